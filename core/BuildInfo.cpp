@@ -1,0 +1,2 @@
+// Game-wide build information.
+namespace Core { const char* GameName() { return "Brimwald"; } }

@@ -1,0 +1,84 @@
+#include "core/data/SaveSettings.h"
+
+#include "platform/crypto/Crypto.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+
+namespace Core::Data {
+namespace {
+
+struct SettingsState {
+    std::mutex mutex;
+    std::filesystem::path file = std::filesystem::path(BRIMWALD_SOURCE_DIR) / "data" / "settings" / "save.json";
+    // Kept alive for the run once read: Current() hands out references to it.
+    std::shared_ptr<const SaveSettings> current;
+    std::vector<std::shared_ptr<const SaveSettings>> retired;
+};
+
+SettingsState& State() {
+    static SettingsState state;
+    return state;
+}
+
+}  // namespace
+
+SaveSettings SaveSettings::Load(const std::filesystem::path& file) {
+    auto fail = [&](const std::string& why) -> SaveError {
+        return SaveError("save settings " + file.string() + ": " + why);
+    };
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw fail("cannot open the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::exception& e) {
+        throw fail(std::string("not valid JSON: ") + e.what());
+    }
+    if (!j.is_object()) throw fail("not a JSON object");
+    SaveSettings settings;
+    auto salt = j.find("salt");
+    if (salt == j.end() || !salt->is_string()) throw fail("\"salt\" must be a string of 64 hex digits");
+    try {
+        settings.salt = engine::crypto::FromHex(salt->get<std::string>());
+    } catch (const engine::crypto::CryptoError& e) {
+        throw fail(std::string("\"salt\": ") + e.what());
+    }
+    if (settings.salt.size() != k_SaltLength) throw fail("\"salt\" must be 32 bytes (64 hex digits)");
+    auto iterations = j.find("iterations");
+    if (iterations == j.end() || !iterations->is_number_integer()) throw fail("\"iterations\" must be a whole number");
+    const auto count = iterations->get<long long>();
+    if (count < 1 || count > 10'000'000) throw fail("\"iterations\" must be between 1 and 10000000");
+    settings.iterations = static_cast<int>(count);
+    return settings;
+}
+
+const SaveSettings& SaveSettings::Current() {
+    SettingsState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.current) s.current = std::make_shared<const SaveSettings>(Load(s.file));
+    return *s.current;
+}
+
+std::filesystem::path SaveSettings::File() {
+    std::lock_guard lock(State().mutex);
+    return State().file;
+}
+
+void SaveSettings::SetFile(const std::filesystem::path& file) {
+    SettingsState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.file = file;
+    // References handed out earlier stay valid.
+    if (s.current) s.retired.push_back(std::move(s.current));
+    s.current.reset();
+}
+
+}  // namespace Core::Data

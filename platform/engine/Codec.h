@@ -1,0 +1,251 @@
+#pragma once
+// Typed readers and writers of setting values (JSON <-> C++), one specialisation per kind of value.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Reflection.h"
+#include "platform/math/Geometry.h"
+
+namespace engine {
+
+namespace detail {
+[[noreturn]] void ThrowExpected(const char* what, const Json& got);
+void ReadRecord(const TypeInfo& info, void* self, const Json& j, ReadContext& ctx);
+Json WriteRecord(const TypeInfo& info, const void* self, WriteContext& ctx);
+const TypeInfo& RequireRecord(std::type_index type, const char* cppName);
+Object* ResolveRefOfType(const Json& j, ReadContext& ctx, const std::type_info& wanted,
+                         Object* (*convert)(Object*));
+template <std::size_t N>
+void ReadFloats(float (&out)[N], const Json& j, const char* what) {
+    if (!j.is_array() || j.size() != N) ThrowExpected(what, j);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!j[i].is_number()) ThrowExpected(what, j);
+        out[i] = j[i].get<float>();
+    }
+}
+}  // namespace detail
+
+template <>
+struct Codec<bool> {
+    static void Read(bool& v, const Json& j, ReadContext&) {
+        if (!j.is_boolean()) detail::ThrowExpected("true or false", j);
+        v = j.get<bool>();
+    }
+    static Json Write(bool v, WriteContext&) { return v; }
+};
+
+template <typename T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void Read(T& v, const Json& j, ReadContext&) {
+        if (j.is_number_integer() || j.is_number_unsigned()) {
+            v = j.get<T>();
+        } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
+            v = static_cast<T>(j.get<double>());
+        } else {
+            detail::ThrowExpected("an integer", j);
+        }
+    }
+    static Json Write(T v, WriteContext&) { return v; }
+};
+
+template <typename T>
+struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void Read(T& v, const Json& j, ReadContext&) {
+        if (!j.is_number()) detail::ThrowExpected("a number", j);
+        v = j.get<T>();
+    }
+    static Json Write(T v, WriteContext&) { return v; }
+};
+
+template <>
+struct Codec<std::string> {
+    static void Read(std::string& v, const Json& j, ReadContext&) {
+        if (!j.is_string()) detail::ThrowExpected("a string", j);
+        v = j.get<std::string>();
+    }
+    static Json Write(const std::string& v, WriteContext&) { return v; }
+};
+
+template <typename E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Read(E& v, const Json& j, ReadContext&) {
+        if (j.is_number_integer()) {
+            v = static_cast<E>(j.get<long long>());
+            return;
+        }
+        long long value = 0;
+        if (!j.is_string() || !Registry::EnumValue(typeid(E), j.get<std::string>(), value))
+            detail::ThrowExpected("an enumeration name", j);
+        v = static_cast<E>(value);
+    }
+    static Json Write(E v, WriteContext&) { return Registry::EnumName(typeid(E), static_cast<long long>(v)); }
+};
+
+template <>
+struct Codec<Vector2> {
+    static void Read(Vector2& v, const Json& j, ReadContext&) {
+        float f[2];
+        detail::ReadFloats(f, j, "[x, y]");
+        v = {f[0], f[1]};
+    }
+    static Json Write(Vector2 v, WriteContext&) { return Json::array({v.x, v.y}); }
+};
+
+template <>
+struct Codec<Vector3> {
+    static void Read(Vector3& v, const Json& j, ReadContext&) {
+        float f[3];
+        detail::ReadFloats(f, j, "[x, y, z]");
+        v = {f[0], f[1], f[2]};
+    }
+    static Json Write(Vector3 v, WriteContext&) { return Json::array({v.x, v.y, v.z}); }
+};
+
+template <>
+struct Codec<Vector4> {
+    static void Read(Vector4& v, const Json& j, ReadContext&) {
+        float f[4];
+        detail::ReadFloats(f, j, "[x, y, z, w]");
+        v = {f[0], f[1], f[2], f[3]};
+    }
+    static Json Write(Vector4 v, WriteContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+
+template <>
+struct Codec<Vector2Int> {
+    static void Read(Vector2Int& v, const Json& j, ReadContext&) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
+            detail::ThrowExpected("[x, y] integers", j);
+        v = {j[0].get<int>(), j[1].get<int>()};
+    }
+    static Json Write(Vector2Int v, WriteContext&) { return Json::array({v.x, v.y}); }
+};
+
+// Rotations are written as Euler angles in degrees.
+template <>
+struct Codec<Quaternion> {
+    static void Read(Quaternion& q, const Json& j, ReadContext&) {
+        float f[3];
+        detail::ReadFloats(f, j, "[x, y, z] degrees");
+        q = Quaternion::Euler(f[0], f[1], f[2]);
+    }
+    static Json Write(Quaternion q, WriteContext&) {
+        Vector3 e = q.eulerAngles();
+        return Json::array({e.x, e.y, e.z});
+    }
+};
+
+// Colours are [r, g, b] or [r, g, b, a] in 0..1.
+template <>
+struct Codec<Color> {
+    static void Read(Color& c, const Json& j, ReadContext&) {
+        if (j.is_array() && j.size() == 3) {
+            float f[3];
+            detail::ReadFloats(f, j, "[r, g, b, a]");
+            c = {f[0], f[1], f[2], 1.0f};
+            return;
+        }
+        float f[4];
+        detail::ReadFloats(f, j, "[r, g, b, a]");
+        c = {f[0], f[1], f[2], f[3]};
+    }
+    static Json Write(Color c, WriteContext&) { return Json::array({c.r, c.g, c.b, c.a}); }
+};
+
+template <>
+struct Codec<Rect> {
+    static void Read(Rect& r, const Json& j, ReadContext&) {
+        float f[4];
+        detail::ReadFloats(f, j, "[x, y, width, height]");
+        r = {f[0], f[1], f[2], f[3]};
+    }
+    static Json Write(Rect r, WriteContext&) { return Json::array({r.x, r.y, r.width, r.height}); }
+};
+
+template <typename T>
+struct Codec<std::vector<T>> {
+    static void Read(std::vector<T>& v, const Json& j, ReadContext& ctx) {
+        if (!j.is_array()) detail::ThrowExpected("a list", j);
+        std::vector<T> out;
+        out.reserve(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            T item{};
+            try {
+                Codec<T>::Read(item, j[i], ctx);
+            } catch (const SettingError& e) {
+                throw SettingError("[" + std::to_string(i) + "]: " + e.what());
+            }
+            out.push_back(std::move(item));
+        }
+        v = std::move(out);
+    }
+    static Json Write(const std::vector<T>& v, WriteContext& ctx) {
+        Json j = Json::array();
+        for (const T& item : v) j.push_back(Codec<T>::Write(item, ctx));
+        return j;
+    }
+};
+
+template <typename T, std::size_t N>
+struct Codec<std::array<T, N>> {
+    static void Read(std::array<T, N>& v, const Json& j, ReadContext& ctx) {
+        if (!j.is_array() || j.size() != N) detail::ThrowExpected("a list of fixed length", j);
+        for (std::size_t i = 0; i < N; ++i) Codec<T>::Read(v[i], j[i], ctx);
+    }
+    static Json Write(const std::array<T, N>& v, WriteContext& ctx) {
+        Json j = Json::array();
+        for (const T& item : v) j.push_back(Codec<T>::Write(item, ctx));
+        return j;
+    }
+};
+
+// Handles to objects and components: "#id" or "#id/Type" in files.
+template <typename T>
+struct Codec<Ref<T>> {
+    static Object* Convert(Object* o) { return dynamic_cast<T*>(o) ? o : nullptr; }
+    static void Read(Ref<T>& v, const Json& j, ReadContext& ctx);
+    static Json Write(const Ref<T>& v, WriteContext& ctx) { return ctx.WriteObject(v.get()); }
+};
+
+// Shared data assets: "@path" in files.
+template <typename T>
+struct Codec<T*, std::enable_if_t<std::is_base_of_v<DataAsset, T>>> {
+    static void Read(T*& v, const Json& j, ReadContext& ctx) {
+        if (j.is_null()) {
+            v = nullptr;
+            return;
+        }
+        if (!j.is_string()) detail::ThrowExpected("an asset reference \"@path\"", j);
+        DataAsset* asset = ctx.ResolveAsset(j.get<std::string>());
+        if (asset && !dynamic_cast<T*>(asset))
+            throw SettingError("asset " + j.dump() + " is not of the expected type");
+        v = static_cast<T*>(dynamic_cast<T*>(asset));
+    }
+    static Json Write(const T* v, WriteContext& ctx) { return ctx.WriteAsset(v); }
+};
+
+// Plain records registered with BW_RECORD: a JSON object of their settings.
+template <typename T, typename Enable>
+struct Codec {
+    static_assert(std::is_class_v<T>, "no codec for this setting type");
+    static void Read(T& v, const Json& j, ReadContext& ctx) {
+        detail::ReadRecord(detail::RequireRecord(typeid(T), typeid(T).name()), &v, j, ctx);
+    }
+    static Json Write(const T& v, WriteContext& ctx) {
+        return detail::WriteRecord(detail::RequireRecord(typeid(T), typeid(T).name()), &v, ctx);
+    }
+};
+
+}  // namespace engine
+
+namespace engine {
+template <typename T>
+void Codec<Ref<T>>::Read(Ref<T>& v, const Json& j, ReadContext& ctx) {
+    Object* o = detail::ResolveRefOfType(j, ctx, typeid(T), &Convert);
+    v = Ref<T>(dynamic_cast<T*>(o));
+}
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// Base of every behaviour attached to a GameObject: lifecycle hooks, enabling, routines and delayed calls.
+//
+// Hook contract (the frame loop in World.h says when each runs):
+// - OnCreate once, when the component first exists on an active object (scene load: after every object of the
+//   file exists and every setting and reference is set).
+// - OnEnable / OnDisable whenever it becomes / stops being enabled on an active object.
+// - OnStart once, before its first OnUpdate (or OnFixedUpdate), at the start of a frame.
+// - OnDestroy once, when it is destroyed, if OnCreate ran.
+// Hooks may create, activate and destroy objects and components; the loop stays valid. An exception thrown out
+// of a hook is caught, logged with the object and component, and the frame goes on.
+#include <string>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+#include "platform/math/Geometry.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *m_gameObject; }
+    Transform& transform() const;
+
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and on an object active in the hierarchy: the component's callbacks run.
+    bool isActiveAndEnabled() const;
+
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent() const;
+    bool CompareTag(const std::string& tag) const;
+
+    // Starts a routine owned by this component; it runs at once up to its first wait.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Calls the registered bindable method `method` of this component after `seconds` of scaled time.
+    void CallLater(const std::string& method, float seconds);
+    // Calls it after `delay`, then every `interval` seconds until cancelled.
+    void CallRepeating(const std::string& method, float delay, float interval);
+    void CancelCallLater(const std::string& method);
+    void CancelAllCallLater();
+    bool IsCallLaterPending(const std::string& method) const;
+
+    // Lifecycle hooks: see the contract above.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Physics reports, once per fixed step, to every component of both objects.
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(Collision&) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class Scene;
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_created = false;     // OnCreate ran
+    bool m_enableCalled = false;  // OnEnable ran and OnDisable has not
+    bool m_started = false;     // OnStart ran
+    bool m_destroying = false;  // destruction requested
+    bool m_registered = false;  // known to the frame loop (live scene)
+    std::size_t m_updateIndex = 0;
+};
+
+}  // namespace engine

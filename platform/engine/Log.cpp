@@ -1,0 +1,116 @@
+#include "platform/engine/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    LogLevel minimum = LogLevel::Info;
+    bool print = true;
+    int errors = 0;
+    Log::ClockFn clock;
+    std::vector<LogCapture*> captures;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+const char* ToString(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "DEBUG";
+        case LogLevel::Info: return "INFO";
+        case LogLevel::Warning: return "WARNING";
+        case LogLevel::Error: return "ERROR";
+    }
+    return "INFO";
+}
+
+bool ParseLogLevel(std::string_view text, LogLevel& out) {
+    if (text == "debug") out = LogLevel::Debug;
+    else if (text == "info") out = LogLevel::Info;
+    else if (text == "warning") out = LogLevel::Warning;
+    else if (text == "error") out = LogLevel::Error;
+    else return false;
+    return true;
+}
+
+void Log::Write(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    // Ad networks may log from their own threads.
+    std::lock_guard lock(s.mutex);
+    if (level == LogLevel::Error) ++s.errors;
+    if (level < s.minimum) return;
+    for (LogCapture* capture : s.captures) capture->m_entries.push_back({level, std::string(message)});
+    if (s.print) {
+        std::string prefix = s.clock ? s.clock() : std::string("t=0.000 f=0");
+        std::fprintf(stderr, "%s %s %.*s\n", prefix.c_str(), ToString(level), static_cast<int>(message.size()),
+                     message.data());
+    }
+}
+
+void Log::SetMinimumLevel(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    State().minimum = level;
+}
+
+LogLevel Log::MinimumLevel() {
+    std::lock_guard lock(State().mutex);
+    return State().minimum;
+}
+
+void Log::SetPrinting(bool print) {
+    std::lock_guard lock(State().mutex);
+    State().print = print;
+}
+
+int Log::ErrorCount() {
+    std::lock_guard lock(State().mutex);
+    return State().errors;
+}
+
+void Log::ResetErrorCount() {
+    std::lock_guard lock(State().mutex);
+    State().errors = 0;
+}
+
+void Log::SetClock(ClockFn clock) {
+    std::lock_guard lock(State().mutex);
+    State().clock = std::move(clock);
+}
+
+LogCapture::LogCapture() {
+    std::lock_guard lock(State().mutex);
+    State().captures.push_back(this);
+}
+
+LogCapture::~LogCapture() {
+    std::lock_guard lock(State().mutex);
+    auto& list = State().captures;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&](const LogEntry& e) { return e.message.find(text) != std::string::npos; });
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const {
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const LogEntry& e) {
+        return e.level == level && e.message.find(text) != std::string::npos;
+    });
+}
+
+int LogCapture::Count(LogLevel level) const {
+    return static_cast<int>(
+        std::count_if(m_entries.begin(), m_entries.end(), [&](const LogEntry& e) { return e.level == level; }));
+}
+
+}  // namespace engine

@@ -1,0 +1,455 @@
+#include "platform/engine/SceneLoader.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "platform/engine/DataAsset.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+
+namespace engine {
+namespace {
+
+const std::set<std::string> k_ObjectKeys = {"id",         "name",      "active",   "layer",    "tag",
+                                            "parent",     "transform", "components", "template", "set",
+                                            "persistent", "comment"};
+const std::set<std::string> k_TransformKeys = {"position", "rotation", "scale"};
+
+std::string Where(const std::string& file, const std::string& id, const std::string& component = "",
+                  const std::string& setting = "") {
+    std::string out = file;
+    if (!id.empty()) out += ": object '" + id + "'";
+    if (!component.empty()) out += ", component '" + component + "'";
+    if (!setting.empty()) out += ", setting '" + setting + "'";
+    return out;
+}
+
+std::string StripHash(const std::string& ref) { return !ref.empty() && ref[0] == '#' ? ref.substr(1) : ref; }
+
+// Resolves "#id" among the objects of the file being loaded, before falling back to the live world.
+class FileReadContext : public WorldReadContext {
+public:
+    FileReadContext(World& world, const std::unordered_map<std::string, GameObject*>& ids)
+        : WorldReadContext(world), m_ids(ids) {}
+
+protected:
+    GameObject* FindId(const std::string& id) override {
+        auto it = m_ids.find(id);
+        if (it != m_ids.end()) return it->second;
+        return m_world.FindById(id);
+    }
+
+private:
+    const std::unordered_map<std::string, GameObject*>& m_ids;
+};
+
+// Reads "$slot:gen" tokens through the map of originals to copies.
+class CloneReadContext : public WorldReadContext {
+public:
+    CloneReadContext(World& world, const std::unordered_map<const Object*, Object*>& remap)
+        : WorldReadContext(world), m_remap(remap) {}
+    Object* ResolveObject(const std::string& reference) override {
+        Object* o = WorldReadContext::ResolveObject(reference);
+        auto it = m_remap.find(o);
+        return it == m_remap.end() ? o : it->second;
+    }
+
+private:
+    const std::unordered_map<const Object*, Object*>& m_remap;
+};
+
+void ReadTransform(Transform& t, const Json& j) {
+    ReadContext* none = nullptr;
+    (void)none;
+    struct NoRefs : ReadContext {
+        Object* ResolveObject(const std::string&) override { throw SettingError("references are not allowed here"); }
+        DataAsset* ResolveAsset(const std::string&) override { throw SettingError("references are not allowed here"); }
+    } ctx;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        try {
+            if (it.key() == "position") {
+                Vector3 v;
+                Codec<Vector3>::Read(v, it.value(), ctx);
+                t.SetLocalPosition(v);
+            } else if (it.key() == "rotation") {
+                Quaternion q;
+                Codec<Quaternion>::Read(q, it.value(), ctx);
+                t.SetLocalRotation(q);
+            } else if (it.key() == "scale") {
+                Vector3 v;
+                Codec<Vector3>::Read(v, it.value(), ctx);
+                t.SetLocalScale(v);
+            }
+        } catch (const SettingError& e) {
+            throw SettingError("transform." + it.key() + ": " + e.what());
+        }
+    }
+}
+
+void ApplySettings(Component& component, const TypeInfo& info, const Json& settings, ReadContext& ctx,
+                   const std::string& file, const std::string& id) {
+    for (auto it = settings.begin(); it != settings.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "type" || key == "comment") continue;
+        try {
+            if (key == "enabled") {
+                if (!it.value().is_boolean()) throw SettingError("expected true or false");
+                component.SetEnabled(it.value().get<bool>());
+                continue;
+            }
+            const TypeInfo* declaring = nullptr;
+            const FieldInfo* field = info.FindField(key, &declaring);
+            if (!field) throw SettingError("unknown setting");
+            field->read(declaring->fromObject(&component), it.value(), ctx);
+        } catch (const SettingError& e) {
+            throw LoadError(Where(file, id, info.name, key) + ": " + e.what());
+        }
+    }
+}
+
+struct Pending {
+    const Json* entry;
+    GameObject* object;
+    std::string id;
+    std::vector<std::pair<Component*, const Json*>> components;
+};
+
+// Builds every object of a file into `into`; returns the objects in file order.
+std::vector<Pending> BuildObjects(World& world, Scene& into, const std::string& file, const Json& doc,
+                                  std::unordered_map<std::string, GameObject*>& ids) {
+    if (!doc.is_object()) throw LoadError(file + ": the file must hold a JSON object");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "objects" && it.key() != "comment")
+            throw LoadError(file + ": unknown key '" + it.key() + "' (expected \"objects\")");
+    if (!doc.contains("objects") || !doc["objects"].is_array()) throw LoadError(file + ": \"objects\" must be a list");
+    const Json& objects = doc["objects"];
+
+    // Validate the shape of everything first.
+    std::map<std::string, std::string> parents;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const Json& o = objects[i];
+        std::string label = "#" + std::to_string(i);
+        if (!o.is_object()) throw LoadError(Where(file, label) + ": each object must be a JSON object");
+        std::string id;
+        if (o.contains("id")) {
+            if (!o["id"].is_string() || o["id"].get<std::string>().empty())
+                throw LoadError(Where(file, label) + ": \"id\" must be a non-empty string");
+            id = o["id"].get<std::string>();
+            if (!seen.insert(id).second) throw LoadError(Where(file, id) + ": duplicate id");
+            label = id;
+        }
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (!k_ObjectKeys.count(it.key())) throw LoadError(Where(file, label) + ": unknown key '" + it.key() + "'");
+        if (o.contains("name") && !o["name"].is_string()) throw LoadError(Where(file, label) + ": \"name\" must be a string");
+        if (o.contains("active") && !o["active"].is_boolean())
+            throw LoadError(Where(file, label) + ": \"active\" must be true or false");
+        if (o.contains("persistent") && !o["persistent"].is_boolean())
+            throw LoadError(Where(file, label) + ": \"persistent\" must be true or false");
+        if (o.contains("tag") && !o["tag"].is_string()) throw LoadError(Where(file, label) + ": \"tag\" must be a string");
+        if (o.contains("layer") && (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 || o["layer"].get<int>() > 31))
+            throw LoadError(Where(file, label) + ": \"layer\" must be an integer 0-31");
+        if (o.contains("transform")) {
+            if (!o["transform"].is_object()) throw LoadError(Where(file, label) + ": \"transform\" must be an object");
+            for (auto it = o["transform"].begin(); it != o["transform"].end(); ++it)
+                if (!k_TransformKeys.count(it.key()))
+                    throw LoadError(Where(file, label) + ": unknown transform key '" + it.key() + "'");
+        }
+        if (o.contains("parent")) {
+            if (!o["parent"].is_string()) throw LoadError(Where(file, label) + ": \"parent\" must be an id");
+            if (id.empty()) throw LoadError(Where(file, label) + ": an object with a parent needs an id");
+            parents[id] = StripHash(o["parent"].get<std::string>());
+        }
+        if (o.contains("components")) {
+            if (!o["components"].is_array()) throw LoadError(Where(file, label) + ": \"components\" must be a list");
+            for (const Json& c : o["components"]) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    throw LoadError(Where(file, label) + ": each component needs a \"type\"");
+                const TypeInfo* info = Registry::Find(c["type"].get<std::string>());
+                if (!info || info->kind != TypeKind::Component || !info->addComponent)
+                    throw LoadError(Where(file, label, c["type"].get<std::string>()) + ": unknown component type");
+            }
+        }
+        if (o.contains("template") &&
+            (!o["template"].is_string() || o["template"].get<std::string>().rfind('%', 0) != 0))
+            throw LoadError(Where(file, label) + ": \"template\" must be a \"%path\" reference");
+        if (o.contains("set") && (!o.contains("template") || !o["set"].is_object()))
+            throw LoadError(Where(file, label) + ": \"set\" needs a \"template\" and must be an object");
+    }
+    for (const auto& [child, parent] : parents) {
+        if (!seen.count(parent)) throw LoadError(Where(file, child) + ": parent '" + parent + "' does not exist");
+        // Walk up: reaching the child again is a cycle.
+        std::string at = parent;
+        for (std::size_t steps = 0; steps <= parents.size(); ++steps) {
+            if (at == child) throw LoadError(Where(file, child) + ": parents form a cycle");
+            auto next = parents.find(at);
+            if (next == parents.end()) break;
+            at = next->second;
+        }
+    }
+
+    // Create every object (templates copied), then parent them in file order.
+    std::vector<Pending> pending;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const Json& o = objects[i];
+        Pending p;
+        p.entry = &o;
+        p.id = o.value("id", std::string());
+        std::string label = p.id.empty() ? "#" + std::to_string(i) : p.id;
+        if (o.contains("template")) {
+            GameObject* tpl;
+            try {
+                tpl = world.assets().LoadTemplate(o["template"].get<std::string>().substr(1));
+            } catch (const LoadError& e) {
+                throw LoadError(Where(file, label) + ": template " + o["template"].get<std::string>() + ": " + e.what());
+            }
+            p.object = CloneHierarchy(world, *tpl, into, nullptr);
+        } else {
+            p.object = into.Adopt(std::make_unique<GameObject>(p.id.empty() ? "GameObject" : p.id));
+        }
+        GameObject& go = *p.object;
+        if (o.contains("name")) go.SetName(o["name"].get<std::string>());
+        else if (!p.id.empty() && !o.contains("template")) go.SetName(p.id);
+        if (o.contains("active")) go.InitActive(o["active"].get<bool>());
+        if (o.contains("layer")) go.layer = o["layer"].get<int>();
+        if (o.contains("tag")) go.tag = o["tag"].get<std::string>();
+        if (!p.id.empty()) {
+            go.InitFileId(p.id);
+            ids[p.id] = &go;
+            into.SetId(p.id, go);
+        }
+        if (o.contains("transform")) {
+            try {
+                ReadTransform(go.transform(), o["transform"]);
+            } catch (const SettingError& e) {
+                throw LoadError(Where(file, label) + ": " + e.what());
+            }
+        }
+        if (o.contains("components"))
+            for (const Json& c : o["components"]) {
+                const TypeInfo* info = Registry::Find(c["type"].get<std::string>());
+                p.components.emplace_back(info->addComponent(go), &c);
+            }
+        pending.push_back(std::move(p));
+    }
+    for (const Pending& p : pending)
+        if (p.entry->contains("parent"))
+            p.object->transform().SetParent(&ids.at(StripHash((*p.entry)["parent"].get<std::string>()))->transform(),
+                                            false);
+
+    // Settings last, so references may point anywhere in the file.
+    FileReadContext ctx(world, ids);
+    for (const Pending& p : pending) {
+        for (auto& [component, settings] : p.components)
+            ApplySettings(*component, *Registry::Find(typeid(*component)), *settings, ctx, file, p.id);
+        if (p.entry->contains("set")) {
+            const Json& set = (*p.entry)["set"];
+            for (auto it = set.begin(); it != set.end(); ++it) {
+                std::string reference, path;
+                std::string key = it.key();
+                // "Type.setting.sub": the longest registered type name that the object has.
+                Component* target = nullptr;
+                std::string typeName;
+                for (std::size_t dot = key.find('.'); dot != std::string::npos; dot = key.find('.', dot + 1)) {
+                    std::string candidate = key.substr(0, dot);
+                    if (Component* c = FindComponentByTypeName(*p.object, candidate)) {
+                        target = c;
+                        typeName = candidate;
+                        path = key.substr(dot + 1);
+                    }
+                }
+                if (!target) throw LoadError(Where(file, p.id, "", key) + ": no component of that type on the object");
+                try {
+                    Reflect::Set(*target, path, it.value(), ctx);
+                } catch (const SettingError& e) {
+                    throw LoadError(Where(file, p.id, typeName, path) + ": " + e.what());
+                }
+            }
+        }
+    }
+    return pending;
+}
+
+Json Parse(const std::string& file, const std::string& text) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw LoadError(file + ": bad JSON: " + e.what());
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::LoadScene(World& world, const std::string& sceneName, const std::string& file,
+                                              const std::string& text) {
+    Json doc = Parse(file, text);
+    auto scene = std::make_unique<Scene>(sceneName);
+    scene->SetPath(file);
+    std::unordered_map<std::string, GameObject*> ids;
+    // On failure the staged scene is dropped whole: no hook ever ran on its objects.
+    BuildObjects(world, *scene, file, doc, ids);
+    return scene;
+}
+
+GameObject* SceneLoader::LoadTemplate(World& world, Scene& into, const std::string& file, const std::string& text) {
+    Json doc = Parse(file, text);
+    Scene staging(into.name());
+    std::unordered_map<std::string, GameObject*> ids;
+    auto pending = BuildObjects(world, staging, file, doc, ids);
+    auto roots = staging.RootObjects();
+    if (roots.size() != 1) throw LoadError(file + ": a template must have exactly one root object");
+    GameObject* root = roots.front();
+    // Move the finished hierarchy into the store.
+    std::vector<GameObject*> all;
+    for (const auto& o : staging.objects()) all.push_back(o.get());
+    for (GameObject* go : all) into.Adopt(staging.Release(*go));
+    return root;
+}
+
+void SceneLoader::ReadAssetSettings(World& world, Object& asset, const TypeInfo& info, const std::string& file,
+                                    const Json& doc) {
+    std::unordered_map<std::string, GameObject*> none;
+    FileReadContext ctx(world, none);
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() == "type" || it.key() == "comment") continue;
+        const TypeInfo* declaring = nullptr;
+        const FieldInfo* field = info.FindField(it.key(), &declaring);
+        if (!field) throw LoadError(file + ": asset '" + info.name + "', setting '" + it.key() + "': unknown setting");
+        try {
+            field->read(declaring->fromObject(&asset), it.value(), ctx);
+        } catch (const SettingError& e) {
+            throw LoadError(file + ": asset '" + info.name + "', setting '" + it.key() + "': " + e.what());
+        }
+    }
+}
+
+GameObject* CloneHierarchy(World& world, const GameObject& original, Scene& into, Transform* parent) {
+    std::unordered_map<const Object*, Object*> remap;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::function<GameObject*(const GameObject&, Transform*)> copy = [&](const GameObject& src, Transform* under) {
+        GameObject* dst = into.Adopt(std::make_unique<GameObject>(src.name()));
+        dst->InitActive(src.activeSelf());
+        dst->layer = src.layer;
+        dst->tag = src.tag;
+        dst->InitFileId(src.fileId());
+        Transform& st = src.transform();
+        Transform& dt = dst->transform();
+        dt.SetLocalPosition(st.localPosition());
+        dt.SetLocalRotation(st.localRotation());
+        dt.SetLocalScale(st.localScale());
+        if (under) dt.SetParent(under, false);
+        remap[&src] = dst;
+        remap[&st] = &dt;
+        for (const auto& c : src.components()) {
+            if (c.get() == &st) continue;
+            const TypeInfo* info = Registry::Find(typeid(*c));
+            if (!info || !info->addComponent)
+                throw EngineError("cannot copy '" + src.name() + "': component type " + c->TypeName() +
+                                  " is not registered");
+            Component* made = info->addComponent(*dst);
+            made->SetEnabled(c->enabled());
+            remap[c.get()] = made;
+            pairs.emplace_back(c.get(), made);
+        }
+        for (Transform* child : st.children()) copy(child->gameObject(), &dt);
+        return dst;
+    };
+    GameObject* root = copy(original, parent);
+    CloneReadContext ctx(world, remap);
+    WriteContext wctx;
+    for (auto& [src, dst] : pairs) {
+        const TypeInfo* info = Registry::Find(typeid(*src));
+        info->ForEachField([&](const TypeInfo& declaring, const FieldInfo& f) {
+            Json value = f.write(declaring.fromObject(const_cast<Component*>(src)), wctx);
+            try {
+                f.read(declaring.fromObject(dst), value, ctx);
+            } catch (const SettingError& e) {
+                throw EngineError("cannot copy setting '" + f.name + "' of " + info->name + ": " + e.what());
+            }
+        });
+    }
+    return root;
+}
+
+GameObject* WorldReadContext::FindId(const std::string& id) { return m_world.FindById(id); }
+
+Object* WorldReadContext::ResolveObject(const std::string& reference) {
+    if (reference.empty()) return nullptr;
+    if (reference[0] == '$') {
+        auto colon = reference.find(':');
+        if (colon == std::string::npos) throw SettingError("bad handle token '" + reference + "'");
+        ObjectHandle h{static_cast<std::uint32_t>(std::stoul(reference.substr(1, colon - 1))),
+                       static_cast<std::uint32_t>(std::stoul(reference.substr(colon + 1)))};
+        return ObjectTable::Get(h);
+    }
+    if (reference[0] == '%') {
+        try {
+            return m_world.assets().LoadTemplate(reference.substr(1));
+        } catch (const LoadError& e) {
+            throw SettingError(std::string("template ") + reference + ": " + e.what());
+        }
+    }
+    if (reference[0] != '#') throw SettingError("a reference must start with #, % or $: '" + reference + "'");
+    std::string body = reference.substr(1);
+    auto slash = body.find('/');
+    std::string id = body.substr(0, slash);
+    GameObject* go = FindId(id);
+    if (!go) throw SettingError("dangling reference '" + reference + "': no object with id '" + id + "'");
+    if (slash == std::string::npos) return go;
+    std::string typeName = body.substr(slash + 1);
+    if (typeName == "Transform") return &go->transform();
+    const TypeInfo* info = Registry::Find(typeName);
+    if (!info) throw SettingError("unknown type '" + typeName + "' in reference '" + reference + "'");
+    Component* c = FindComponentByTypeName(*go, typeName);
+    if (!c) throw SettingError("dangling reference '" + reference + "': the object has no " + typeName);
+    return c;
+}
+
+DataAsset* WorldReadContext::ResolveAsset(const std::string& reference) {
+    if (reference.empty()) return nullptr;
+    if (reference[0] != '@') throw SettingError("an asset reference must start with @: '" + reference + "'");
+    try {
+        return m_world.assets().Load(reference.substr(1));
+    } catch (const LoadError& e) {
+        throw SettingError(std::string("asset ") + reference + ": " + e.what());
+    }
+}
+
+Component* FindComponentByTypeName(const GameObject& object, const std::string& typeName) {
+    const TypeInfo* wanted = Registry::Find(typeName);
+    if (!wanted) return nullptr;
+    for (const auto& c : object.components()) {
+        const TypeInfo* info = Registry::Find(typeid(*c));
+        if (info && info->IsA(*wanted)) return c.get();
+    }
+    // Types registered without a base link still match through C++ inheritance.
+    if (wanted->fromObject)
+        for (const auto& c : object.components())
+            if (wanted->fromObject(c.get())) return c.get();
+    return nullptr;
+}
+
+bool SplitMemberReference(const std::string& text, std::string& reference, std::string& path) {
+    auto slash = text.find('/');
+    if (slash == std::string::npos) {
+        // "#id.name" or "@asset.name"
+        auto dot = text.find('.');
+        if (dot == std::string::npos) return false;
+        reference = text.substr(0, dot);
+        path = text.substr(dot + 1);
+        return true;
+    }
+    std::string rest = text.substr(slash + 1);
+    // Longest registered type name before a dot.
+    std::size_t best = std::string::npos;
+    for (std::size_t dot = rest.find('.'); dot != std::string::npos; dot = rest.find('.', dot + 1))
+        if (Registry::Find(rest.substr(0, dot)) || rest.substr(0, dot) == "Transform") best = dot;
+    if (best == std::string::npos) return false;
+    reference = text.substr(0, slash + 1 + best);
+    path = rest.substr(best + 1);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// Reads scene and template files (see docs/scene-format.md): parses and validates the whole file, creates every
+// object, resolves references, and only then hands the result over. Any error is one LoadError naming the file,
+// object id, component and setting; nothing is left behind.
+#include <memory>
+#include <string>
+
+#include "platform/engine/Reflection.h"
+#include "platform/engine/Scene.h"
+
+namespace engine {
+
+class World;
+
+class SceneLoader {
+public:
+    // A staged (not yet live) scene from a scene file's text.
+    static std::unique_ptr<Scene> LoadScene(World& world, const std::string& sceneName, const std::string& file,
+                                            const std::string& text);
+    // The single root object of a template file, built into `into` (not live).
+    static GameObject* LoadTemplate(World& world, Scene& into, const std::string& file, const std::string& text);
+    // Reads the settings of a data asset file into `asset`'s registered fields.
+    static void ReadAssetSettings(World& world, Object& asset, const TypeInfo& info, const std::string& file,
+                                  const Json& doc);
+};
+
+// A copy of a hierarchy in `into` (not live): every registered setting copied, references inside the copied
+// hierarchy remapped to the copies. Throws EngineError if a component type is not registered.
+GameObject* CloneHierarchy(World& world, const GameObject& original, Scene& into, Transform* parent);
+
+// Resolves references at run time: "#id" and "#id/Type" among live objects, "@asset", "%template", "$slot:gen".
+class WorldReadContext : public ReadContext {
+public:
+    explicit WorldReadContext(World& world) : m_world(world) {}
+    Object* ResolveObject(const std::string& reference) override;
+    DataAsset* ResolveAsset(const std::string& reference) override;
+
+protected:
+    virtual GameObject* FindId(const std::string& id);
+    World& m_world;
+};
+
+// Finds the component of a registered type name (or a type derived from it) on an object.
+Component* FindComponentByTypeName(const GameObject& object, const std::string& typeName);
+// Splits "#id/Type.path.to.setting" into the object reference ("#id/Type") and the dotted path, using the
+// registered type names (which may themselves contain dots).
+bool SplitMemberReference(const std::string& text, std::string& reference, std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,787 @@
+#include "platform/engine/World.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneLoader.h"
+
+namespace engine {
+namespace {
+
+World* s_current = nullptr;
+
+struct SystemEntry {
+    std::type_index type;
+    int order;
+    std::function<std::unique_ptr<WorldSystem>(World&)> make;
+};
+
+std::vector<SystemEntry>& SystemEntries() {
+    static std::vector<SystemEntry> entries;
+    return entries;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(path.string() + ": cannot open the file");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+bool RegisterWorldSystem(std::type_index type, int order, std::function<std::unique_ptr<WorldSystem>(World&)> make) {
+    SystemEntries().push_back({type, order, std::move(make)});
+    return true;
+}
+
+struct World::RoutineEntry {
+    std::uint64_t id = 0;
+    Routine::Handle handle;
+    Ref<Component> owner;
+    const Component* ownerKey = nullptr;
+    WaitKind wait = WaitKind::None;
+    double due = 0;
+    std::uint64_t suspendFrame = 0;
+    std::function<bool()> predicate;
+    bool running = false;
+    bool finished = false;
+};
+
+struct World::DelayedCall {
+    Ref<Component> owner;
+    const Component* ownerKey = nullptr;
+    std::string method;
+    double due = 0;
+    float interval = -1;  // < 0: once
+    bool cancelled = false;
+};
+
+World::World(WorldOptions options) : m_options(std::move(options)) {
+    if (m_options.dataFolder.empty()) m_options.dataFolder = std::filesystem::path(BRIMWALD_SOURCE_DIR) / "data";
+    m_time.fixedDeltaTime = m_options.fixedDeltaTime;
+    m_random.seed(m_options.seed);
+    m_previousCurrent = s_current;
+    s_current = this;
+    m_active = std::make_unique<Scene>("Untitled");
+    m_active->m_live = true;
+    m_persistent = std::make_unique<Scene>("Persistent");
+    m_persistent->m_live = true;
+    m_assets = std::make_unique<AssetStore>(*this);
+    auto entries = SystemEntries();
+    std::stable_sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    for (auto& e : entries) {
+        m_systems.push_back(e.make(*this));
+        m_systemsByType[e.type] = m_systems.back().get();
+    }
+    Log::SetClock([] {
+        char buf[64];
+        if (!s_current) return std::string("t=0.000 f=0");
+        std::snprintf(buf, sizeof buf, "t=%.3f f=%llu", s_current->m_time.unscaledTime,
+                      static_cast<unsigned long long>(s_current->m_time.frameCount));
+        return std::string(buf);
+    });
+}
+
+World::~World() {
+    s_current = this;
+    // Scene objects, then persistent ones, each told of their end.
+    for (Scene* scene : {m_active.get(), m_persistent.get()}) {
+        auto roots = scene->RootObjects();
+        std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+        for (auto& r : refs)
+            if (GameObject* go = r.get()) DestroyObjectTree(*go);
+    }
+    for (auto& r : m_routines)
+        if (r->handle) r->handle.destroy();
+    m_routines.clear();
+    m_active.reset();
+    m_persistent.reset();
+    m_systems.clear();
+    m_assets.reset();
+    s_current = m_previousCurrent;
+    if (!s_current) Log::SetClock(nullptr);
+}
+
+World& World::Current() {
+    if (!s_current) throw EngineError("no world is running");
+    return *s_current;
+}
+
+World* World::CurrentOrNull() { return s_current; }
+
+void World::Guard(Component* component, const char* hook, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        if (component)
+            Log::Error(Str("Exception in ", component->TypeName(), ".", hook, " on '",
+                           component->gameObject().name(), "': ", e.what()));
+        else
+            Log::Error(Str("Exception in ", hook, ": ", e.what()));
+    } catch (...) {
+        Log::Error(Str("Unknown exception in ", hook));
+    }
+}
+
+// ---- the frame ----
+
+void World::Step(float dt) {
+    World* previous = s_current;
+    s_current = this;
+    TimeState& t = m_time;
+    ++t.frameCount;
+    t.unscaledDeltaTime = dt;
+    t.unscaledTime += dt;
+    float scaled = std::min(dt, t.maximumDeltaTime) * t.timeScale;
+    t.deltaTime = scaled;
+    t.time += scaled;
+
+    for (auto& s : m_systems) s->BeforeFrame();
+
+    // 1. scene loads
+    if (m_asyncLoad) AdvanceAsyncLoad();
+    if (m_pendingLoad) {
+        std::string name = *m_pendingLoad;
+        m_pendingLoad.reset();
+        try {
+            SwapInScene(StageScene(name));
+        } catch (const LoadError& e) {
+            Log::Error(Str("Failed to load scene '", name, "': ", e.what()));
+        }
+    }
+
+    // 2. starts
+    RunStarts();
+
+    // 3. fixed steps
+    t.fixedAccumulator += scaled;
+    while (t.fixedAccumulator >= t.fixedDeltaTime - 1e-9) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.inFixedStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        std::size_t n = m_components.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = m_components[i];
+            if (c && c->m_started && c->isActiveAndEnabled()) Guard(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
+        }
+        for (auto& s : m_systems) {
+            WorldSystem* sys = s.get();
+            Guard(nullptr, "physics step", [sys, &t] { sys->FixedStep(t.fixedDeltaTime); });
+        }
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = false;
+        t.deltaTime = scaled;
+    }
+
+    // 4. updates
+    {
+        std::size_t n = m_components.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = m_components[i];
+            if (c && c->m_started && c->isActiveAndEnabled()) Guard(c, "OnUpdate", [c] { c->OnUpdate(); });
+        }
+        for (auto& s : m_systems) {
+            WorldSystem* sys = s.get();
+            Guard(nullptr, "system update", [sys, scaled] { sys->AfterUpdate(scaled); });
+        }
+    }
+
+    // 5. delayed calls, then routines
+    RunDelayedCalls();
+    RunRoutines(false);
+
+    // 6. late updates
+    {
+        std::size_t n = m_components.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = m_components[i];
+            if (c && c->m_started && c->isActiveAndEnabled()) Guard(c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
+        }
+    }
+
+    // 7. end of frame
+    RunRoutines(true);
+
+    // 8. destructions
+    FlushDestroyed();
+    Compact();
+    for (auto& s : m_systems) s->EndFrame();
+    s_current = previous ? previous : this;
+}
+
+void World::RunStarts() {
+    std::size_t n = m_components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = m_components[i];
+        if (c && !c->m_started && c->isActiveAndEnabled()) {
+            c->m_started = true;
+            Guard(c, "OnStart", [c] { c->OnStart(); });
+        }
+    }
+}
+
+// ---- objects ----
+
+GameObject* World::CreateObject(const std::string& name, Transform* parent) {
+    Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_active;
+    GameObject* go = scene.Adopt(std::make_unique<GameObject>(name));
+    if (parent) go->transform().SetParent(parent, false);
+    Register(go->transform());
+    return go;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+    Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_active;
+    GameObject* copy = CloneHierarchy(*this, original, scene, parent);
+    MakeLive(scene, *copy, true);
+    return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+    Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_active;
+    GameObject* copy = CloneHierarchy(*this, original, scene, parent);
+    copy->transform().SetPosition(position);
+    copy->transform().SetRotation(rotation);
+    MakeLive(scene, *copy, true);
+    return copy;
+}
+
+void World::MakeLive(Scene& scene, GameObject& root, bool runHooks) {
+    (void)scene;
+    // Register the whole hierarchy first so that hooks see every component, then run hooks in order.
+    std::vector<Component*> added;
+    std::function<void(GameObject&)> collect = [&](GameObject& go) {
+        for (auto& c : go.m_components) added.push_back(c.get());
+        for (Transform* child : go.transform().children()) collect(child->gameObject());
+    };
+    collect(root);
+    for (Component* c : added) Register(*c);
+    if (!runHooks) return;
+    std::vector<Ref<Component>> refs(added.begin(), added.end());
+    for (auto& r : refs)
+        if (Component* c = r.get()) RunCreateAndEnable(*c);
+}
+
+void World::Register(Component& c) {
+    if (c.m_registered) return;
+    c.m_registered = true;
+    c.m_updateIndex = m_components.size();
+    m_components.push_back(&c);
+}
+
+void World::RunCreateAndEnable(Component& c) {
+    if (c.m_destroying || !c.gameObject().activeInHierarchy()) return;
+    ApplyComponentState(c, true, false);
+}
+
+void World::ApplyComponentState(Component& c, bool objectActive, bool stopRoutines) {
+    Ref<Component> alive(&c);
+    if (objectActive) {
+        if (!c.m_created) {
+            c.m_created = true;
+            Guard(&c, "OnCreate", [&c] { c.OnCreate(); });
+            if (!alive) return;
+        }
+        if (c.m_enabled && !c.m_enableCalled && c.gameObject().activeInHierarchy() && !c.m_destroying) {
+            c.m_enableCalled = true;
+            Guard(&c, "OnEnable", [&c] { c.OnEnable(); });
+        }
+    } else {
+        if (c.m_enableCalled) {
+            c.m_enableCalled = false;
+            Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
+        }
+        if (stopRoutines && alive) StopAllRoutines(c);
+    }
+}
+
+void World::OnComponentAdded(Component& c) {
+    Register(c);
+    RunCreateAndEnable(c);
+}
+
+void World::OnEnabledChanged(Component& c) {
+    if (!c.gameObject().activeInHierarchy() || !c.m_created) return;
+    if (c.m_enabled) {
+        if (!c.m_enableCalled) {
+            c.m_enableCalled = true;
+            Guard(&c, "OnEnable", [&c] { c.OnEnable(); });
+        }
+    } else if (c.m_enableCalled) {
+        c.m_enableCalled = false;
+        Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+}
+
+void World::OnActivationChanged(GameObject& object) {
+    bool parentActive = !object.transform().parent() || object.transform().parent()->gameObject().activeInHierarchy();
+    SetActiveState(object, parentActive, true);
+}
+
+void World::SetActiveState(GameObject& object, bool parentActive, bool deactivateRoutines) {
+    bool active = parentActive && object.activeSelf();
+    Ref<GameObject> alive(&object);
+    std::vector<Ref<Component>> comps;
+    for (auto& c : object.m_components) comps.emplace_back(c.get());
+    for (auto& r : comps)
+        if (Component* c = r.get()) ApplyComponentState(*c, active, deactivateRoutines);
+    if (!alive) return;
+    std::vector<Ref<Transform>> kids(object.transform().children().begin(), object.transform().children().end());
+    for (auto& k : kids)
+        if (Transform* t = k.get()) SetActiveState(t->gameObject(), active, deactivateRoutines);
+}
+
+void World::Destroy(Object* object, float delay) {
+    if (!object) return;
+    m_pendingDestroy.emplace_back(Ref<Object>(object), m_time.time + std::max(0.0f, delay));
+}
+
+void World::DestroyImmediate(Object* object) { DestroyNow(object); }
+
+void World::DestroyNow(Object* object) {
+    if (!object) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (!go->m_destroying) DestroyObjectTree(*go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("A Transform cannot be destroyed on its own; destroy its GameObject instead.");
+            return;
+        }
+        if (!c->m_destroying) DestroyComponentNow(*c);
+    }
+}
+
+void World::DestroyComponentNow(Component& c) {
+    c.m_destroying = true;
+    if (c.m_enableCalled) {
+        c.m_enableCalled = false;
+        Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+    if (c.m_created) Guard(&c, "OnDestroy", [&c] { c.OnDestroy(); });
+    StopAllRoutines(c);
+    CancelCallLater(c, nullptr);
+    if (c.m_registered) {
+        m_components[c.m_updateIndex] = nullptr;
+        m_hasNulls = true;
+    }
+    GameObject& go = c.gameObject();
+    auto it = std::find_if(go.m_components.begin(), go.m_components.end(),
+                           [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    if (it != go.m_components.end()) go.m_components.erase(it);
+}
+
+void World::DestroyObjectTree(GameObject& root) {
+    // Mark the whole hierarchy first so hooks that run below see it as going away.
+    std::vector<GameObject*> all;
+    std::function<void(GameObject&)> collect = [&](GameObject& go) {
+        all.push_back(&go);
+        for (Transform* child : go.transform().children()) collect(child->gameObject());
+    };
+    collect(root);
+    for (GameObject* go : all) go->m_destroying = true;
+    std::vector<Ref<GameObject>> refs(all.begin(), all.end());
+    for (auto& r : refs) {
+        GameObject* go = r.get();
+        if (!go) continue;
+        for (auto& cp : go->m_components) {
+            Component& c = *cp;
+            if (c.m_enableCalled) {
+                c.m_enableCalled = false;
+                Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
+            }
+        }
+    }
+    for (auto& r : refs) {
+        GameObject* go = r.get();
+        if (!go) continue;
+        for (auto& cp : go->m_components) {
+            Component& c = *cp;
+            c.m_destroying = true;
+            if (c.m_created) {
+                c.m_created = false;
+                Guard(&c, "OnDestroy", [&c] { c.OnDestroy(); });
+            }
+            StopAllRoutines(c);
+            CancelCallLater(c, nullptr);
+            if (c.m_registered) {
+                m_components[c.m_updateIndex] = nullptr;
+                m_hasNulls = true;
+                c.m_registered = false;
+            }
+        }
+    }
+    if (!Ref<GameObject>(&root)) return;
+    Transform& t = root.transform();
+    if (t.m_parent) {
+        std::erase(t.m_parent->m_children, &t);
+        t.m_parent = nullptr;
+    }
+    // Children are owned by the scene like every object: release them deepest first.
+    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+        GameObject* go = it->get();
+        if (!go) continue;
+        go->transform().m_children.clear();
+        if (Scene* s = go->scene()) s->Release(*go).reset();
+    }
+}
+
+void World::FlushDestroyed() {
+    if (m_pendingDestroy.empty()) return;
+    auto due = std::move(m_pendingDestroy);
+    m_pendingDestroy.clear();
+    for (auto& [ref, when] : due) {
+        if (when > m_time.time + 1e-9) {
+            m_pendingDestroy.emplace_back(ref, when);
+            continue;
+        }
+        if (Object* o = ref.get()) DestroyNow(o);
+    }
+}
+
+void World::Compact() {
+    if (!m_hasNulls) return;
+    std::erase(m_components, nullptr);
+    for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_updateIndex = i;
+    m_hasNulls = false;
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.transform().root().gameObject();
+    Scene* from = root.scene();
+    if (!from || from == m_persistent.get()) return;
+    std::vector<GameObject*> all;
+    std::function<void(GameObject&)> collect = [&](GameObject& go) {
+        all.push_back(&go);
+        for (Transform* child : go.transform().children()) collect(child->gameObject());
+    };
+    collect(root);
+    for (GameObject* go : all) {
+        std::string id = go->m_fileId;
+        auto owned = from->Release(*go);
+        GameObject* moved = m_persistent->Adopt(std::move(owned));
+        if (!id.empty() && !m_persistent->m_ids.count(id)) m_persistent->m_ids[id] = Ref<GameObject>(moved);
+    }
+}
+
+bool World::IsPersistent(const GameObject& object) const { return object.scene() == m_persistent.get(); }
+
+GameObject* World::FindWithTag(const std::string& tag) const {
+    for (Scene* s : {m_active.get(), m_persistent.get()})
+        for (const auto& o : s->objects())
+            if (o->tag == tag && o->activeInHierarchy() && !o->m_destroying) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (Scene* s : {m_active.get(), m_persistent.get()})
+        for (const auto& o : s->objects())
+            if (o->tag == tag && o->activeInHierarchy() && !o->m_destroying) out.push_back(o.get());
+    return out;
+}
+
+GameObject* World::FindById(const std::string& id) const {
+    if (GameObject* g = m_active->FindById(id)) return g;
+    return m_persistent->FindById(id);
+}
+
+// ---- scenes ----
+
+std::optional<std::filesystem::path> World::FindContent(const std::string& subfolder, const std::string& name) const {
+    // Names come from files and scripts: never let them climb out of the content folders.
+    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return std::nullopt;
+    for (const auto& folder : m_options.contentFolders) {
+        auto p = folder / subfolder / name;
+        if (std::filesystem::is_regular_file(p)) return p;
+    }
+    auto p = m_options.dataFolder / subfolder / name;
+    if (std::filesystem::is_regular_file(p)) return p;
+    return std::nullopt;
+}
+
+std::unique_ptr<Scene> World::StageScene(const std::string& nameOrPath) {
+    std::filesystem::path file;
+    std::string name = nameOrPath;
+    if (nameOrPath.size() > 5 && nameOrPath.ends_with(".json")) {
+        file = nameOrPath;
+        name = file.stem().string();
+        if (!std::filesystem::is_regular_file(file)) throw LoadError(nameOrPath + ": no such scene file");
+    } else {
+        auto found = FindContent("scenes", nameOrPath + ".json");
+        if (!found) throw LoadError("no scene named '" + nameOrPath + "'");
+        file = *found;
+    }
+    return SceneLoader::LoadScene(*this, name, file.string(), ReadFile(file));
+}
+
+void World::SwapInScene(std::unique_ptr<Scene> scene) {
+    World* previous = s_current;
+    s_current = this;
+    {
+        auto roots = m_active->RootObjects();
+        std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+        for (auto& r : refs)
+            if (GameObject* go = r.get()) DestroyObjectTree(*go);
+    }
+    m_active = std::move(scene);
+    m_active->m_live = true;
+    for (GameObject* root : m_active->RootObjects()) MakeLive(*m_active, *root, false);
+    // Hooks in file order, after every object of the file is registered.
+    std::vector<Ref<Component>> comps;
+    for (const auto& o : m_active->objects())
+        for (const auto& c : o->components()) comps.emplace_back(c.get());
+    for (auto& r : comps)
+        if (Component* c = r.get()) RunCreateAndEnable(*c);
+    for (auto& s : m_systems) s->SceneLoaded(*m_active);
+    s_current = previous ? previous : this;
+}
+
+void World::LoadScene(const std::string& nameOrPath) { m_pendingLoad = nameOrPath; }
+
+std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(const std::string& nameOrPath) {
+    if (m_asyncLoad && !m_asyncLoad->m_done) m_asyncLoad->m_failed = true;  // superseded
+    m_asyncLoad = std::make_shared<SceneLoadOperation>();
+    m_asyncLoad->m_name = nameOrPath;
+    return m_asyncLoad;
+}
+
+void World::AdvanceAsyncLoad() {
+    auto op = m_asyncLoad;
+    try {
+        switch (op->m_stage) {
+            case 0: {
+                // Frame 1: find and read the file.
+                std::filesystem::path file = op->m_name;
+                if (!(op->m_name.size() > 5 && op->m_name.ends_with(".json"))) {
+                    auto found = FindContent("scenes", op->m_name + ".json");
+                    if (!found) throw LoadError("no scene named '" + op->m_name + "'");
+                    file = *found;
+                }
+                op->m_text = file.string();
+                op->m_progress = 0.3f;
+                op->m_stage = 1;
+                return;
+            }
+            case 1: {
+                // Frame 2: parse, validate and build the objects (not live yet).
+                std::filesystem::path file = op->m_text;
+                std::string name = op->m_name.ends_with(".json") ? file.stem().string() : op->m_name;
+                op->m_staged = SceneLoader::LoadScene(*this, name, file.string(), ReadFile(file));
+                op->m_progress = 0.9f;
+                op->m_stage = 2;
+                return;
+            }
+            default: {
+                // Frame 3: replace the active scene.
+                SwapInScene(std::move(op->m_staged));
+                op->m_progress = 1.0f;
+                op->m_done = true;
+                m_asyncLoad.reset();
+                return;
+            }
+        }
+    } catch (const LoadError& e) {
+        Log::Error(Str("Failed to load scene '", op->m_name, "': ", e.what()));
+        op->m_failed = true;
+        op->m_done = true;
+        m_asyncLoad.reset();
+    }
+}
+
+void World::LoadSceneNow(const std::string& nameOrPath) { SwapInScene(StageScene(nameOrPath)); }
+
+void World::LoadSceneFromText(const std::string& name, const std::string& jsonText) {
+    SwapInScene(SceneLoader::LoadScene(*this, name, name, jsonText));
+}
+
+GameObject* World::CreatePersistentFromTemplate(const std::string& templatePath) {
+    GameObject* tpl = m_assets->LoadTemplate(templatePath);
+    GameObject* copy = CloneHierarchy(*this, *tpl, *m_persistent, nullptr);
+    if (!tpl->fileId().empty()) m_persistent->m_ids[tpl->fileId()] = Ref<GameObject>(copy);
+    MakeLive(*m_persistent, *copy, true);
+    return copy;
+}
+
+// ---- routines and delayed calls ----
+
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = m_nextRoutineId++;
+    entry->handle = routine.Release();
+    entry->owner = Ref<Component>(&owner);
+    entry->ownerKey = &owner;
+    RoutineHandle result{entry->id};
+    if (!owner.gameObject().activeInHierarchy()) {
+        Log::Error(Str("Routine could not be started because the object '", owner.gameObject().name(),
+                       "' is inactive."));
+        entry->handle.destroy();
+        return {};
+    }
+    m_routines.push_back(std::move(entry));
+    RoutineEntry* e = m_routines.back().get();
+    // Run up to the first wait now.
+    e->running = true;
+    e->handle.resume();
+    e->running = false;
+    auto& promise = e->handle.promise();
+    if (promise.error) {
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& ex) {
+            Log::Error(Str("Exception in routine of ", owner.TypeName(), " on '", owner.gameObject().name(),
+                           "': ", ex.what()));
+        }
+        e->finished = true;
+    } else if (e->handle.done()) {
+        e->finished = true;
+    } else {
+        e->wait = promise.wait;
+        e->suspendFrame = m_time.frameCount;
+        e->due = (e->wait == WaitKind::RealSeconds ? m_time.unscaledTime : m_time.time) + promise.seconds;
+        e->predicate = std::move(promise.predicate);
+    }
+    return result;
+}
+
+void World::RunRoutines(bool endOfFrame) {
+    std::size_t n = m_routines.size();
+    bool anyFinished = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry* e = m_routines[i].get();
+        if (e->finished) {
+            anyFinished = true;
+            continue;
+        }
+        Component* owner = e->owner.get();
+        if (!owner) {
+            e->finished = true;
+            anyFinished = true;
+            continue;
+        }
+        bool ready = false;
+        if (endOfFrame) {
+            ready = e->wait == WaitKind::EndOfFrame;
+        } else if (e->suspendFrame < m_time.frameCount) {
+            switch (e->wait) {
+                case WaitKind::NextFrame: ready = true; break;
+                case WaitKind::Seconds: ready = m_time.time >= e->due - 1e-9; break;
+                case WaitKind::RealSeconds: ready = m_time.unscaledTime >= e->due - 1e-9; break;
+                case WaitKind::Until: {
+                    bool ok = false;
+                    Guard(owner, "routine condition", [&] { ok = !e->predicate || e->predicate(); });
+                    ready = ok;
+                    break;
+                }
+                default: break;
+            }
+        }
+        if (!ready || e->finished) continue;
+        e->running = true;
+        e->handle.resume();
+        e->running = false;
+        auto& promise = e->handle.promise();
+        if (promise.error) {
+            try {
+                std::rethrow_exception(promise.error);
+            } catch (const std::exception& ex) {
+                if (Component* o = e->owner.get())
+                    Log::Error(Str("Exception in routine of ", o->TypeName(), " on '", o->gameObject().name(), "': ",
+                                   ex.what()));
+                else
+                    Log::Error(Str("Exception in routine: ", ex.what()));
+            }
+            e->finished = true;
+        } else if (e->handle.done()) {
+            e->finished = true;
+        } else {
+            e->wait = promise.wait;
+            e->suspendFrame = m_time.frameCount;
+            e->due = (e->wait == WaitKind::RealSeconds ? m_time.unscaledTime : m_time.time) + promise.seconds;
+            e->predicate = std::move(promise.predicate);
+        }
+        if (e->finished) anyFinished = true;
+    }
+    if (anyFinished) {
+        std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& e) {
+            if (!e->finished || e->running) return false;
+            if (e->handle) e->handle.destroy();
+            return true;
+        });
+    }
+}
+
+void World::StopRoutine(RoutineHandle handle) {
+    for (auto& e : m_routines)
+        if (e->id == handle.id) e->finished = true;
+    if (std::none_of(m_routines.begin(), m_routines.end(), [](auto& e) { return e->running; }))
+        std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& e) {
+            if (!e->finished) return false;
+            if (e->handle) e->handle.destroy();
+            return true;
+        });
+}
+
+void World::StopAllRoutines(const Component& owner) {
+    bool any = false;
+    for (auto& e : m_routines)
+        if (e->ownerKey == &owner && !e->finished) {
+            e->finished = true;
+            any = true;
+        }
+    if (any && std::none_of(m_routines.begin(), m_routines.end(), [](auto& e) { return e->running; }))
+        std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& e) {
+            if (!e->finished) return false;
+            if (e->handle) e->handle.destroy();
+            return true;
+        });
+}
+
+std::size_t World::RunningRoutineCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(m_routines.begin(), m_routines.end(), [](auto& e) { return !e->finished; }));
+}
+
+void World::CallLater(Component& owner, const std::string& method, float delay, float interval) {
+    const TypeInfo* info = Registry::Find(typeid(owner));
+    if (!info || !info->FindMethod(method))
+        throw EngineError("CallLater: no bindable method '" + method + "' on " + owner.TypeName());
+    m_delayedCalls.push_back({Ref<Component>(&owner), &owner, method, m_time.time + std::max(0.0f, delay), interval});
+}
+
+void World::CancelCallLater(const Component& owner, const std::string* method) {
+    for (auto& d : m_delayedCalls)
+        if (d.ownerKey == &owner && (!method || d.method == *method)) d.cancelled = true;
+}
+
+bool World::IsCallLaterPending(const Component& owner, const std::string& method) const {
+    return std::any_of(m_delayedCalls.begin(), m_delayedCalls.end(), [&](const DelayedCall& d) {
+        return !d.cancelled && d.ownerKey == &owner && d.method == method && d.owner;
+    });
+}
+
+void World::RunDelayedCalls() {
+    std::size_t n = m_delayedCalls.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (m_delayedCalls[i].cancelled || m_time.time < m_delayedCalls[i].due - 1e-9) continue;
+        Component* owner = m_delayedCalls[i].owner.get();
+        if (!owner) {
+            m_delayedCalls[i].cancelled = true;
+            continue;
+        }
+        std::string method = m_delayedCalls[i].method;
+        if (m_delayedCalls[i].interval >= 0) m_delayedCalls[i].due += std::max(m_delayedCalls[i].interval, 1e-4f);
+        else m_delayedCalls[i].cancelled = true;
+        Guard(owner, method.c_str(), [&] {
+            WorldReadContext ctx(*this);
+            Reflect::Call(*owner, method, nullptr, ctx);
+        });
+    }
+    std::erase_if(m_delayedCalls, [](const DelayedCall& d) { return d.cancelled; });
+}
+
+}  // namespace engine

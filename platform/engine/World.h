@@ -1,0 +1,235 @@
+#pragma once
+// The running game: scenes, the frame loop, time, random, routines, delayed calls, destruction and systems.
+//
+// One frame (Step), in this order:
+//  1. a scene load requested earlier replaces the active scene: its non-persistent objects are disabled and
+//     destroyed, the new scene's objects go live, OnCreate then OnEnable for each active component in file order;
+//  2. OnStart for every enabled component that has not started;
+//  3. zero or more fixed steps of accumulated scaled time (fixedDeltaTime each): OnFixedUpdate, then the
+//     systems' fixed step (physics step, trigger and collision reports);
+//  4. OnUpdate of every enabled component in creation order; then the systems' update (agents move);
+//  5. delayed calls that are due, then routines waiting for the next frame, for seconds or for a condition;
+//  6. OnLateUpdate;
+//  7. routines waiting for the end of the frame;
+//  8. deferred destructions, then the systems' end of frame.
+// Components created during a frame get OnCreate/OnEnable at once and OnStart at step 2 of the next frame.
+// Components added or destroyed inside any traversal never invalidate it: traversals visit the components that
+// existed when they began and skip those destroyed since. Every hook, routine, delayed call and event handler
+// runs inside a guard that logs an exception as an error naming the object and component, and goes on.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/AssetStore.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
+
+namespace engine {
+
+class World;
+
+// An engine service that takes part in the frame (physics, navigation, input, ...).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void BeforeFrame() {}               // before step 1 (input for this frame is final)
+    virtual void FixedStep(float /*dt*/) {}     // inside step 3, after OnFixedUpdate
+    virtual void AfterUpdate(float /*dt*/) {}   // end of step 4
+    virtual void EndFrame() {}                  // end of step 8
+    virtual void SceneLoaded(Scene& /*scene*/) {}  // after step 1 made a new scene live
+};
+
+// Registers a system every World creates, lowest order first.
+bool RegisterWorldSystem(std::type_index type, int order, std::function<std::unique_ptr<WorldSystem>(World&)> make);
+#define BW_WORLD_SYSTEM(Class, Order)                                                                           \
+    [[maybe_unused]] static const bool BW_CONCAT(bwSystem_, __LINE__) = ::engine::RegisterWorldSystem(          \
+        typeid(Class), Order, [](::engine::World& w) { return std::make_unique<Class>(w); })
+
+struct TimeState {
+    float deltaTime = 0;          // scaled; the fixed step inside fixed updates
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    double time = 0;              // scaled seconds since start
+    double unscaledTime = 0;      // unscaled seconds since start
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;  // caps fixed-step catch-up after a long frame
+    double fixedTime = 0;
+    std::uint64_t frameCount = 0;
+    bool inFixedStep = false;
+    double fixedAccumulator = 0;
+};
+
+struct WorldOptions {
+    std::vector<std::filesystem::path> contentFolders;  // searched in order, before the game's own data/
+    std::filesystem::path dataFolder;                   // the game's data/ (default: the source tree's)
+    std::uint64_t seed = 1;
+    float fixedDeltaTime = 0.02f;
+};
+
+// Progress of a scene load spread over frames; poll it each frame.
+class SceneLoadOperation {
+public:
+    float progress() const { return m_progress; }
+    bool isDone() const { return m_done; }
+    bool failed() const { return m_failed; }
+    const std::string& sceneName() const { return m_name; }
+
+private:
+    friend class World;
+    std::string m_name;
+    float m_progress = 0;
+    bool m_done = false;
+    bool m_failed = false;
+    int m_stage = 0;
+    std::string m_text;
+    std::unique_ptr<Scene> m_staged;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world whose frame is running (or the last one created); throws if there is none.
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // Runs one frame of `dt` unscaled seconds.
+    void Step(float dt);
+
+    TimeState& time() { return m_time; }
+    std::mt19937_64& random() { return m_random; }
+    void SetSeed(std::uint64_t seed) { m_random.seed(seed); }
+    AssetStore& assets() { return *m_assets; }
+
+    // Objects and components.
+    GameObject* CreateObject(const std::string& name = "GameObject", Transform* parent = nullptr);
+    // Copies an object (or template) with every registered setting; references inside the copied hierarchy
+    // point at the copies. The copy goes live in the active scene (under `parent` if given).
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
+    template <typename T>
+    T* Instantiate(const T& originalComponent, Transform* parent = nullptr) {
+        GameObject* copy = Instantiate(originalComponent.gameObject(), parent);
+        return copy->GetComponent<T>();
+    }
+    // Destroys at the end of the frame (after `delay` seconds of scaled time when given).
+    void Destroy(Object* object, float delay = 0.0f);
+    void DestroyImmediate(Object* object);
+    void DontDestroyOnLoad(GameObject& object);
+    bool IsPersistent(const GameObject& object) const;
+
+    // Queries over live objects (active scene and persistent set).
+    template <typename T>
+    T* FindFirstObjectOfType(bool includeInactive = false) const {
+        for (Component* c : m_components)
+            if (c && !c->m_destroying && (includeInactive || c->gameObject().activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : m_components)
+            if (c && !c->m_destroying && (includeInactive || c->gameObject().activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    // A live object by its file id: the active scene first, then the persistent set.
+    GameObject* FindById(const std::string& id) const;
+
+    // Scenes.
+    Scene& activeScene() { return *m_active; }
+    Scene& persistentScene() { return *m_persistent; }
+    const std::string& ActiveSceneName() const { return m_active->name(); }
+    // Replaces the active scene at the start of the next frame. A scene that fails to load is logged and the
+    // current scene stays.
+    void LoadScene(const std::string& nameOrPath);
+    // Loads over the next frames, reporting progress; the scene replaces the active one when done.
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& nameOrPath);
+    // Loads and makes live now (start-up, tests); throws LoadError and leaves everything as it was on failure.
+    void LoadSceneNow(const std::string& nameOrPath);
+    void LoadSceneFromText(const std::string& name, const std::string& jsonText);
+    // The object templates of a file ("%path"), creating each root object persistent (game start-up).
+    GameObject* CreatePersistentFromTemplate(const std::string& templatePath);
+
+    template <typename T>
+    T* System() const {
+        auto it = m_systemsByType.find(typeid(T));
+        return it == m_systemsByType.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Runs fn, logging an exception as an error that names the component (or `what`).
+    void Guard(Component* component, const char* hook, const std::function<void()>& fn);
+
+    // Routines and delayed calls (used by Component).
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines(const Component& owner);
+    void CallLater(Component& owner, const std::string& method, float delay, float interval);
+    void CancelCallLater(const Component& owner, const std::string* method);
+    bool IsCallLaterPending(const Component& owner, const std::string& method) const;
+    std::size_t RunningRoutineCount() const;
+
+    // Lifecycle plumbing used by GameObject and Component.
+    void OnComponentAdded(Component& component);
+    void OnActivationChanged(GameObject& object);
+    void OnEnabledChanged(Component& component);
+
+    // The file that holds a scene, asset or template: each content folder in order, then data/.
+    std::optional<std::filesystem::path> FindContent(const std::string& subfolder, const std::string& name) const;
+
+private:
+    struct RoutineEntry;
+    struct DelayedCall;
+
+    void MakeLive(Scene& scene, GameObject& root, bool runHooks);
+    void Register(Component& c);
+    void RunCreateAndEnable(Component& c);
+    void SetActiveState(GameObject& object, bool parentActive, bool deactivateRoutines);
+    void ApplyComponentState(Component& c, bool objectActive, bool stopRoutines);
+    void DestroyNow(Object* object);
+    void DestroyObjectTree(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void SwapInScene(std::unique_ptr<Scene> scene);
+    std::unique_ptr<Scene> StageScene(const std::string& nameOrPath);
+    void AdvanceAsyncLoad();
+    void RunStarts();
+    void RunRoutines(bool endOfFrame);
+    void RunDelayedCalls();
+    void FlushDestroyed();
+    void Compact();
+
+    WorldOptions m_options;
+    TimeState m_time;
+    std::mt19937_64 m_random;
+    std::unique_ptr<AssetStore> m_assets;
+    std::unique_ptr<Scene> m_active;
+    std::unique_ptr<Scene> m_persistent;
+    std::vector<Component*> m_components;  // creation order; null where destroyed
+    std::vector<std::unique_ptr<WorldSystem>> m_systems;
+    std::unordered_map<std::type_index, WorldSystem*> m_systemsByType;
+    std::vector<std::unique_ptr<RoutineEntry>> m_routines;
+    std::uint64_t m_nextRoutineId = 1;
+    std::vector<DelayedCall> m_delayedCalls;
+    std::vector<std::pair<Ref<Object>, double>> m_pendingDestroy;  // object, scaled time due
+    std::optional<std::string> m_pendingLoad;
+    std::shared_ptr<SceneLoadOperation> m_asyncLoad;
+    World* m_previousCurrent = nullptr;
+    bool m_hasNulls = false;
+};
+
+}  // namespace engine

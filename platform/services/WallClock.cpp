@@ -1,0 +1,36 @@
+#include "platform/services/WallClock.h"
+
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct ClockState {
+    std::mutex mutex;
+    WallClock::Source source;
+};
+
+ClockState& State() {
+    static ClockState state;
+    return state;
+}
+
+}  // namespace
+
+WallClock::TimePoint WallClock::Now() {
+    Source source;
+    {
+        std::lock_guard lock(State().mutex);
+        source = State().source;
+    }
+    return source ? source() : std::chrono::system_clock::now();
+}
+
+void WallClock::SetSource(Source source) {
+    std::lock_guard lock(State().mutex);
+    State().source = std::move(source);
+}
+
+void WallClock::Reset() { SetSource(nullptr); }
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+// Lifecycle order within a frame and across a scene load, destruction timing, handles, routines, delayed calls.
+#include <gtest/gtest.h>
+
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::EventRecorder;
+using testing_support::TestWorld;
+
+namespace {
+
+EventRecorder* s_recorder = nullptr;
+
+// Records every hook it receives as "<label>.<Hook>".
+class Probe : public Component {
+public:
+    std::string label = "probe";
+    int routineSteps = 0;
+    Ref<Probe> other;
+
+    void OnCreate() override { Note("OnCreate"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void OnStart() override { Note("OnStart"); }
+    void OnFixedUpdate() override { Note("OnFixedUpdate"); }
+    void OnUpdate() override { Note("OnUpdate"); }
+    void OnLateUpdate() override { Note("OnLateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Ping() { Note("Ping"); }
+
+    Routine CountFrames() {
+        for (;;) {
+            ++routineSteps;
+            co_await NextFrame();
+        }
+    }
+    Routine WaitSeconds(double s) {
+        co_await Seconds(s);
+        Note("Waited");
+    }
+    Routine AtEndOfFrame() {
+        co_await EndOfFrame();
+        Note("EndOfFrame");
+    }
+
+private:
+    void Note(const char* hook) {
+        if (s_recorder) s_recorder->Record(label + "." + hook);
+    }
+};
+
+BW_COMPONENT(Probe, "Probe") {
+    t.Setting("label", &Probe::label);
+    t.Setting("other", &Probe::other);
+    t.Method("Ping", &Probe::Ping);
+}
+
+class Thrower : public Component {
+public:
+    void OnUpdate() override { throw EngineError("boom"); }
+};
+BW_COMPONENT(Thrower, "Thrower") {}
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { s_recorder = &rec; }
+    void TearDown() override { s_recorder = nullptr; }
+    EventRecorder rec;
+};
+
+TEST_F(LifecycleTest, FirstFrameRunsHooksInDocumentedOrder) {
+    TestWorld w(0.02f);
+    auto* p = w.Create("a")->AddComponent<Probe>();
+    p->label = "a";
+    EXPECT_EQ(rec.events(), (std::vector<std::string>{"probe.OnCreate", "probe.OnEnable"}));
+    rec.Clear();
+    w.Step();
+    EXPECT_EQ(rec.events(), (std::vector<std::string>{"a.OnStart", "a.OnFixedUpdate", "a.OnUpdate", "a.OnLateUpdate"}));
+}
+
+TEST_F(LifecycleTest, SceneLoadCreatesEnablesInFileOrderAndDestroysOldScene) {
+    TestWorld w;
+    w.Load(R"({"objects":[{"id":"x","components":[{"type":"Probe","label":"x"}]},
+                          {"id":"y","components":[{"type":"Probe","label":"y","other":"#x/Probe"}]}]})");
+    EXPECT_EQ(rec.events(), (std::vector<std::string>{"x.OnCreate", "x.OnEnable", "y.OnCreate", "y.OnEnable"}));
+    EXPECT_EQ(w.Find<Probe>("y")->other.get(), w.Find<Probe>("x"));
+    w.Step();
+    rec.Clear();
+    w->LoadScene(testing_support::FixturePath("engine/one_probe.json"));
+    EXPECT_TRUE(rec.events().empty());  // takes effect at the start of the next frame
+    w.Step();
+    ASSERT_GE(rec.events().size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(rec.events().begin(), rec.events().begin() + 6),
+              (std::vector<std::string>{"x.OnDisable", "x.OnDestroy", "y.OnDisable", "y.OnDestroy", "z.OnCreate",
+                                        "z.OnEnable"}));
+    EXPECT_EQ(w->ActiveSceneName(), "one_probe");
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndImmediateIsNot) {
+    TestWorld w;
+    GameObject* a = w.Create("a");
+    a->AddComponent<Probe>()->label = "a";
+    Ref<GameObject> ra(a);
+    w->Destroy(a);
+    EXPECT_TRUE(ra);
+    w.Step();
+    EXPECT_FALSE(ra);
+    EXPECT_EQ(rec.Count("a.OnDestroy"), 1);
+    EXPECT_EQ(rec.Count("a.OnUpdate"), 1);  // still ran in the frame it was destroyed
+
+    GameObject* b = w.Create("b");
+    Ref<GameObject> rb(b);
+    w->DestroyImmediate(b);
+    EXPECT_FALSE(rb);
+    EXPECT_THROW(rb->name(), MissingReferenceError);
+}
+
+TEST_F(LifecycleTest, HandleOfReusedSlotStaysAbsent) {
+    TestWorld w;
+    GameObject* a = w.Create("a");
+    Ref<GameObject> old(a);
+    w->DestroyImmediate(a);
+    GameObject* b = w.Create("b");  // may reuse the slot
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(Ref<GameObject>(b));
+    EXPECT_NE(old.get(), b);
+}
+
+TEST_F(LifecycleTest, DeactivationDisablesAndStopsRoutines) {
+    TestWorld w;
+    GameObject* parent = w.Create("parent");
+    GameObject* child = w.Create("child", &parent->transform());
+    auto* p = child->AddComponent<Probe>();
+    p->StartRoutine(p->CountFrames());
+    w.Step(3);
+    int steps = p->routineSteps;
+    rec.Clear();
+    parent->SetActive(false);
+    EXPECT_EQ(rec.events(), std::vector<std::string>{"probe.OnDisable"});
+    w.Step(3);
+    EXPECT_EQ(p->routineSteps, steps);
+    EXPECT_EQ(rec.Count("probe.OnUpdate"), 0);
+    parent->SetActive(true);
+    EXPECT_EQ(rec.Count("probe.OnEnable"), 1);
+}
+
+TEST_F(LifecycleTest, RoutinesFollowScaledTime) {
+    TestWorld w(0.1f);
+    auto* p = w.Create()->AddComponent<Probe>();
+    p->StartRoutine(p->WaitSeconds(0.5));
+    w->time().timeScale = 0.0f;
+    w.Step(20);
+    EXPECT_EQ(rec.Count("probe.Waited"), 0);
+    w->time().timeScale = 1.0f;
+    w.Step(4);
+    EXPECT_EQ(rec.Count("probe.Waited"), 0);
+    w.Step(2);
+    EXPECT_EQ(rec.Count("probe.Waited"), 1);
+}
+
+TEST_F(LifecycleTest, EndOfFrameRoutineRunsAfterLateUpdate) {
+    TestWorld w;
+    auto* p = w.Create()->AddComponent<Probe>();
+    w.Step();
+    rec.Clear();
+    p->StartRoutine(p->AtEndOfFrame());
+    w.Step();
+    EXPECT_EQ(rec.events(), (std::vector<std::string>{"probe.OnFixedUpdate", "probe.OnUpdate", "probe.OnLateUpdate",
+                                                      "probe.EndOfFrame"}));
+}
+
+TEST_F(LifecycleTest, DelayedCallByNameHonoursTimeScaleAndCancel) {
+    TestWorld w(0.1f);
+    auto* p = w.Create()->AddComponent<Probe>();
+    p->CallLater("Ping", 0.3f);
+    w.Step(2);
+    EXPECT_EQ(rec.Count("probe.Ping"), 0);
+    EXPECT_TRUE(p->IsCallLaterPending("Ping"));
+    w.Step(2);
+    EXPECT_EQ(rec.Count("probe.Ping"), 1);
+    p->CallLater("Ping", 0.1f);
+    p->CancelCallLater("Ping");
+    w.Step(5);
+    EXPECT_EQ(rec.Count("probe.Ping"), 1);
+    EXPECT_THROW(p->CallLater("NoSuchMethod", 1.0f), EngineError);
+}
+
+TEST_F(LifecycleTest, ExceptionInHookIsLoggedAndFrameGoesOn) {
+    TestWorld w;
+    w.Create("bad")->AddComponent<Thrower>();
+    w.Create("good")->AddComponent<Probe>()->label = "good";
+    LogCapture log;
+    Log::SetPrinting(false);
+    w.Step();
+    Log::SetPrinting(true);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Thrower.OnUpdate on 'bad': boom"));
+    EXPECT_EQ(rec.Count("good.OnUpdate"), 1);
+}
+
+TEST_F(LifecycleTest, CloneRemapsInternalReferences) {
+    TestWorld w;
+    GameObject* root = w.Create("root");
+    GameObject* child = w.Create("child", &root->transform());
+    auto* outside = w.Create("outside")->AddComponent<Probe>();
+    auto* rp = root->AddComponent<Probe>();
+    auto* cp = child->AddComponent<Probe>();
+    rp->other = cp;       // inside the copied hierarchy
+    cp->other = outside;  // outside it
+    rp->label = "copied";
+    GameObject* copy = w->Instantiate(*root);
+    auto* copyRoot = copy->GetComponent<Probe>();
+    auto* copyChild = copy->transform().GetChild(0).gameObject().GetComponent<Probe>();
+    EXPECT_EQ(copyRoot->label, "copied");
+    EXPECT_EQ(copyRoot->other.get(), copyChild);
+    EXPECT_EQ(copyChild->other.get(), outside);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+#include "platform/services/Preferences.h"
+
+#include "platform/engine/Log.h"
+#include "services/ServicesTestSupport.h"
+
+#include <gtest/gtest.h>
+// To read the store as an outside tool would, by the schema in docs/preferences.md.
+#include <sqlite3.h>
+
+#include <climits>
+#include <fstream>
+#include <sstream>
+
+using engine::PrefEntry;
+using engine::Preferences;
+using testsupport::TempFolder;
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Rows of the preferences table read through a separate connection: (key, type, value as text).
+std::vector<PrefEntry> ReadRows(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    std::vector<PrefEntry> rows;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, type, CAST(value AS TEXT) FROM preferences ORDER BY key", -1, &s,
+                               nullptr) == SQLITE_OK) {
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                auto col = [s](int c) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, c))); };
+                rows.push_back({col(0), col(1), col(2)});
+            }
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+void ExecSql(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Preferences::UseMemory(); }
+    void TearDown() override { Preferences::UseMemory(); }
+    std::filesystem::path File() const { return m_folder / "prefs.sqlite3"; }
+    TempFolder m_folder;
+};
+
+}  // namespace
+
+TEST_F(PreferencesTest, AbsentKeysGiveTheDefault) {
+    EXPECT_EQ(Preferences::GetInt("missing"), 0);
+    EXPECT_EQ(Preferences::GetInt("missing", 7), 7);
+    EXPECT_EQ(Preferences::GetFloat("missing"), 0.f);
+    EXPECT_EQ(Preferences::GetFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(Preferences::GetString("missing"), "");
+    EXPECT_EQ(Preferences::GetString("missing", "none"), "none");
+    EXPECT_FALSE(Preferences::HasKey("missing"));
+    EXPECT_FALSE(Preferences::StorePath().has_value());
+}
+
+TEST_F(PreferencesTest, StoresEachTypeAndReplacesTypeOnSet) {
+    Preferences::SetInt("coins", -42);
+    Preferences::SetFloat("volume", 0.1f);
+    Preferences::SetString("name", "Émeraude");
+    EXPECT_EQ(Preferences::GetInt("coins"), -42);
+    EXPECT_EQ(Preferences::GetFloat("volume"), 0.1f);
+    EXPECT_EQ(Preferences::GetString("name"), "Émeraude");
+    // Wrong type reads as absent.
+    EXPECT_EQ(Preferences::GetFloat("coins", 9.f), 9.f);
+    EXPECT_EQ(Preferences::GetString("volume", "d"), "d");
+    EXPECT_EQ(Preferences::GetInt("name", 3), 3);
+    // Setting another type replaces the value and its type.
+    Preferences::SetString("coins", "many");
+    EXPECT_EQ(Preferences::GetInt("coins", 1), 1);
+    EXPECT_EQ(Preferences::GetString("coins"), "many");
+}
+
+TEST_F(PreferencesTest, DeleteKeyAndDeleteAll) {
+    Preferences::SetInt("a", 1);
+    Preferences::SetInt("b", 2);
+    Preferences::DeleteKey("a");
+    Preferences::DeleteKey("never-there");
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    EXPECT_TRUE(Preferences::HasKey("b"));
+    Preferences::DeleteAll();
+    EXPECT_FALSE(Preferences::HasKey("b"));
+    EXPECT_TRUE(Preferences::All().empty());
+}
+
+TEST_F(PreferencesTest, AllListsEntriesSortedWithTypeAndText) {
+    Preferences::SetString("z", "text");
+    Preferences::SetFloat("m", 0.1f);
+    Preferences::SetInt("a", INT_MIN);
+    const std::vector<PrefEntry> expected{
+        {"a", "int", "-2147483648"}, {"m", "float", "0.1"}, {"z", "string", "text"}};
+    EXPECT_EQ(Preferences::All(), expected);
+}
+
+TEST_F(PreferencesTest, UseMemoryStartsEmpty) {
+    Preferences::SetInt("a", 1);
+    Preferences::UseMemory();
+    EXPECT_FALSE(Preferences::HasKey("a"));
+}
+
+TEST_F(PreferencesTest, PersistsAcrossReopenWithTypes) {
+    Preferences::Open(File());
+    ASSERT_EQ(Preferences::StorePath(), File());
+    Preferences::SetInt("SelectedPlayer", 3);
+    Preferences::SetInt("max", INT_MAX);
+    Preferences::SetFloat("volume", 0.3f);
+    Preferences::SetFloat("neg", -1e-7f);
+    Preferences::SetString("quote", "it's \"x\"");
+    Preferences::SetString("empty", "");
+    Preferences::SetString("changed", "first");
+    Preferences::SetInt("changed", 5);
+    Preferences::SetInt("gone", 1);
+    Preferences::DeleteKey("gone");
+    Preferences::UseMemory();
+
+    Preferences::Open(File());
+    EXPECT_EQ(Preferences::GetInt("SelectedPlayer"), 3);
+    EXPECT_EQ(Preferences::GetInt("max"), INT_MAX);
+    EXPECT_EQ(Preferences::GetFloat("volume"), 0.3f);
+    EXPECT_EQ(Preferences::GetFloat("neg"), -1e-7f);
+    EXPECT_EQ(Preferences::GetString("quote"), "it's \"x\"");
+    EXPECT_TRUE(Preferences::HasKey("empty"));
+    EXPECT_EQ(Preferences::GetString("empty", "d"), "");
+    EXPECT_EQ(Preferences::GetInt("changed"), 5);
+    EXPECT_EQ(Preferences::GetString("changed", "d"), "d");
+    EXPECT_FALSE(Preferences::HasKey("gone"));
+}
+
+TEST_F(PreferencesTest, WritesAreInTheDatabaseAtOnceWithoutFlush) {
+    Preferences::Open(File());
+    Preferences::SetInt("level", 12);
+    Preferences::SetString("name", "Ember");
+    // A second connection (another process, a tool) sees them while the store is still open.
+    const std::vector<PrefEntry> rows{{"level", "int", "12"}, {"name", "string", "Ember"}};
+    EXPECT_EQ(ReadRows(File()), rows);
+    Preferences::DeleteAll();
+    EXPECT_TRUE(ReadRows(File()).empty());
+}
+
+TEST_F(PreferencesTest, KeysAreDataNotSql) {
+    Preferences::Open(File());
+    const std::string evil = "x'); DROP TABLE preferences; --";
+    Preferences::SetString(evil, "v");
+    Preferences::SetInt(std::string("nul\0key", 7), 1);
+    Preferences::UseMemory();
+    Preferences::Open(File());
+    EXPECT_EQ(Preferences::GetString(evil), "v");
+    EXPECT_EQ(Preferences::GetInt(std::string("nul\0key", 7)), 1);
+    EXPECT_FALSE(Preferences::HasKey("nul"));
+}
+
+TEST_F(PreferencesTest, DamagedFileIsMovedAsideAndAFreshStoreCreated) {
+    const std::string garbage(4096, 'G');
+    {
+        std::ofstream out(File(), std::ios::binary);
+        out << garbage;
+    }
+    engine::LogCapture log;
+    Preferences::Open(File());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "damaged"));
+    EXPECT_EQ(ReadAll(m_folder / "prefs.sqlite3.damaged"), garbage);
+    EXPECT_EQ(Preferences::StorePath(), File());
+    EXPECT_TRUE(Preferences::All().empty());
+    Preferences::SetInt("after", 1);
+    Preferences::UseMemory();
+    Preferences::Open(File());
+    EXPECT_EQ(Preferences::GetInt("after"), 1);
+}
+
+TEST_F(PreferencesTest, ForeignSchemaCountsAsDamaged) {
+    ExecSql(File(), "CREATE TABLE preferences (a, b); INSERT INTO preferences VALUES (1, 2);");
+    engine::LogCapture log;
+    Preferences::Open(File());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "damaged"));
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "prefs.sqlite3.damaged"));
+    Preferences::SetString("k", "v");
+    EXPECT_EQ(ReadRows(File()), (std::vector<PrefEntry>{{"k", "string", "v"}}));
+}
+
+TEST_F(PreferencesTest, ReadsRowsWrittenByAnotherToolAndSkipsBadOnes) {
+    Preferences::Open(File());
+    Preferences::UseMemory();
+    ExecSql(File(),
+            "INSERT INTO preferences VALUES ('i', 'int', 5), ('f', 'float', 1.5), ('s', 'string', 'x'),"
+            " ('bad', 'int', 'not a number');");
+    engine::LogCapture log;
+    Preferences::Open(File());
+    EXPECT_EQ(Preferences::GetInt("i"), 5);
+    EXPECT_EQ(Preferences::GetFloat("f"), 1.5f);
+    EXPECT_EQ(Preferences::GetString("s"), "x");
+    EXPECT_FALSE(Preferences::HasKey("bad"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "skipping"));
+}
+
+TEST_F(PreferencesTest, UnusableLocationFallsBackToMemory) {
+    std::filesystem::create_directory(File());  // a folder where the database should be
+    engine::LogCapture log;
+    Preferences::Open(File());
+    EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_FALSE(Preferences::StorePath().has_value());
+    Preferences::SetInt("still", 1);
+    EXPECT_EQ(Preferences::GetInt("still"), 1);
+}
