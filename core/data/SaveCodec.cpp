@@ -28,7 +28,11 @@ struct Fd {
 }  // namespace
 
 std::string GetFinalSaveFilename(std::string_view baseFilename) {
-    return engine::Str(engine::Application::DataFolder().string(), "/", baseFilename);
+    try {
+        return engine::Str(engine::Application::DataFolder().string(), "/", baseFilename);
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw SaveError(std::string("cannot create the data folder: ") + e.what());
+    }
 }
 
 std::optional<Bytes> ReadSaveFile(const std::string& path) {

@@ -17,7 +17,8 @@ using Bytes = std::vector<std::uint8_t>;
 // A save file larger than this is refused unread (the game's store is a few kilobytes).
 inline constexpr std::size_t k_MaxSaveFileSize = 16u * 1024u * 1024u;
 
-// "<application data folder>/<baseFilename>" (format "{0}/{1}").
+// "<application data folder>/<baseFilename>" (format "{0}/{1}"); creates the data folder when
+// needed and throws SaveError when it cannot.
 std::string GetFinalSaveFilename(std::string_view baseFilename);
 
 // The whole file, or nothing when no file exists. Throws SaveError when it exists but cannot be

@@ -118,12 +118,14 @@ void World::Guard(Component* component, const char* hook, const std::function<vo
     try {
         fn();
     } catch (const std::exception& e) {
+        ++m_uncaughtErrors;
         if (component)
             Log::Error(Str("Exception in ", component->TypeName(), ".", hook, " on '",
                            component->gameObject().name(), "': ", e.what()));
         else
             Log::Error(Str("Exception in ", hook, ": ", e.what()));
     } catch (...) {
+        ++m_uncaughtErrors;
         Log::Error(Str("Unknown exception in ", hook));
     }
 }
@@ -630,6 +632,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     e->running = false;
     auto& promise = e->handle.promise();
     if (promise.error) {
+        ++m_uncaughtErrors;
         try {
             std::rethrow_exception(promise.error);
         } catch (const std::exception& ex) {
@@ -686,6 +689,7 @@ void World::RunRoutines(bool endOfFrame) {
         e->running = false;
         auto& promise = e->handle.promise();
         if (promise.error) {
+            ++m_uncaughtErrors;
             try {
                 std::rethrow_exception(promise.error);
             } catch (const std::exception& ex) {

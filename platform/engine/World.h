@@ -174,6 +174,8 @@ public:
 
     // Runs fn, logging an exception as an error that names the component (or `what`).
     void Guard(Component* component, const char* hook, const std::function<void()>& fn);
+    // Exceptions caught by Guard and routines since the world began (the runner's exit code).
+    std::uint64_t UncaughtErrorCount() const { return m_uncaughtErrors; }
 
     // Routines and delayed calls (used by Component).
     RoutineHandle StartRoutine(Component& owner, Routine routine);
@@ -230,6 +232,7 @@ private:
     std::shared_ptr<SceneLoadOperation> m_asyncLoad;
     World* m_previousCurrent = nullptr;
     bool m_hasNulls = false;
+    std::uint64_t m_uncaughtErrors = 0;
 };
 
 }  // namespace engine

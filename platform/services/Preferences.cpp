@@ -73,6 +73,7 @@ public:
         sqlite3_extended_result_codes(m_db, 0);
         sqlite3_busy_timeout(m_db, 2000);  // another process reading (brimwald prefs show)
         CheckIntegrity();
+        Exec("PRAGMA synchronous = FULL");  // each committed write reaches the disk (SQLite's default)
         Exec(k_Schema);
         m_upsert = Prepare("INSERT OR REPLACE INTO preferences (key, type, value) VALUES (?1, ?2, ?3)");
         m_delete = Prepare("DELETE FROM preferences WHERE key = ?1");

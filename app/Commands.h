@@ -1,0 +1,42 @@
+#pragma once
+// Parsing of the command line and the commands it starts.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+
+namespace app {
+
+// Bad arguments: the message is printed and the program exits with 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct CommandLine {
+    std::string command = "play";  // play, run, autoplay, save, prefs
+    std::string subject;           // scene, autoplay mode, or "show"
+    SessionOptions session;
+    std::optional<double> seconds;
+    std::optional<long long> frames;
+    std::optional<std::string> input;
+    std::vector<std::string> watch;
+    std::vector<std::string> print;
+    std::string logLevel = "info";
+    // Window options.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::optional<std::string> screenshot;
+    bool mouseAsMouse = false;
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+int RunCommand(const CommandLine& cl);
+
+int RunHeadless(const CommandLine& cl);
+int RunWindow(const CommandLine& cl);
+int RunAutoplay(const CommandLine& cl);
+
+}  // namespace app

@@ -1,0 +1,75 @@
+#include "app/GameSession.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/services/Application.h"
+#include "platform/services/Preferences.h"
+
+namespace app {
+namespace {
+
+engine::Json ReadGameFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw engine::LoadError(file.string() + ": cannot open the file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        engine::Json doc = engine::Json::parse(ss.str());
+        if (!doc.is_object()) throw engine::LoadError(file.string() + ": must hold a JSON object");
+        return doc;
+    } catch (const engine::Json::parse_error& e) {
+        throw engine::LoadError(file.string() + ": bad JSON: " + e.what());
+    }
+}
+
+}  // namespace
+
+std::filesystem::path GameSession::GameDataFolder() { return std::filesystem::path(BRIMWALD_SOURCE_DIR) / "data"; }
+
+GameSession::GameSession(const SessionOptions& options) : m_options(options) {
+    std::filesystem::path dataFolder = engine::Application::ResolveDataFolder(options.dataDir);
+    engine::Application::SetDataFolder(dataFolder);
+    engine::Application::ResetQuit();
+    engine::Preferences::Open(dataFolder / "prefs.sqlite3");
+
+    engine::WorldOptions wo;
+    wo.contentFolders = options.content;
+    wo.dataFolder = GameDataFolder();
+    wo.seed = options.seed;
+    m_world = std::make_unique<engine::World>(wo);
+    if (auto* screen = engine::World::Current().System<engine::WorldSystem>()) (void)screen;
+
+    engine::Json game = ReadGameFile(GameDataFolder() / "game.json");
+    if (!options.bare && game.contains("persistent")) {
+        if (!game["persistent"].is_array()) throw engine::LoadError("data/game.json: \"persistent\" must be a list");
+        for (const auto& entry : game["persistent"]) {
+            if (!entry.is_string() || entry.get<std::string>().rfind('%', 0) != 0)
+                throw engine::LoadError("data/game.json: each persistent object is a \"%template\"");
+            m_world->CreatePersistentFromTemplate(entry.get<std::string>().substr(1));
+        }
+    }
+    std::string scene = options.scene;
+    if (scene.empty()) {
+        if (!game.contains("firstScene") || !game["firstScene"].is_string())
+            throw engine::LoadError("data/game.json: \"firstScene\" is missing");
+        scene = game["firstScene"].get<std::string>();
+    }
+    m_world->LoadSceneNow(scene);
+}
+
+GameSession::~GameSession() {
+    m_world.reset();
+    engine::Preferences::UseMemory();
+}
+
+void GameSession::Step() { m_world->Step(m_options.dt); }
+
+void GameSession::StepSeconds(float seconds) {
+    double end = m_world->time().unscaledTime + seconds - 1e-6;
+    while (m_world->time().unscaledTime < end && !QuitRequested()) Step();
+}
+
+bool GameSession::QuitRequested() const { return engine::Application::QuitRequested(); }
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#pragma once
+// One run of the game as the command line starts it: data folder, preference store, the world, the persistent
+// objects of data/game.json, the first scene, and stepping frames at a fixed delta.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+namespace app {
+
+struct SessionOptions {
+    std::string scene;                            // name or path; empty: the first scene of data/game.json
+    float dt = 1.0f / 60.0f;                      // seconds per frame
+    std::uint64_t seed = 1;
+    std::optional<std::filesystem::path> dataDir;  // --data-dir
+    std::vector<std::filesystem::path> content;    // --content, searched before data/
+    bool bare = false;                             // skip the persistent objects of data/game.json
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+};
+
+class GameSession {
+public:
+    // Throws engine::LoadError when game.json or the scene cannot be loaded.
+    explicit GameSession(const SessionOptions& options);
+    ~GameSession();
+
+    engine::World& world() { return *m_world; }
+    const SessionOptions& options() const { return m_options; }
+
+    void Step();
+    void StepSeconds(float seconds);
+    bool QuitRequested() const;
+
+    // The game's data/ folder (scenes, templates, assets).
+    static std::filesystem::path GameDataFolder();
+
+private:
+    SessionOptions m_options;
+    std::unique_ptr<engine::World> m_world;
+};
+
+}  // namespace app

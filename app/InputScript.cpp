@@ -1,0 +1,138 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/engine/ScriptActions.h"
+#include "platform/engine/SceneLoader.h"
+
+namespace app {
+namespace {
+
+// Actions the runner itself handles; the others are registered by engine pieces (touch, mouse, key, click).
+const std::set<std::string> k_CoreActions = {"call", "set", "activate", "deactivate", "load"};
+
+engine::Object& Resolve(engine::World& world, const std::string& reference) {
+    engine::WorldReadContext ctx(world);
+    engine::Object* o = ctx.ResolveObject(reference);
+    if (!o) throw engine::EngineError("nothing found for '" + reference + "'");
+    return *o;
+}
+
+engine::GameObject& ResolveObject(engine::World& world, const engine::Json& ref) {
+    if (!ref.is_string()) throw engine::EngineError("expected an object reference \"#id\"");
+    auto* go = dynamic_cast<engine::GameObject*>(&Resolve(world, ref.get<std::string>()));
+    if (!go) throw engine::EngineError("'" + ref.get<std::string>() + "' is not an object");
+    return *go;
+}
+
+}  // namespace
+
+InputScript InputScript::Load(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw engine::LoadError(file.string() + ": cannot open the input script");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(file.string(), ss.str());
+}
+
+InputScript InputScript::Parse(const std::string& name, const std::string& text) {
+    InputScript script;
+    script.m_name = name;
+    std::istringstream lines(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(lines, raw)) {
+        ++number;
+        if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::string where = name + ":" + std::to_string(number) + ": ";
+        ScriptLine line;
+        line.lineNumber = number;
+        try {
+            line.line = engine::Json::parse(raw);
+        } catch (const engine::Json::parse_error& e) {
+            throw engine::LoadError(where + "bad JSON: " + e.what());
+        }
+        const engine::Json& j = line.line;
+        if (!j.is_object()) throw engine::LoadError(where + "each line must be a JSON object");
+        if (j.contains("at") == j.contains("frame"))
+            throw engine::LoadError(where + "each line needs exactly one of \"at\" or \"frame\"");
+        if (j.contains("at")) {
+            if (!j["at"].is_number() || j["at"].get<double>() < 0)
+                throw engine::LoadError(where + "\"at\" must be a number of seconds >= 0");
+            line.at = j["at"].get<double>();
+        } else {
+            if (!j["frame"].is_number_unsigned() || j["frame"].get<std::uint64_t>() < 1)
+                throw engine::LoadError(where + "\"frame\" must be a frame number >= 1");
+            line.byFrame = true;
+            line.frame = j["frame"].get<std::uint64_t>();
+        }
+        std::vector<std::string> actions;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "at" || key == "frame") continue;
+            if (k_CoreActions.count(key) || engine::FindScriptAction(key)) actions.push_back(key);
+        }
+        if (actions.size() != 1) {
+            std::string known = "call, set, activate, deactivate, load";
+            for (const auto& k : engine::ScriptActionKeys()) known += ", " + k;
+            throw engine::LoadError(where + "each line needs exactly one action (" + known + ")");
+        }
+        line.action = actions.front();
+        if (line.action == "call" && (!j.contains("method") || !j["method"].is_string()))
+            throw engine::LoadError(where + "\"call\" needs a \"method\"");
+        if (line.action == "set" && !j.contains("value")) throw engine::LoadError(where + "\"set\" needs a \"value\"");
+        if ((line.action == "call" || line.action == "set" || line.action == "activate" ||
+             line.action == "deactivate" || line.action == "load") &&
+            !j[line.action].is_string())
+            throw engine::LoadError(where + "\"" + line.action + "\" must be a string");
+        script.m_lines.push_back(std::move(line));
+    }
+    // Lines stay in file order; RunDue runs every line that is due, so lines due together keep that order.
+    return script;
+}
+
+void InputScript::RunDue(engine::World& world) {
+    // Time and frame lines may interleave: run every line that is due, in order, skipping none.
+    const double now = world.time().unscaledTime;
+    const std::uint64_t nextFrame = world.time().frameCount + 1;
+    for (std::size_t i = m_next; i < m_lines.size(); ++i) {
+        ScriptLine& l = m_lines[i];
+        if (l.lineNumber < 0) continue;
+        bool due = l.byFrame ? l.frame <= nextFrame : l.at <= now + 1e-9;
+        if (!due) continue;
+        RunLine(world, l);
+        l.lineNumber = -l.lineNumber;  // done
+    }
+    while (m_next < m_lines.size() && m_lines[m_next].lineNumber < 0) ++m_next;
+}
+
+void InputScript::RunLine(engine::World& world, const ScriptLine& l) {
+    const engine::Json& j = l.line;
+    try {
+        if (l.action == "call") {
+            engine::WorldReadContext ctx(world);
+            engine::Reflect::Call(Resolve(world, j["call"].get<std::string>()), j["method"].get<std::string>(),
+                                  j.value("arg", engine::Json()), ctx);
+        } else if (l.action == "set") {
+            std::string reference, path;
+            if (!engine::SplitMemberReference(j["set"].get<std::string>(), reference, path))
+                throw engine::EngineError("\"set\" must name \"#id/Type.setting\"");
+            engine::WorldReadContext ctx(world);
+            engine::Reflect::Set(Resolve(world, reference), path, j["value"], ctx);
+        } else if (l.action == "activate" || l.action == "deactivate") {
+            ResolveObject(world, j[l.action]).SetActive(l.action == "activate");
+        } else if (l.action == "load") {
+            world.LoadScene(j["load"].get<std::string>());
+        } else if (const engine::ScriptAction* action = engine::FindScriptAction(l.action)) {
+            (*action)(world, j);
+        }
+    } catch (const std::exception& e) {
+        ++m_errors;
+        engine::Log::Error(engine::Str(m_name, ":", l.lineNumber, ": ", l.action, " failed: ", e.what()));
+    }
+}
+
+}  // namespace app

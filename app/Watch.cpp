@@ -1,0 +1,62 @@
+#include "app/Watch.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "platform/engine/SceneLoader.h"
+
+namespace app {
+
+std::string FormatValue(const engine::Json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_float()) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.4g", value.get<double>());
+        return buf;
+    }
+    if (value.is_array()) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < value.size(); ++i) out += (i ? ", " : "") + FormatValue(value[i]);
+        return out + "]";
+    }
+    return value.dump();
+}
+
+Watch::Watch(std::string expression) : m_expression(std::move(expression)) {
+    if (!engine::SplitMemberReference(m_expression, m_reference, m_path) || m_reference.empty() ||
+        (m_reference[0] != '#' && m_reference[0] != '@'))
+        throw engine::LoadError("cannot watch '" + m_expression + "': expected \"#id/Type.name\" or \"#id.name\"");
+}
+
+std::string Watch::Read(engine::World& world) const {
+    try {
+        engine::Object* target = nullptr;
+        if (m_reference[0] == '@') {
+            target = world.assets().Find(m_reference.substr(1));
+        } else {
+            engine::WorldReadContext ctx(world);
+            target = ctx.ResolveObject(m_reference);
+        }
+        if (!target) return "<absent>";
+        return FormatValue(engine::Reflect::Get(*target, m_path));
+    } catch (const engine::SettingError& e) {
+        // A missing object is a normal state between scenes; a missing member is a mistake worth showing.
+        std::string what = e.what();
+        if (what.find("dangling reference") != std::string::npos) return "<absent>";
+        return "<error: " + what + ">";
+    }
+}
+
+void Watch::Check(engine::World& world, std::ostream& out) {
+    std::string value = Read(world);
+    if (m_seen && value == m_last) return;
+    m_seen = true;
+    m_last = value;
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "t=%.3f f=%llu", world.time().unscaledTime,
+                  static_cast<unsigned long long>(world.time().frameCount));
+    out << prefix << " WATCH " << m_expression << " = " << value << "\n";
+    out.flush();
+}
+
+}  // namespace app

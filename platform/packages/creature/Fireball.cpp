@@ -1,0 +1,58 @@
+#include "platform/packages/creature/Fireball.h"
+
+#include "platform/packages/creature/Health.h"
+
+namespace creature {
+
+using engine::Vector3;
+
+namespace {
+
+float DistanceToSegment(Vector3 point, Vector3 a, Vector3 b) {
+    Vector3 ab = b - a;
+    float lengthSq = ab.sqrMagnitude();
+    float t = lengthSq > 0 ? engine::Mathf::Clamp01(Vector3::Dot(point - a, ab) / lengthSq) : 0.0f;
+    return Vector3::Distance(point, a + ab * t);
+}
+
+}  // namespace
+
+void Fireball::Launch(engine::GameObject& owner, Vector3 velocity, float damage, float lifetime) {
+    m_owner = &owner;
+    m_velocity = velocity;
+    m_damage = damage;
+    m_dieAt = engine::Time::time() + lifetime;
+    m_spent = false;
+}
+
+void Fireball::OnUpdate() {
+    if (m_spent || !m_owner.handle()) return;  // a template or a spent ball
+    engine::World& world = engine::World::Current();
+    if (engine::Time::time() >= m_dieAt) {
+        m_spent = true;
+        world.Destroy(&gameObject());
+        return;
+    }
+    Vector3 from = transform().position();
+    Vector3 to = from + m_velocity * engine::Time::deltaTime();
+    transform().SetPosition(to);
+    engine::GameObject* owner = m_owner.get();
+    const auto& live = Health::Live();
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        Health* target = live[i];
+        if (target->isDead()) continue;
+        if (owner && (&target->gameObject() == owner || target->transform().IsChildOf(owner->transform()))) continue;
+        if (DistanceToSegment(target->transform().position(), from, to) > radius + target->hitRadius) continue;
+        m_spent = true;
+        world.Destroy(&gameObject());
+        target->TakeDamage(m_damage);  // may deactivate the target and change the live list: stop here
+        return;
+    }
+}
+
+BW_COMPONENT(Fireball, "Fireball") {
+    t.Setting("radius", &Fireball::radius);
+    t.Property("damage", &Fireball::damage);
+}
+
+}  // namespace creature

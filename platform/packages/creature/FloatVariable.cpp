@@ -1,0 +1,20 @@
+#include "platform/packages/creature/FloatVariable.h"
+
+namespace creature {
+
+void FloatVariable::SetValue(float newValue) {
+    if (newValue == value) return;
+    value = newValue;
+    valueChanged.Raise(value);
+}
+
+void FloatVariable::Increase(float amount) { SetValue(value + amount); }
+
+BW_ASSET(FloatVariable, "FloatVariable") {
+    t.Setting("value", &FloatVariable::value);
+    t.Property("Value", &FloatVariable::Value);
+    t.Method("Increase", &FloatVariable::Increase);
+    t.Method("SetValue", &FloatVariable::SetValue);
+}
+
+}  // namespace creature

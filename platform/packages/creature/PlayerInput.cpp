@@ -1,0 +1,125 @@
+#include "platform/packages/creature/PlayerInput.h"
+
+#include "platform/packages/creature/Dragon.h"
+
+namespace creature {
+
+using engine::Vector2;
+
+namespace {
+constexpr float k_RestThreshold = 0.1f;
+}
+
+void PlayerInput::OnCreate() {
+    if (!dragon) dragon = GetComponent<Dragon>();
+}
+
+Dragon* PlayerInput::Target() {
+    if (!dragon) dragon = GetComponent<Dragon>();
+    return dragon.get();
+}
+
+void PlayerInput::OnUpdate() {
+    Vector2 keyStick;
+    if (readKeys) ReadKeys(keyStick);
+    Apply(keyStick.sqrMagnitude() > 0 ? keyStick : m_buttonStick);
+}
+
+void PlayerInput::OnDisable() {
+    m_buttonStick = {};
+    m_applied = {};
+    m_atRest = true;
+    if (Dragon* d = dragon.get()) d->Stop();
+}
+
+void PlayerInput::Apply(Vector2 stick) {
+    m_applied = stick;
+    bool atRest = stick.magnitude() < k_RestThreshold;
+    if (m_atRest && !atRest) OnJoystickMoved.Invoke();
+    m_atRest = atRest;
+    if (Dragon* d = Target()) d->SetJoystick(stick);
+}
+
+void PlayerInput::ReadKeys(Vector2& keyStick) {
+    // TODO(input): read the engine's key state once platform/input lands; buttons drive the dragon meanwhile.
+    keyStick = {};
+}
+
+void PlayerInput::SetJoystickX(float x) {
+    if (Active()) m_buttonStick.x = x;
+}
+void PlayerInput::SetJoystickY(float y) {
+    if (Active()) m_buttonStick.y = y;
+}
+void PlayerInput::Joystick(Vector2 stick) {
+    if (Active()) m_buttonStick = stick;
+}
+
+void PlayerInput::Jump() {
+    if (!Active()) return;
+    if (Dragon* d = Target()) d->Jump();
+    OnJump.Invoke();
+}
+void PlayerInput::ToggleFly() {
+    if (!Active()) return;
+    if (Dragon* d = Target()) d->ToggleFly();
+    OnFly.Invoke();
+}
+void PlayerInput::Sprint() {
+    if (!Active()) return;
+    if (Dragon* d = Target()) d->Sprint();
+    OnSprint.Invoke();
+}
+void PlayerInput::Melee() {
+    if (!Active()) return;
+    if (Dragon* d = Target()) d->Melee();
+    OnMelee.Invoke();
+}
+void PlayerInput::Fire() {
+    if (!Active()) return;
+    if (Dragon* d = Target()) d->Fire();
+    OnFire.Invoke();
+}
+void PlayerInput::ToggleFireMode() {
+    if (!Active()) return;
+    if (Dragon* d = Target()) d->ToggleFireMode();
+    OnFireMode.Invoke();
+}
+void PlayerInput::DodgeLeft() {
+    if (!Active()) return;
+    if (Dragon* d = Target()) d->Dodge(-1);
+    OnDodgeLeft.Invoke();
+}
+void PlayerInput::DodgeRight() {
+    if (!Active()) return;
+    if (Dragon* d = Target()) d->Dodge(1);
+    OnDodgeRight.Invoke();
+}
+
+BW_COMPONENT(PlayerInput, "PlayerInput") {
+    t.Setting("dragon", &PlayerInput::dragon);
+    t.Setting("readKeys", &PlayerInput::readKeys);
+    t.Setting("OnJoystickMoved", &PlayerInput::OnJoystickMoved);
+    t.Setting("OnDodgeRight", &PlayerInput::OnDodgeRight);
+    t.Setting("OnDodgeLeft", &PlayerInput::OnDodgeLeft);
+    t.Setting("OnJump", &PlayerInput::OnJump);
+    t.Setting("OnFly", &PlayerInput::OnFly);
+    t.Setting("OnSprint", &PlayerInput::OnSprint);
+    t.Setting("OnMelee", &PlayerInput::OnMelee);
+    t.Setting("OnFire", &PlayerInput::OnFire);
+    t.Setting("OnFireMode", &PlayerInput::OnFireMode);
+    t.Property("joystick", &PlayerInput::joystick);
+    t.Method("SetJoystickX", &PlayerInput::SetJoystickX);
+    t.Method("SetJoystickY", &PlayerInput::SetJoystickY);
+    t.Method("Joystick", &PlayerInput::Joystick);
+    t.Method("Jump", &PlayerInput::Jump);
+    t.Method("ToggleFly", &PlayerInput::ToggleFly);
+    t.Method("Sprint", &PlayerInput::Sprint);
+    t.Method("Melee", &PlayerInput::Melee);
+    t.Method("Fire", &PlayerInput::Fire);
+    t.Method("ToggleFireMode", &PlayerInput::ToggleFireMode);
+    t.Method("DodgeLeft", &PlayerInput::DodgeLeft);
+    t.Method("DodgeRight", &PlayerInput::DodgeRight);
+}
+
+}  // namespace creature

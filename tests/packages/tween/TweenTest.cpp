@@ -1,0 +1,77 @@
+// Scale-axis tweens: the in-back curve, scaled time, replacement, and a target destroyed mid-tween.
+#include <gtest/gtest.h>
+
+#include "platform/packages/tween/Tween.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+TEST(TweenEase, InBackPullsBackBeforeReachingTheEnd) {
+    struct Case {
+        float t;
+        float expected;
+    };
+    for (Case c : {Case{0.0f, 0.0f}, Case{0.25f, -0.0641f}, Case{0.5f, -0.0877f}, Case{1.0f, 1.0f},
+                   Case{-1.0f, 0.0f}, Case{2.0f, 1.0f}})
+        EXPECT_NEAR(tween::Evaluate(tween::Ease::InBack, c.t), c.expected, 1e-3f) << "t=" << c.t;
+    EXPECT_FLOAT_EQ(tween::Evaluate(tween::Ease::Linear, 0.3f), 0.3f);
+}
+
+TEST(TweenScale, ShrinksOneAxisOverScaledTimeWithOvershoot) {
+    TestWorld w(0.02f);
+    GameObject* box = w.Create("box");
+    box->transform().SetLocalScale({2, 1, 3});
+    tween::ScaleY(*box, 0.0f, 0.2f, tween::Ease::InBack);
+
+    float highest = 0;
+    for (int i = 0; i < 9; ++i) {
+        w.Step();
+        highest = std::max(highest, box->transform().localScale().y);
+        EXPECT_GT(box->transform().localScale().y, 0.0f) << "frame " << i;
+    }
+    EXPECT_GT(highest, 1.0f);  // the back curve grows the box a little first
+    w.Step();
+    EXPECT_EQ(box->transform().localScale(), (Vector3{2, 0, 3}));
+    EXPECT_EQ(tween::Tweens().activeCount(), 0u);
+}
+
+TEST(TweenScale, TimeScaleZeroHoldsTheTween) {
+    TestWorld w(0.02f);
+    GameObject* box = w.Create("box");
+    tween::ScaleY(*box, 0.0f, 0.2f);
+    Time::SetTimeScale(0);
+    w.Step(50);
+    EXPECT_FLOAT_EQ(box->transform().localScale().y, 1.0f);
+    Time::SetTimeScale(1);
+    w.Step(10);
+    EXPECT_FLOAT_EQ(box->transform().localScale().y, 0.0f);
+}
+
+TEST(TweenScale, NewTweenOnSameAxisReplacesTheOldOne) {
+    TestWorld w(0.02f);
+    GameObject* box = w.Create("box");
+    tween::TweenId first = tween::ScaleY(*box, 0.0f, 0.2f);
+    w.Step(5);
+    tween::TweenId second = tween::ScaleY(*box, 4.0f, 0.1f);
+    EXPECT_FALSE(tween::Tweens().IsRunning(first));
+    EXPECT_TRUE(tween::Tweens().IsRunning(second));
+    w.Step(10);
+    EXPECT_FLOAT_EQ(box->transform().localScale().y, 4.0f);
+}
+
+TEST(TweenScale, DestroyedTargetEndsTheTweenQuietly) {
+    TestWorld w(0.02f);
+    LogCapture log;
+    GameObject* box = w.Create("box");
+    tween::ScaleY(*box, 0.0f, 0.2f);
+    w.Step(2);
+    w->Destroy(box);
+    w.Step(3);
+    EXPECT_EQ(tween::Tweens().activeCount(), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+}  // namespace
