@@ -1,0 +1,228 @@
+// Scene files: references resolved in any order, templates with overrides, and a table of bad files that are
+// each rejected with one error naming the place, leaving the running scene untouched.
+#include <gtest/gtest.h>
+
+#include "platform/engine/SceneLoader.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+struct Stats {
+    int maxHealth = 10;
+    std::vector<float> weights;
+};
+
+enum class Mood { Calm, Angry };
+
+class Holder : public Component {
+public:
+    int count = 0;
+    float speed = 1.0f;
+    std::string label;
+    Mood mood = Mood::Calm;
+    Vector3 offset;
+    Stats stats;
+    Ref<GameObject> target;
+    Ref<Transform> anchor;
+    Ref<Holder> peer;
+    Ref<GameObject> prefab;
+    SceneEvent onFire;
+    int fired = 0;
+    void Fire() { ++fired; }
+    void Add(int n) { count += n; }
+};
+
+BW_RECORD(Stats, "TestStats") {
+    t.Setting("maxHealth", &Stats::maxHealth);
+    t.Setting("weights", &Stats::weights);
+}
+BW_ENUM(Mood, "TestMood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
+BW_COMPONENT(Holder, "Holder") {
+    t.Setting("count", &Holder::count);
+    t.Setting("speed", &Holder::speed);
+    t.Setting("label", &Holder::label);
+    t.Setting("mood", &Holder::mood);
+    t.Setting("offset", &Holder::offset);
+    t.Setting("stats", &Holder::stats);
+    t.Setting("target", &Holder::target);
+    t.Setting("anchor", &Holder::anchor);
+    t.Setting("peer", &Holder::peer);
+    t.Setting("prefab", &Holder::prefab);
+    t.Setting("onFire", &Holder::onFire);
+    t.Method("Fire", &Holder::Fire);
+    t.Method("Add", &Holder::Add);
+}
+
+class SceneFileTest : public ::testing::Test {
+protected:
+    SceneFileTest() { Log::SetPrinting(false); }
+    ~SceneFileTest() override { Log::SetPrinting(true); }
+    TestWorld w{0.02f, [] {
+                    WorldOptions o;
+                    o.contentFolders = {testing_support::FixturePath("engine/content")};
+                    return o;
+                }()};
+};
+
+TEST_F(SceneFileTest, ReadsEverySettingKindAndResolvesForwardReferences) {
+    w.Load(R"({"objects":[
+      {"id":"a","components":[{"type":"Holder","count":3,"speed":2.5,"label":"hi","mood":"Angry",
+        "offset":[1,2,3],"stats":{"maxHealth":50,"weights":[0.5,1.5]},
+        "target":"#b","anchor":"#b","peer":"#b/Holder","prefab":"%crate",
+        "onFire":[{"target":"#b/Holder","method":"Add","arg":4},{"target":"#b","method":"SetActive","arg":false}]}]},
+      {"id":"b","parent":"a","transform":{"position":[0,1,0],"rotation":[0,90,0]},
+        "components":[{"type":"Holder"}]}]})");
+    auto* a = w.Find<Holder>("a");
+    auto* b = w.Find<Holder>("b");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->count, 3);
+    EXPECT_FLOAT_EQ(a->speed, 2.5f);
+    EXPECT_EQ(a->mood, Mood::Angry);
+    EXPECT_EQ(a->offset, Vector3(1, 2, 3));
+    EXPECT_EQ(a->stats.maxHealth, 50);
+    EXPECT_EQ(a->stats.weights.size(), 2u);
+    EXPECT_EQ(a->target.get(), w.Find("b"));
+    EXPECT_EQ(a->anchor.get(), &w.Find("b")->transform());
+    EXPECT_EQ(a->peer.get(), b);
+    ASSERT_TRUE(a->prefab);
+    EXPECT_EQ(a->prefab->name(), "Crate");
+    EXPECT_EQ(&w.Find("b")->transform().parent()->gameObject(), w.Find("a"));
+    EXPECT_NEAR(w.Find("b")->transform().eulerAngles().y, 90.0f, 1e-3f);
+    a->onFire.Invoke();
+    EXPECT_EQ(b->count, 4);
+    EXPECT_FALSE(w.Find("b")->activeSelf());
+}
+
+TEST_F(SceneFileTest, TemplateCopiesWithOverridesAndInstancesAreIndependent) {
+    w.Load(R"({"objects":[
+      {"id":"c1","template":"%crate","transform":{"position":[5,0,0]},"set":{"Holder.stats.maxHealth":99}},
+      {"id":"c2","template":"%crate"}]})");
+    auto* c1 = w.Find<Holder>("c1");
+    auto* c2 = w.Find<Holder>("c2");
+    ASSERT_TRUE(c1 && c2);
+    EXPECT_EQ(c1->stats.maxHealth, 99);
+    EXPECT_EQ(c2->stats.maxHealth, 7);
+    EXPECT_EQ(w.Find("c1")->transform().position(), Vector3(5, 0, 0));
+    // The template's internal reference (root -> its lid) points at each copy's own lid.
+    ASSERT_TRUE(c1->target && c2->target);
+    EXPECT_NE(c1->target.get(), c2->target.get());
+    EXPECT_EQ(&c1->target->transform().root().gameObject(), w.Find("c1"));
+}
+
+struct BadFile {
+    const char* name;
+    const char* json;
+    const char* error;
+};
+
+class SceneFileErrors : public SceneFileTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(SceneFileErrors, RejectedWithOneErrorAndNothingLoaded) {
+    w.Load(R"({"objects":[{"id":"keep","components":[{"type":"Holder","count":1}]}]})", "Before");
+    w->assets().LoadTemplate("crate");  // templates are cached for the run, so load it before counting
+    std::size_t liveBefore = ObjectTable::LiveCount();
+    try {
+        w->LoadSceneFromText("bad.json", GetParam().json);
+        FAIL() << "expected a LoadError";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().error), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("bad.json", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(w->ActiveSceneName(), "Before");
+    ASSERT_TRUE(w.Find<Holder>("keep"));
+    EXPECT_EQ(ObjectTable::LiveCount(), liveBefore);
+    w.Step();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneFileErrors,
+    ::testing::Values(
+        BadFile{"BadJson", R"({"objects": [)", "bad JSON"},
+        BadFile{"NoObjects", R"({"things": []})", "unknown key 'things'"},
+        BadFile{"UnknownType", R"({"objects":[{"id":"x","components":[{"type":"Nope"}]}]})",
+                "object 'x', component 'Nope': unknown component type"},
+        BadFile{"UnknownSetting", R"({"objects":[{"id":"x","components":[{"type":"Holder","cuont":1}]}]})",
+                "object 'x', component 'Holder', setting 'cuont': unknown setting"},
+        BadFile{"WrongValueType", R"({"objects":[{"id":"x","components":[{"type":"Holder","speed":"fast"}]}]})",
+                "object 'x', component 'Holder', setting 'speed': expected a number"},
+        BadFile{"WrongNestedType",
+                R"({"objects":[{"id":"x","components":[{"type":"Holder","stats":{"maxHealth":true}}]}]})",
+                "setting 'stats': maxHealth: expected an integer"},
+        BadFile{"BadEnum", R"({"objects":[{"id":"x","components":[{"type":"Holder","mood":"Sleepy"}]}]})",
+                "setting 'mood': expected an enumeration name"},
+        BadFile{"DanglingReference", R"({"objects":[{"id":"x","components":[{"type":"Holder","target":"#ghost"}]}]})",
+                "dangling reference '#ghost'"},
+        BadFile{"WrongComponentReference",
+                R"({"objects":[{"id":"x","components":[{"type":"Holder","peer":"#y"}]},{"id":"y"}]})",
+                "is not a Holder"},
+        BadFile{"UnknownEventMethod",
+                R"({"objects":[{"id":"x","components":[{"type":"Holder","onFire":[{"target":"#x/Holder","method":"Jump"}]}]}]})",
+                "no bindable method 'Jump'"},
+        BadFile{"DuplicateId", R"({"objects":[{"id":"x"},{"id":"x"}]})", "object 'x': duplicate id"},
+        BadFile{"MissingParent", R"({"objects":[{"id":"x","parent":"nobody"}]})", "parent 'nobody' does not exist"},
+        BadFile{"ParentCycle", R"({"objects":[{"id":"x","parent":"y"},{"id":"y","parent":"x"}]})", "cycle"},
+        BadFile{"BadLayer", R"({"objects":[{"id":"x","layer":40}]})", "layer"},
+        BadFile{"BadTransform", R"({"objects":[{"id":"x","transform":{"position":[1,2]}}]})", "transform.position"},
+        BadFile{"MissingTemplate", R"({"objects":[{"id":"x","template":"%nothing/here"}]})", "no template"},
+        BadFile{"SelfIncludingTemplate", R"({"objects":[{"id":"x","template":"%loop"}]})", "contains itself"},
+        BadFile{"TemplateOverrideWrongType", R"({"objects":[{"id":"x","template":"%crate","set":{"Holder.label":3}}]})",
+                "setting 'label': expected a string"},
+        BadFile{"ClimbingName", R"({"objects":[{"id":"x","template":"%../../etc/passwd"}]})", "no template"}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+TEST_F(SceneFileTest, PersistentObjectSurvivesSceneLoad) {
+    w.Load(R"({"objects":[{"id":"keeper","components":[{"type":"Holder","count":5}]},{"id":"gone"}]})");
+    w->DontDestroyOnLoad(*w.Find("keeper"));
+    Ref<GameObject> gone(w.Find("gone"));
+    w->LoadScene(testing_support::FixturePath("engine/one_probe_free.json"));
+    w.Step();
+    EXPECT_FALSE(gone);
+    ASSERT_TRUE(w.Find<Holder>("keeper"));
+    EXPECT_EQ(w.Find<Holder>("keeper")->count, 5);
+    EXPECT_EQ(w->ActiveSceneName(), "one_probe_free");
+}
+
+TEST_F(SceneFileTest, BackgroundLoadReportsProgressThenSwaps) {
+    w.Load(R"({"objects":[{"id":"old"}]})", "Old");
+    auto op = w->LoadSceneAsync(testing_support::FixturePath("engine/one_probe_free.json"));
+    std::vector<float> progress;
+    while (!op->isDone()) {
+        w.Step();
+        progress.push_back(op->progress());
+        ASSERT_LT(progress.size(), 10u);
+    }
+    EXPECT_FALSE(op->failed());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GT(progress.size(), 1u);
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    EXPECT_EQ(w->ActiveSceneName(), "one_probe_free");
+    EXPECT_EQ(w.Find("old"), nullptr);
+}
+
+TEST_F(SceneFileTest, FailedLoadByNameKeepsSceneAndLogs) {
+    w.Load(R"({"objects":[{"id":"old"}]})", "Old");
+    LogCapture log;
+    w->LoadScene("DoesNotExist");
+    w.Step();
+    EXPECT_EQ(w->ActiveSceneName(), "Old");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Failed to load scene 'DoesNotExist'"));
+}
+
+TEST_F(SceneFileTest, ReflectionSetsNestedPathsAndCallsMethods) {
+    w.Load(R"({"objects":[{"id":"x","components":[{"type":"Holder","stats":{"weights":[1,2,3]}}]}]})");
+    auto* h = w.Find<Holder>("x");
+    WorldReadContext ctx(w.world());
+    Reflect::Set(*h, "stats.weights.1", 9.0, ctx);
+    EXPECT_FLOAT_EQ(h->stats.weights[1], 9.0f);
+    EXPECT_EQ(Reflect::Get(*h, "stats.weights.1").get<float>(), 9.0f);
+    Reflect::Call(*h, "Add", 2, ctx);
+    EXPECT_EQ(h->count, 2);
+    EXPECT_EQ(Reflect::Get(*h, "mood"), "Calm");
+    EXPECT_THROW(Reflect::Call(*h, "Add", nullptr, ctx), SettingError);
+    EXPECT_THROW(Reflect::Set(*h, "stats.weights.7", 1.0, ctx), SettingError);
+}
+
+}  // namespace
