@@ -56,8 +56,7 @@ public:
         RemoveIf([&](const Subscriber& s) { return s.id == id; });
     }
     void Clear() {
-        for (auto& s : m_subscribers) s->removed = true;
-        m_subscribers.clear();
+        RemoveIf([](const Subscriber&) { return true; });
     }
 
     bool HasSubscribers() const {
@@ -67,19 +66,26 @@ public:
     }
 
     void Raise(Args... args) {
-        if (m_subscribers.empty()) return;
-        auto snapshot = m_subscribers;
-        bool dropDead = false;
-        for (auto& s : snapshot) {
+        // Visit the subscribers present when the raise began; removals only mark, and the outermost raise
+        // compacts the list, so a raise allocates nothing.
+        const std::size_t count = m_subscribers.size();
+        ++m_raising;
+        for (std::size_t i = 0; i < count && i < m_subscribers.size(); ++i) {
+            Subscriber* s = m_subscribers[i].get();
             if (s->removed) continue;
             if (s->weak && !ObjectTable::Get(s->handle)) {
                 s->removed = true;
-                dropDead = true;
+                m_dirty = true;
                 continue;
             }
-            s->fn(args...);
+            // Keep the subscriber alive even if a handler clears the event.
+            std::shared_ptr<Subscriber> keep = m_subscribers[i];
+            keep->fn(args...);
         }
-        if (dropDead) RemoveIf([](const Subscriber& s) { return s.removed; });
+        if (--m_raising == 0 && m_dirty) {
+            m_dirty = false;
+            std::erase_if(m_subscribers, [](const std::shared_ptr<Subscriber>& s) { return s->removed; });
+        }
     }
     void operator()(Args... args) { Raise(args...); }
 
@@ -105,15 +111,21 @@ private:
 
     template <typename P>
     void RemoveIf(P predicate) {
-        std::erase_if(m_subscribers, [&](const std::shared_ptr<Subscriber>& s) {
-            if (!predicate(*s)) return false;
-            s->removed = true;
-            return true;
-        });
+        for (auto& s : m_subscribers)
+            if (!s->removed && predicate(*s)) {
+                s->removed = true;
+                m_dirty = true;
+            }
+        if (m_raising == 0 && m_dirty) {
+            m_dirty = false;
+            std::erase_if(m_subscribers, [](const std::shared_ptr<Subscriber>& s) { return s->removed; });
+        }
     }
 
     std::vector<std::shared_ptr<Subscriber>> m_subscribers;
     Subscription m_nextId = 0;
+    int m_raising = 0;
+    bool m_dirty = false;
 };
 
 }  // namespace engine

@@ -59,6 +59,8 @@ struct World::DelayedCall {
     double due = 0;
     float interval = -1;  // < 0: once
     bool cancelled = false;
+    const TypeInfo* declaring = nullptr;
+    std::function<void(void*)> call;  // bound once, so a due call allocates nothing
 };
 
 World::World(WorldOptions options) : m_options(std::move(options)) {
@@ -752,9 +754,13 @@ std::size_t World::RunningRoutineCount() const {
 
 void World::CallLater(Component& owner, const std::string& method, float delay, float interval) {
     const TypeInfo* info = Registry::Find(typeid(owner));
-    if (!info || !info->FindMethod(method))
-        throw EngineError("CallLater: no bindable method '" + method + "' on " + owner.TypeName());
-    m_delayedCalls.push_back({Ref<Component>(&owner), &owner, method, m_time.time + std::max(0.0f, delay), interval});
+    const TypeInfo* declaring = nullptr;
+    const MethodInfo* m = info ? info->FindMethod(method, &declaring) : nullptr;
+    if (!m || m->takesArgument)
+        throw EngineError("CallLater: no bindable method '" + method + "' without arguments on " + owner.TypeName());
+    WorldReadContext ctx(*this);
+    m_delayedCalls.push_back({Ref<Component>(&owner), &owner, method, m_time.time + std::max(0.0f, delay), interval,
+                              false, declaring, m->bind(nullptr, ctx)});
 }
 
 void World::CancelCallLater(const Component& owner, const std::string* method) {
@@ -769,23 +775,27 @@ bool World::IsCallLaterPending(const Component& owner, const std::string& method
 }
 
 void World::RunDelayedCalls() {
+    // A deque keeps each call in place while calls made by a handler are appended.
     std::size_t n = m_delayedCalls.size();
+    bool anyDone = false;
     for (std::size_t i = 0; i < n; ++i) {
-        if (m_delayedCalls[i].cancelled || m_time.time < m_delayedCalls[i].due - 1e-9) continue;
-        Component* owner = m_delayedCalls[i].owner.get();
+        DelayedCall& d = m_delayedCalls[i];
+        if (d.cancelled || m_time.time < d.due - 1e-9) continue;
+        Component* owner = d.owner.get();
         if (!owner) {
-            m_delayedCalls[i].cancelled = true;
+            d.cancelled = true;
+            anyDone = true;
             continue;
         }
-        std::string method = m_delayedCalls[i].method;
-        if (m_delayedCalls[i].interval >= 0) m_delayedCalls[i].due += std::max(m_delayedCalls[i].interval, 1e-4f);
-        else m_delayedCalls[i].cancelled = true;
-        Guard(owner, method.c_str(), [&] {
-            WorldReadContext ctx(*this);
-            Reflect::Call(*owner, method, nullptr, ctx);
-        });
+        if (d.interval >= 0) d.due += std::max(d.interval, 1e-4f);
+        else {
+            d.cancelled = true;
+            anyDone = true;
+        }
+        void* self = d.declaring->fromObject(owner);
+        Guard(owner, d.method.c_str(), [&d, self] { d.call(self); });
     }
-    std::erase_if(m_delayedCalls, [](const DelayedCall& d) { return d.cancelled; });
+    if (anyDone) std::erase_if(m_delayedCalls, [](const DelayedCall& d) { return d.cancelled; });
 }
 
 }  // namespace engine

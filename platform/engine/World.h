@@ -17,6 +17,7 @@
 // existed when they began and skip those destroyed since. Every hook, routine, delayed call and event handler
 // runs inside a guard that logs an exception as an error naming the object and component, and goes on.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -226,7 +227,7 @@ private:
     std::unordered_map<std::type_index, WorldSystem*> m_systemsByType;
     std::vector<std::unique_ptr<RoutineEntry>> m_routines;
     std::uint64_t m_nextRoutineId = 1;
-    std::vector<DelayedCall> m_delayedCalls;
+    std::deque<DelayedCall> m_delayedCalls;
     std::vector<std::pair<Ref<Object>, double>> m_pendingDestroy;  // object, scaled time due
     std::optional<std::string> m_pendingLoad;
     std::shared_ptr<SceneLoadOperation> m_asyncLoad;
