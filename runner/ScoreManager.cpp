@@ -1,0 +1,50 @@
+#include "runner/ScoreManager.h"
+
+#include "platform/services/Preferences.h"
+
+namespace Skylane {
+
+namespace {
+constexpr const char* k_HighScoreKey = "HIGHSCORE";
+}
+
+void ScoreManager::OnCreate() {
+    if (!RegisterOrRemove()) return;
+}
+
+void ScoreManager::OnStart() { Reset(); }
+
+void ScoreManager::AddScore(int amount) {
+    m_Score += amount;
+    ScoreUpdated.Raise(m_Score);
+    if (m_Score > m_HighScore) {
+        UpdateHighScore(m_Score);
+        m_HasNewHighScore = true;
+    } else {
+        m_HasNewHighScore = false;
+    }
+}
+
+void ScoreManager::UpdateHighScore(int newHighScore) {
+    if (m_HighScore >= newHighScore) return;
+    m_HighScore = newHighScore;
+    engine::Preferences::SetInt(k_HighScoreKey, m_HighScore);
+    HighscoreUpdated.Raise(m_HighScore);
+}
+
+void ScoreManager::Reset() {
+    m_Score = 0;
+    m_HighScore = engine::Preferences::GetInt(k_HighScoreKey, 0);
+    m_HasNewHighScore = false;
+}
+
+BW_COMPONENT(ScoreManager, "ScoreManager") {
+    t.Property("Score", &ScoreManager::Score);
+    t.Property("HighScore", &ScoreManager::HighScore);
+    t.Property("HasNewHighScore", &ScoreManager::HasNewHighScore);
+    t.Method("AddScore", &ScoreManager::AddScore);
+    t.Method("UpdateHighScore", &ScoreManager::UpdateHighScore);
+    t.Method("Reset", &ScoreManager::Reset);
+}
+
+}  // namespace Skylane

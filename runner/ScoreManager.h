@@ -1,0 +1,34 @@
+#pragma once
+// The runner's score and best score; the best score is kept in the preference store under "HIGHSCORE".
+// One instance lives for the whole run (PersistentInstance); it resets from the store when it starts.
+#include "platform/engine/Engine.h"
+#include "runner/PersistentInstance.h"
+
+namespace Skylane {
+
+class ScoreManager : public PersistentInstance<ScoreManager> {
+public:
+    inline static engine::Event<int> ScoreUpdated;
+    inline static engine::Event<int> HighscoreUpdated;
+
+    int Score() const { return m_Score; }
+    int HighScore() const { return m_HighScore; }
+    bool HasNewHighScore() const { return m_HasNewHighScore; }
+
+    // Raises ScoreUpdated(Score); a score above the best becomes the new best.
+    void AddScore(int amount);
+    // Only a higher value: stores it and raises HighscoreUpdated.
+    void UpdateHighScore(int newHighScore);
+    // Score 0, best score from the store (default 0), no new best.
+    void Reset();
+
+    void OnCreate() override;
+    void OnStart() override;
+
+private:
+    int m_Score = 0;
+    int m_HighScore = 0;
+    bool m_HasNewHighScore = false;
+};
+
+}  // namespace Skylane

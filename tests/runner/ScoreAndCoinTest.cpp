@@ -1,0 +1,113 @@
+// The runner's score, best score and coin balance, kept in the preference store.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/services/Preferences.h"
+#include "runner/CoinManager.h"
+#include "runner/ScoreManager.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using Skylane::CoinManager;
+using Skylane::ScoreManager;
+using testing_support::TestWorld;
+
+namespace {
+
+class SkylaneScoreTest : public ::testing::Test {
+protected:
+    SkylaneScoreTest() {
+        Preferences::UseMemory();
+        m_scoreSub = ScoreManager::ScoreUpdated.Subscribe([this](int v) { scores.push_back(v); });
+        m_bestSub = ScoreManager::HighscoreUpdated.Subscribe([this](int v) { bests.push_back(v); });
+        m_coinSub = CoinManager::CoinsUpdated.Subscribe([this](int v) { coins.push_back(v); });
+    }
+    ~SkylaneScoreTest() override {
+        ScoreManager::ScoreUpdated.Unsubscribe(m_scoreSub);
+        ScoreManager::HighscoreUpdated.Unsubscribe(m_bestSub);
+        CoinManager::CoinsUpdated.Unsubscribe(m_coinSub);
+        Preferences::UseMemory();
+    }
+
+    static ScoreManager* StartScore(TestWorld& w) {
+        auto* s = w.Create("score")->AddComponent<ScoreManager>();
+        w.Step();
+        return s;
+    }
+    static CoinManager* StartCoins(TestWorld& w, int initialCoins) {
+        GameObject* go = w.Create("coins");
+        go->SetActive(false);
+        auto* c = go->AddComponent<CoinManager>();
+        c->initialCoins = initialCoins;
+        go->SetActive(true);
+        w.Step();
+        return c;
+    }
+
+    std::vector<int> scores, bests, coins;
+
+private:
+    std::uint64_t m_scoreSub = 0, m_bestSub = 0, m_coinSub = 0;
+};
+
+TEST_F(SkylaneScoreTest, NewBestOnlyWhenTheStoredBestIsPassed) {
+    Preferences::SetInt("HIGHSCORE", 10);
+    TestWorld w;
+    ScoreManager* s = StartScore(w);
+    EXPECT_EQ(s->HighScore(), 10);
+
+    struct Step {
+        int add;
+        int score;
+        int best;
+        bool newBest;
+    };
+    for (Step step : {Step{10, 10, 10, false}, Step{0, 10, 10, false}, Step{1, 11, 11, true}, Step{0, 11, 11, false},
+                      Step{-5, 6, 11, false}}) {
+        s->AddScore(step.add);
+        EXPECT_EQ(s->Score(), step.score) << "add " << step.add;
+        EXPECT_EQ(s->HighScore(), step.best) << "add " << step.add;
+        EXPECT_EQ(s->HasNewHighScore(), step.newBest) << "add " << step.add;
+        EXPECT_EQ(Preferences::GetInt("HIGHSCORE"), step.best) << "add " << step.add;
+    }
+    EXPECT_EQ(scores, (std::vector<int>{10, 10, 11, 11, 6}));
+    EXPECT_EQ(bests, (std::vector<int>{11}));
+    s->UpdateHighScore(3);
+    EXPECT_EQ(s->HighScore(), 11);
+}
+
+TEST_F(SkylaneScoreTest, BestScoreOutlivesTheRunAndResetKeepsIt) {
+    {
+        TestWorld first;
+        StartScore(first)->AddScore(42);
+    }
+    TestWorld second;
+    ScoreManager* s = StartScore(second);
+    EXPECT_EQ(s->Score(), 0);
+    EXPECT_EQ(s->HighScore(), 42);
+    EXPECT_FALSE(s->HasNewHighScore());
+    s->AddScore(50);
+    s->Reset();
+    EXPECT_EQ(s->Score(), 0);
+    EXPECT_EQ(s->HighScore(), 50);
+    EXPECT_FALSE(s->HasNewHighScore());
+}
+
+TEST_F(SkylaneScoreTest, CoinsStartFromInitialThenFromTheStore) {
+    {
+        TestWorld first;
+        CoinManager* c = StartCoins(first, 25);
+        EXPECT_EQ(c->Coins(), 25);
+        EXPECT_FALSE(Preferences::HasKey("ORVEN_COINS")) << "nothing is stored before a change";
+        c->AddCoins(10);
+        c->RemoveCoins(3);
+        EXPECT_EQ(c->Coins(), 32);
+    }
+    EXPECT_EQ(coins, (std::vector<int>{35, 32}));
+    EXPECT_EQ(Preferences::GetInt("ORVEN_COINS"), 32);
+    TestWorld second;
+    EXPECT_EQ(StartCoins(second, 25)->Coins(), 32);
+}
+
+}  // namespace
