@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/render/Screen.h"
 #include "platform/services/Application.h"
 #include "platform/services/Preferences.h"
 
@@ -37,8 +38,8 @@ GameSession::GameSession(const SessionOptions& options) : m_options(options) {
     wo.contentFolders = options.content;
     wo.dataFolder = GameDataFolder();
     wo.seed = options.seed;
+    engine::Screen::SetSize(options.screenWidth, options.screenHeight);
     m_world = std::make_unique<engine::World>(wo);
-    if (auto* screen = engine::World::Current().System<engine::WorldSystem>()) (void)screen;
 
     engine::Json game = ReadGameFile(GameDataFolder() / "game.json");
     if (!options.bare && game.contains("persistent")) {

@@ -1,18 +1,81 @@
-// TODO(level progress): the save and preference viewers arrive with the level-progress work.
 #include "app/SaveCommands.h"
 
+#include "core/data/SaveCodec.h"
+#include "core/data/SaveSettings.h"
+#include "core/game/GameDataStore.h"
+#include "core/data/JsonSaver.h"
+#include "core/prefs/PreferenceKeys.h"
+#include "platform/services/Application.h"
+#include "platform/services/Preferences.h"
+
 #include <iostream>
+#include <optional>
+#include <system_error>
 
 namespace app {
+namespace {
 
-int RunSaveShow(const std::filesystem::path&) {
-    std::cerr << "brimwald: save show is not available yet\n";
+constexpr std::size_t k_IvLength = 16;
+
+int Fail(const std::filesystem::path& file, const std::string& why) {
+    std::cerr << "brimwald: cannot show the save " << file.string() << ": " << why << "\n";
     return 2;
 }
 
-int RunPrefsShow(const std::filesystem::path&) {
-    std::cerr << "brimwald: prefs show is not available yet\n";
-    return 2;
+}  // namespace
+
+int RunSaveShow(const std::filesystem::path& dataFolder) {
+    const std::filesystem::path file = dataFolder / "save";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return Fail(file, "there is no save file (missing: the game has not saved in this data folder)");
+
+    std::optional<Core::Data::Bytes> bytes;
+    try {
+        bytes = Core::Data::ReadSaveFile(file.string());
+    } catch (const std::exception& e) {
+        return Fail(file, std::string("it cannot be read: ") + e.what());
+    }
+    if (!bytes) return Fail(file, "there is no save file (missing)");
+    if (bytes->size() <= k_IvLength || (bytes->size() - k_IvLength) % 16 != 0)
+        return Fail(file, "it is damaged: cut short or not a save (" + std::to_string(bytes->size()) + " bytes)");
+
+    std::string text;
+    try {
+        // The device identifier may live in the data folder: read it from this one.
+        engine::Application::SetDataFolder(dataFolder);
+        text = Core::Data::DecryptSaveBytes(*bytes, engine::Application::DeviceId(), Core::Data::SaveSettings::Current());
+    } catch (const std::exception& e) {
+        return Fail(file, std::string("it cannot be decrypted: it is damaged, or it was written on another device "
+                                      "(under another device identifier) [") +
+                              e.what() + "]");
+    }
+    try {
+        (void)Core::Data::JsonSaver<Core::Data::GameDataStore>::FromJsonText(text);
+    } catch (const std::exception& e) {
+        return Fail(file, std::string("it decrypts to something that is not a save: it is damaged, or it was "
+                                      "written on another device [") +
+                              e.what() + "]");
+    }
+    std::cout << text << "\n";
+    return 0;
+}
+
+int RunPrefsShow(const std::filesystem::path& dataFolder) {
+    const std::filesystem::path file = dataFolder / "prefs.sqlite3";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        std::cerr << "brimwald: no preferences stored in " << dataFolder.string() << " (no prefs.sqlite3)\n";
+        return 0;
+    }
+    engine::Preferences::Open(file);
+    for (const engine::PrefEntry& entry : engine::Preferences::All()) {
+        std::cout << entry.key << "\t" << entry.type << "\t" << entry.value;
+        if (!Core::Prefs::FindPreferenceKey(entry.key)) std::cout << "\t(not a key of the game)";
+        std::cout << "\n";
+    }
+    engine::Preferences::UseMemory();
+    return 0;
 }
 
 }  // namespace app

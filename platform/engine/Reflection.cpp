@@ -314,22 +314,21 @@ void Call(Object& object, const std::string& method, const Json& arg, ReadContex
     call(declaring->fromObject(&object));
 }
 
-Json Settings(Object& object) {
+Json Settings(Object& object, WriteContext& ctx) {
     Json out = Json::object();
-    if (auto* go = dynamic_cast<GameObject*>(&object)) {
-        out["active"] = go->activeSelf();
-        WriteContext ctx;
-        out["position"] = Codec<Vector3>::Write(go->transform().position(), ctx);
-        return out;
-    }
     const TypeInfo* info = Registry::Find(typeid(object));
-    if (!info) return out;
-    WriteContext ctx;
+    if (!info || !info->fromObject) return out;
     info->ForEachField([&](const TypeInfo& declaring, const FieldInfo& f) {
         out[f.name] = f.write(declaring.fromObject(&object), ctx);
     });
     for (const TypeInfo* t = info; t; t = t->Base())
-        for (const PropertyInfo& p : t->properties) out[p.name] = p.get(t->fromObject(&object), ctx);
+        for (const PropertyInfo& p : t->properties) {
+            try {
+                out[p.name] = p.get(t->fromObject(&object), ctx);
+            } catch (const std::exception&) {
+                out[p.name] = nullptr;
+            }
+        }
     return out;
 }
 

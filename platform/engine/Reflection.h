@@ -230,8 +230,9 @@ Json Get(Object& object, const std::string& path);
 void Set(Object& object, const std::string& path, const Json& value, ReadContext& ctx);
 // Calls a bindable method, with an argument when it takes one.
 void Call(Object& object, const std::string& method, const Json& arg, ReadContext& ctx);
-// Every setting of every registered type of the object, as one JSON object (for state hashes).
-Json Settings(Object& object);
+// Every setting and read-only property of the object's registered type, as one JSON object, references
+// written through `ctx` (for state hashes and inspection). A property that throws reads as null.
+Json Settings(Object& object, WriteContext& ctx);
 }  // namespace Reflect
 
 }  // namespace engine

@@ -104,6 +104,7 @@ void Dragon::OnUpdate() {
         m_verticalSpeed = 0;
     }
     p.y = std::min(p.y, maxAltitude);
+    m_velocity = (p - t.position()) / dt;
     t.SetPosition(p);
 }
 
@@ -132,7 +133,14 @@ bool Dragon::Fire() {
     m_nextFire = now + fireCooldown;
     Vector3 aim = Flat(transform().forward()).normalized();
     if (Health* target = FindTarget(autoAimRange, autoAimAngle)) {
-        Vector3 to = target->transform().position() - transform().TransformPoint(muzzleOffset);
+        Vector3 origin = transform().TransformPoint(muzzleOffset);
+        Vector3 at = target->transform().position();
+        Vector3 targetVelocity;
+        if (auto* flier = target->GetComponent<Dragon>()) targetVelocity = flier->velocity();
+        // Two refinements of the meeting point are plenty at these speeds.
+        for (int pass = 0; pass < 2 && fireballSpeed > 0; ++pass)
+            at = target->transform().position() + targetVelocity * (Vector3::Distance(at, origin) / fireballSpeed);
+        Vector3 to = at - origin;
         if (to.sqrMagnitude() > 0) aim = to.normalized();
     }
     Launch(aim);

@@ -34,7 +34,8 @@ public:
     float fireballLifetime = 2.5f;
     float fireCooldown = 0.35f;
     float spreadAngle = 10;   // degrees between the fireballs of the spread mode
-    float autoAimAngle = 20;  // fireballs home in on a creature within this cone, the way mobile aiming helps
+    // Fireballs are aimed (leading its motion) at a creature within this cone, the way mobile aiming helps.
+    float autoAimAngle = 20;
     float autoAimRange = 60;
     engine::Vector3 muzzleOffset{0, 0.5f, 2};
     float meleeRange = 3;
@@ -70,6 +71,8 @@ public:
     bool isAlive() const;
     FireMode fireMode() const { return m_fireMode; }
     float currentSpeed() const { return m_speed; }
+    // Metres per second over the last frame (what aiming leads by).
+    engine::Vector3 velocity() const { return m_velocity; }
 
     // The nearest living creature other than this one within `range` (and `coneDegrees` of the heading
     // when given), or nullptr.
@@ -79,6 +82,7 @@ private:
     void Launch(engine::Vector3 direction);
 
     engine::Vector2 m_stick;
+    engine::Vector3 m_velocity;
     bool m_flying = false;
     float m_verticalSpeed = 0;
     float m_sprintLeft = 0;

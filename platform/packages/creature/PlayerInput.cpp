@@ -1,5 +1,6 @@
 #include "platform/packages/creature/PlayerInput.h"
 
+#include "platform/input/Input.h"
 #include "platform/packages/creature/Dragon.h"
 
 namespace creature {
@@ -41,8 +42,22 @@ void PlayerInput::Apply(Vector2 stick) {
 }
 
 void PlayerInput::ReadKeys(Vector2& keyStick) {
-    // TODO(input): read the engine's key state once platform/input lands; buttons drive the dragon meanwhile.
-    keyStick = {};
+    using engine::Input;
+    auto held = [](const char* a, const char* b) { return Input::GetKey(a) || Input::GetKey(b); };
+    keyStick = {static_cast<float>(held("RightArrow", "d")) - static_cast<float>(held("LeftArrow", "a")),
+                static_cast<float>(held("UpArrow", "w")) - static_cast<float>(held("DownArrow", "s"))};
+    if (Input::GetKeyDown("Space")) Jump();
+    if (Input::GetKeyDown("f")) ToggleFly();
+    // Sprint lasts while held: renew it every frame, but report the control once per press.
+    if (held("LeftShift", "x")) {
+        if (Dragon* d = Target()) d->Sprint();
+        if (Input::GetKeyDown("LeftShift") || Input::GetKeyDown("x")) OnSprint.Invoke();
+    }
+    if (Input::GetKeyDown("e")) Melee();
+    if (Input::GetKeyDown("q")) Fire();
+    if (Input::GetKeyDown("r")) ToggleFireMode();
+    if (Input::GetKeyDown("z")) DodgeLeft();
+    if (Input::GetKeyDown("c")) DodgeRight();
 }
 
 void PlayerInput::SetJoystickX(float x) {

@@ -1,0 +1,45 @@
+#include "app/frontend/FrameStats.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/frontend/Gl.h"
+#include "app/frontend/TextRenderer.h"
+
+namespace app::frontend {
+
+void FrameStats::Record(double frameSeconds, double updateSeconds, double drawSeconds) {
+    m_frame[m_next] = frameSeconds * 1000.0;
+    m_update[m_next] = updateSeconds * 1000.0;
+    m_draw[m_next] = drawSeconds * 1000.0;
+    m_next = (m_next + 1) % k_Samples;
+    m_count = std::min(m_count + 1, k_Samples);
+}
+
+double FrameStats::Average(const std::array<double, k_Samples>& samples) const {
+    if (m_count == 0) return 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < m_count; ++i) sum += samples[i];
+    return sum / static_cast<double>(m_count);
+}
+
+void FrameStats::Draw(TextRenderer& text, int /*screenWidth*/, int screenHeight) const {
+    if (!visible) return;
+    char line[160];
+    double frame = AverageFrameMs();
+    std::snprintf(line, sizeof line, "frame %.1f ms (%.0f fps)\nupdate %.1f ms\ndraw %.1f ms", frame,
+                  frame > 0 ? 1000.0 / frame : 0.0, AverageUpdateMs(), AverageDrawMs());
+    const TextTexture* t = text.Get(line, 16);
+    if (!t) return;
+    const float pad = 6, top = static_cast<float>(screenHeight) - 8;
+    glColor4f(0, 0, 0, 0.6f);
+    glBegin(GL_QUADS);
+    glVertex2f(8, top);
+    glVertex2f(8 + static_cast<float>(t->width) + 2 * pad, top);
+    glVertex2f(8 + static_cast<float>(t->width) + 2 * pad, top - static_cast<float>(t->height) - 2 * pad);
+    glVertex2f(8, top - static_cast<float>(t->height) - 2 * pad);
+    glEnd();
+    TextRenderer::Draw(*t, 8 + pad, top - pad, 1, 1, 0.6f, 1);
+}
+
+}  // namespace app::frontend

@@ -1,0 +1,276 @@
+#include "app/frontend/GameWindow.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "app/Commands.h"
+#include "app/GameSession.h"
+#include "app/InputScript.h"
+#include "app/frontend/AudioOutput.h"
+#include "app/frontend/FrameStats.h"
+#include "app/frontend/Gl.h"
+#include "app/frontend/InputBridge.h"
+#include "app/frontend/PngWriter.h"
+#include "app/frontend/SceneDrawer.h"
+#include "app/frontend/SoundBridge.h"
+#include "app/frontend/TextRenderer.h"
+#include "app/frontend/UiDrawer.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Screen.h"
+#include "platform/services/Application.h"
+
+namespace app::frontend {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct ScriptedClick {
+    long long frame = 0;
+    int x = 0, y = 0;
+};
+
+std::vector<ScriptedClick> ParseClicks(const char* text) {
+    std::vector<ScriptedClick> clicks;
+    if (!text) return clicks;
+    std::stringstream all(text);
+    std::string item;
+    while (std::getline(all, item, ';')) {
+        if (item.empty()) continue;
+        ScriptedClick c;
+        char colon = 0, comma = 0;
+        std::stringstream one(item);
+        if (!(one >> c.frame >> colon >> c.x >> comma >> c.y) || colon != ':' || comma != ',' || c.frame < 0) {
+            engine::Log::Warning(engine::Str("BRIMWALD_CLICKS: ignoring '", item, "' (expected FRAME:X,Y)"));
+            continue;
+        }
+        clicks.push_back(c);
+    }
+    return clicks;
+}
+
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = 0;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+std::filesystem::path FontFile() {
+    std::filesystem::path shipped = GameSession::GameDataFolder() / "fonts" / "DejaVuSans.ttf";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(shipped, ec)) return shipped;
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+// SDL, its font library and the window with its GL context, released in reverse order.
+struct SdlWindow {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    bool ttf = false;
+
+    ~SdlWindow() {
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        if (ttf) TTF_Quit();
+        SDL_Quit();
+    }
+};
+
+bool SaveScreenshot(const std::filesystem::path& file, int width, int height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom-up, PNG rows top-down.
+    const std::size_t stride = static_cast<std::size_t>(width) * 3;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(pixels.begin() + static_cast<long>(stride * static_cast<std::size_t>(y)),
+                         pixels.begin() + static_cast<long>(stride * static_cast<std::size_t>(y + 1)),
+                         pixels.begin() + static_cast<long>(stride * static_cast<std::size_t>(height - 1 - y)));
+    std::string error;
+    if (!WritePng(file, width, height, pixels, error)) {
+        std::cerr << "brimwald: screenshot: " << error << "\n";
+        return false;
+    }
+    engine::Log::Info(engine::Str("Screenshot saved to ", file.string()));
+    return true;
+}
+
+}  // namespace
+
+int RunGameWindow(const CommandLine& cl) {
+    std::optional<InputScript> script;
+    try {
+        if (cl.input) script = InputScript::Load(*cl.input);
+    } catch (const engine::LoadError& e) {
+        std::cerr << "brimwald: " << e.what() << "\n";
+        return 2;
+    }
+
+    SdlWindow sdl;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "brimwald: cannot open a window: " << SDL_GetError() << "\n";
+        return 2;
+    }
+    sdl.ttf = TTF_Init() == 0;
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl.window = SDL_CreateWindow("Brimwald", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cl.windowWidth,
+                                  cl.windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!sdl.window) {
+        std::cerr << "brimwald: cannot open a window: " << SDL_GetError() << "\n";
+        return 2;
+    }
+    sdl.gl = SDL_GL_CreateContext(sdl.window);
+    if (!sdl.gl) {
+        std::cerr << "brimwald: no OpenGL context: " << SDL_GetError() << "\n";
+        return 2;
+    }
+    int width = cl.windowWidth, height = cl.windowHeight;
+    SDL_GL_GetDrawableSize(sdl.window, &width, &height);
+
+    // Before the session, so the first scene already lays out its interface for the window.
+    engine::Screen::SetSize(std::max(width, 1), std::max(height, 1));
+    SessionOptions options = cl.session;
+    options.screenWidth = width;
+    options.screenHeight = height;
+    std::unique_ptr<GameSession> session;
+    engine::Log::ResetErrorCount();
+    try {
+        session = std::make_unique<GameSession>(options);
+    } catch (const engine::EngineError& e) {
+        std::cerr << "brimwald: " << e.what() << "\n";
+        return 2;
+    }
+    engine::World& world = session->world();
+    const std::string firstScene = world.ActiveSceneName();
+    engine::Application::SetUrlOpener(&engine::Application::XdgOpen);
+
+    TextRenderer text(FontFile());
+    SceneDrawer sceneDrawer;
+    UiDrawer uiDrawer(text);
+    InputBridge input(cl.mouseAsMouse);
+    AudioOutput audio;
+    std::vector<std::filesystem::path> dataFolders = options.content;
+    dataFolders.push_back(GameSession::GameDataFolder());
+    SoundBridge sound(audio, dataFolders);
+    FrameStats stats;
+    input.SetPressFilter([&](engine::Vector2 p) { return uiDrawer.HandlePress(world, p); });
+    engine::Screen::SetSize(width, height);
+
+    std::vector<ScriptedClick> clicks = ParseClicks(std::getenv("BRIMWALD_CLICKS"));
+    const std::uint64_t uncaughtBefore = world.UncaughtErrorCount();
+    int swapInterval = -2;
+    bool keepAwake = !SDL_IsScreenSaverEnabled();
+    bool screenshotTaken = false, screenshotFailed = false;
+    bool closed = false;
+    double dt = 1.0 / 60.0;
+    Clock::time_point previousStart = Clock::now();
+
+    auto draw = [&] {
+        glViewport(0, 0, width, height);
+        sceneDrawer.Draw(world, width, height);
+        uiDrawer.Draw(world, width, height, input.pointer(), input.pointerHeld());
+        stats.Draw(text, width, height);
+    };
+
+    for (long long frame = 0; !cl.frames || frame < *cl.frames; ++frame) {
+        const Clock::time_point start = Clock::now();
+        if (frame > 0) dt = std::clamp(std::chrono::duration<double>(start - previousStart).count(), 0.0, 0.25);
+        previousStart = start;
+
+        for (const auto& c : clicks) {
+            if (c.frame == frame) {
+                PushMouse(SDL_MOUSEMOTION, c.x, c.y);
+                PushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+            } else if (c.frame + 2 == frame) {
+                PushMouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+            }
+        }
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) closed = true;
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                SDL_GL_GetDrawableSize(sdl.window, &width, &height);
+                width = std::max(width, 1);
+                height = std::max(height, 1);
+                engine::Screen::SetSize(width, height);
+            }
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                if (e.key.keysym.sym == SDLK_F3) stats.visible = !stats.visible;
+                if (e.key.keysym.sym == SDLK_ESCAPE && world.ActiveSceneName() == firstScene) closed = true;
+            }
+            int windowWidth = 1, windowHeight = 1;
+            SDL_GetWindowSize(sdl.window, &windowWidth, &windowHeight);
+            input.Handle(e, static_cast<float>(width) / static_cast<float>(std::max(windowWidth, 1)),
+                         static_cast<float>(height) / static_cast<float>(std::max(windowHeight, 1)), height);
+        }
+        if (closed) break;
+
+        if (script) script->RunDue(world);
+        world.Step(static_cast<float>(dt));
+        sound.Sync(world);
+        const Clock::time_point updated = Clock::now();
+        if (session->QuitRequested()) break;
+        if (cl.seconds && world.time().unscaledTime >= *cl.seconds - 1e-6) break;
+
+        draw();
+        if (cl.screenshot && cl.frames && frame + 1 == *cl.frames) {
+            screenshotTaken = true;
+            screenshotFailed = !SaveScreenshot(*cl.screenshot, width, height);
+        }
+        SDL_GL_SwapWindow(sdl.window);
+        text.EndFrame();
+        const Clock::time_point drawn = Clock::now();
+
+        // Cap the frame rate where the game asks for one; otherwise let the display's refresh pace the loop.
+        const int fps = engine::Application::TargetFrameRate();
+        const int wantInterval = fps > 0 ? 0 : 1;
+        if (wantInterval != swapInterval) {
+            SDL_GL_SetSwapInterval(wantInterval);
+            swapInterval = wantInterval;
+        }
+        if (fps > 0) std::this_thread::sleep_until(start + std::chrono::duration<double>(1.0 / fps));
+        if (const bool awake = engine::Application::ScreenNeverSleeps(); awake != keepAwake) {
+            if (awake) SDL_DisableScreenSaver();
+            else SDL_EnableScreenSaver();
+            keepAwake = awake;
+        }
+        stats.Record(std::chrono::duration<double>(Clock::now() - start).count(),
+                     std::chrono::duration<double>(updated - start).count(),
+                     std::chrono::duration<double>(drawn - updated).count());
+    }
+    // The run ended early (quit, closed window): still show what the player last saw.
+    if (cl.screenshot && !screenshotTaken) {
+        draw();
+        screenshotFailed = !SaveScreenshot(*cl.screenshot, width, height);
+    }
+    audio.StopAll();
+    engine::Application::SetUrlOpener({});
+    const int failures = static_cast<int>(world.UncaughtErrorCount() - uncaughtBefore) + (script ? script->errors() : 0);
+    session.reset();
+    if (screenshotFailed) return 2;
+    return failures > 0 ? 1 : 0;
+}
+
+}  // namespace app::frontend

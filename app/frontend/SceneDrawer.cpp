@@ -1,0 +1,233 @@
+#include "app/frontend/SceneDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "app/frontend/Gl.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace app::frontend {
+namespace {
+
+using engine::Color;
+using engine::Matrix4x4;
+using engine::Vector3;
+
+// The sun's direction of travel: down and slightly across the scene, like a default outdoor light.
+const Vector3 k_LightTravel = (engine::Quaternion::Euler(50, -30, 0) * Vector3::forward()).normalized();
+
+PrimitiveShape ShapeOf(engine::PrimitiveMesh mesh) {
+    switch (mesh) {
+        case engine::PrimitiveMesh::Cube: return PrimitiveShape::Cube;
+        case engine::PrimitiveMesh::Sphere: return PrimitiveShape::Sphere;
+        case engine::PrimitiveMesh::Capsule: return PrimitiveShape::Capsule;
+        case engine::PrimitiveMesh::Cylinder: return PrimitiveShape::Cylinder;
+        case engine::PrimitiveMesh::Plane: return PrimitiveShape::Plane;
+        case engine::PrimitiveMesh::Quad: return PrimitiveShape::Quad;
+    }
+    return PrimitiveShape::Cube;
+}
+
+void LoadMatrix(GLenum mode, const Matrix4x4& m) {
+    glMatrixMode(mode);
+    glLoadMatrixf(m.data());  // both column-major
+}
+
+// A stable pseudo-random value in [0, 1) per (a, b): particle directions that stay put from frame to frame.
+float Hash(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
+
+}  // namespace
+
+SceneDrawer::SceneDrawer() {
+    for (int i = 0; i < 6; ++i) m_meshes[static_cast<std::size_t>(i)] = BuildPrimitiveMesh(static_cast<PrimitiveShape>(i));
+}
+
+void SceneDrawer::Draw(engine::World& world, int screenWidth, int screenHeight) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, screenWidth, screenHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+
+    engine::Rect r = camera->pixelRect();
+    GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
+    GLsizei w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    Color bg = camera->backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    LoadMatrix(GL_PROJECTION, camera->projectionMatrix());
+    DrawMeshes(world, *camera);
+    DrawTrails(world);
+    DrawParticles(world, *camera);
+
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDepthMask(GL_TRUE);
+    glViewport(0, 0, screenWidth, screenHeight);
+}
+
+void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera) {
+    const Matrix4x4 view = camera.worldToCameraMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    // Engine meshes wind clockwise as seen from their front (left-handed space); two-sided lighting then lights
+    // the inside of an open mesh (a plane seen from below) the right way too.
+    glFrontFace(GL_CW);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    const GLfloat ambient[] = {0.38f, 0.38f, 0.42f, 1}, diffuse[] = {0.75f, 0.73f, 0.68f, 1}, black[] = {0, 0, 0, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, black);
+    LoadMatrix(GL_MODELVIEW, view);
+    const GLfloat towardsLight[] = {-k_LightTravel.x, -k_LightTravel.y, -k_LightTravel.z, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, towardsLight);  // taken through the view matrix now, as GL does
+
+    struct Item {
+        const engine::MeshRenderer* renderer;
+        Matrix4x4 model;
+        float depth;
+    };
+    std::vector<Item> opaque, transparent;
+    for (engine::MeshRenderer* mr : world.FindObjectsOfType<engine::MeshRenderer>()) {
+        if (!mr->isVisible()) continue;
+        Item item{mr, mr->localToWorldMatrix(), 0};
+        if (mr->drawnMaterial().color.a < 0.999f) {
+            item.depth = view.MultiplyPoint(mr->transform().position()).z;
+            transparent.push_back(item);
+        } else {
+            opaque.push_back(item);
+        }
+    }
+    // Blended surfaces go last, farthest first, without writing depth, so what lies behind them still shows.
+    std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    auto drawItem = [&](const Item& item) {
+        const engine::Material& m = item.renderer->drawnMaterial();
+        const PrimitiveMesh& mesh = m_meshes[static_cast<std::size_t>(ShapeOf(item.renderer->mesh))];
+        LoadMatrix(GL_MODELVIEW, view * item.model);
+        Color c = m.color;
+        glColor4f(c.r, c.g, c.b, c.a);
+        GLfloat emission[] = {0, 0, 0, 1};
+        if (m.HasProperty("_EmissionColor")) {
+            engine::Vector4 e = m.GetVector("_EmissionColor");
+            emission[0] = e.x, emission[1] = e.y, emission[2] = e.z;
+        }
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
+        glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), &mesh.vertices[0].position);
+        glNormalPointer(GL_FLOAT, sizeof(MeshVertex), &mesh.vertices[0].normal);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, mesh.indices.data());
+    };
+    glDisable(GL_BLEND);
+    for (const Item& item : opaque) drawItem(item);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    // Inner faces first, then outer ones: a see-through sphere does not show its far side over its near side.
+    glEnable(GL_CULL_FACE);
+    for (const Item& item : transparent) {
+        glCullFace(GL_FRONT);
+        drawItem(item);
+        glCullFace(GL_BACK);
+        drawItem(item);
+    }
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    const GLfloat noEmission[] = {0, 0, 0, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, noEmission);
+    glDisable(GL_LIGHTING);
+    LoadMatrix(GL_MODELVIEW, view);
+}
+
+void SceneDrawer::DrawTrails(engine::World& world) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (engine::TrailRenderer* trail : world.FindObjectsOfType<engine::TrailRenderer>()) {
+        if (!trail->isActiveAndEnabled() || trail->positionCount() < 2) continue;
+        glLineWidth(std::clamp(trail->startWidth * 4.0f, 1.0f, 8.0f));
+        glBegin(GL_LINE_STRIP);
+        for (const auto& p : trail->points()) {
+            // Newest points show the start colour, points about to expire the end colour.
+            float t = trail->time > 0 ? std::clamp(p.age / trail->time, 0.0f, 1.0f) : 1.0f;
+            Color c = Color::Lerp(trail->startColor, trail->endColor, t);
+            glColor4f(c.r, c.g, c.b, c.a);
+            glVertex3f(p.position.x, p.position.y, p.position.z);
+        }
+        glEnd();
+    }
+    glLineWidth(1);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneDrawer::DrawParticles(engine::World& world, const engine::Camera& camera) {
+    // The engine keeps how many particles live and for how long, not where: spread them in a cone along the
+    // system's forward axis by their estimated age, which reads as the burst or fountain the effect is.
+    const Vector3 right = camera.transform().right(), up = camera.transform().up();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glBegin(GL_QUADS);
+    for (engine::ParticleSystem* ps : world.FindObjectsOfType<engine::ParticleSystem>()) {
+        const int count = ps->particleCount();
+        if (!ps->isActiveAndEnabled() || !ps->isPlaying() || count <= 0) continue;
+        const float life = std::max(ps->startLifetime, 0.05f);
+        const float t = ps->time();
+        const bool continuous = ps->emission.rateOverTime > 0;
+        const Vector3 origin = ps->transform().position();
+        const engine::Quaternion rot = ps->transform().rotation();
+        const auto seed = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(ps) >> 4);
+        const float half = std::max(ps->startSize, 0.02f) * 0.5f;
+        for (int i = 0; i < count; ++i) {
+            float phase = continuous ? t + life * static_cast<float>(i) / static_cast<float>(count) : t;
+            float age = continuous ? std::fmod(phase, life) : std::min(t, life);
+            auto generation = static_cast<std::uint32_t>(phase / life);
+            auto key = static_cast<std::uint32_t>(i) * 7919u + generation * 104729u;
+            float spin = Hash(seed, key) * 6.2831853f, spread = std::sqrt(Hash(seed + 1, key)) * 0.45f;
+            Vector3 dir = rot * Vector3{std::cos(spin) * spread, std::sin(spin) * spread, 1.0f}.normalized();
+            Vector3 p = origin + dir * (ps->startSpeed * age);
+            Color c = ps->startColor;
+            glColor4f(c.r, c.g, c.b, c.a * (1.0f - age / life));
+            Vector3 a = p - right * half - up * half, b = p + right * half - up * half;
+            Vector3 d = p + right * half + up * half, e = p - right * half + up * half;
+            glVertex3f(a.x, a.y, a.z);
+            glVertex3f(b.x, b.y, b.z);
+            glVertex3f(d.x, d.y, d.z);
+            glVertex3f(e.x, e.y, e.z);
+        }
+    }
+    glEnd();
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace app::frontend

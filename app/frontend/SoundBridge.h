@@ -1,0 +1,52 @@
+#pragma once
+// Plays what the game's audio sources say is playing: each source voice becomes an SDL voice at the source's
+// volume times the mixer's decibel gains, and stops when the source drops it.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AudioClip;
+class AudioMixer;
+class AudioSource;
+class World;
+}  // namespace engine
+
+namespace app::frontend {
+
+class AudioOutput;
+
+class SoundBridge {
+public:
+    // `dataFolders`: the content folders, then the game's data/; sound files are looked up in their audio/,
+    // mixer assets in their assets/ (these scale the volumes once the game has loaded them).
+    SoundBridge(AudioOutput& output, const std::vector<std::filesystem::path>& dataFolders);
+    void Sync(engine::World& world);
+
+    // Linear gain of a decibel value (-80 dB and below: silence).
+    static float GainOf(float decibels);
+    // The sound file for a clip: "audio/<file>" with the file's extension made ".wav", else "audio/<asset
+    // name>.wav", in the first data folder that has it; empty when none does.
+    std::filesystem::path FileFor(const engine::AudioClip& clip) const;
+
+private:
+    struct Playing {
+        const engine::AudioClip* clip = nullptr;
+        bool main = false;
+        double startedAt = 0;  // unscaled seconds when the engine started the voice
+        std::uint64_t voice = 0;
+        bool seen = false;
+    };
+    float MixerGain(engine::World& world, const std::string& group) const;
+
+    AudioOutput& m_output;
+    std::vector<std::filesystem::path> m_audioFolders;
+    std::vector<std::string> m_mixerPaths;
+    // Keyed by the source's address only to find last frame's entry; never dereferenced from here.
+    std::map<const engine::AudioSource*, std::vector<Playing>> m_playing;
+    mutable std::map<const engine::AudioClip*, std::filesystem::path> m_files;
+};
+
+}  // namespace app::frontend

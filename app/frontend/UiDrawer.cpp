@@ -1,0 +1,315 @@
+#include "app/frontend/UiDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "app/frontend/Gl.h"
+#include "app/frontend/TextRenderer.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace app::frontend {
+namespace {
+
+using engine::Color;
+using engine::Rect;
+using engine::Vector2;
+
+constexpr float k_Pi = 3.14159265358979f;
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void Fill(Rect r, Color c) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    glColor4f(c.r, c.g, c.b, c.a);
+    glBegin(GL_QUADS);
+    glVertex2f(r.x, r.y);
+    glVertex2f(r.xMax(), r.y);
+    glVertex2f(r.xMax(), r.yMax());
+    glVertex2f(r.x, r.yMax());
+    glEnd();
+}
+
+void Outline(Rect r, Color c) {
+    glColor4f(c.r, c.g, c.b, c.a);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(r.x + 0.5f, r.y + 0.5f);
+    glVertex2f(r.xMax() - 0.5f, r.y + 0.5f);
+    glVertex2f(r.xMax() - 0.5f, r.yMax() - 0.5f);
+    glVertex2f(r.x + 0.5f, r.yMax() - 0.5f);
+    glEnd();
+}
+
+// The part of a rectangle swept from `startDeg` by `sweepDeg` (negative: clockwise) around `centre`.
+void FillPie(Rect r, Vector2 centre, float startDeg, float sweepDeg, Color c) {
+    const int steps = std::max(2, static_cast<int>(std::fabs(sweepDeg) / 3));
+    glColor4f(c.r, c.g, c.b, c.a);
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex2f(centre.x, centre.y);
+    for (int i = 0; i <= steps; ++i) {
+        float a = (startDeg + sweepDeg * static_cast<float>(i) / static_cast<float>(steps)) * k_Pi / 180.0f;
+        float dx = std::cos(a), dy = std::sin(a);
+        // Walk from the centre along the angle to the rectangle's edge.
+        float sx = dx > 1e-6f ? (r.xMax() - centre.x) / dx : dx < -1e-6f ? (r.x - centre.x) / dx : 1e9f;
+        float sy = dy > 1e-6f ? (r.yMax() - centre.y) / dy : dy < -1e-6f ? (r.y - centre.y) / dy : 1e9f;
+        float s = std::max(0.0f, std::min(sx, sy));
+        glVertex2f(centre.x + dx * s, centre.y + dy * s);
+    }
+    glEnd();
+}
+
+void DrawFilledImage(const engine::Image& image, Rect r, Color c) {
+    const float amount = image.clampedFillAmount();
+    if (amount <= 0) return;
+    const int origin = image.fillOrigin;
+    switch (image.fillMethod) {
+        case engine::FillMethod::Horizontal: {
+            float w = r.width * amount;
+            Fill({origin == 1 ? r.xMax() - w : r.x, r.y, w, r.height}, c);
+            break;
+        }
+        case engine::FillMethod::Vertical: {
+            float h = r.height * amount;
+            Fill({r.x, origin == 1 ? r.yMax() - h : r.y, r.width, h}, c);
+            break;
+        }
+        case engine::FillMethod::Radial90: {
+            const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
+            FillPie(r, corners[origin & 3], 90.0f - 90.0f * static_cast<float>(origin & 3), -90.0f * amount, c);
+            break;
+        }
+        case engine::FillMethod::Radial180: {
+            const Vector2 edges[4] = {{r.center().x, r.y}, {r.x, r.center().y}, {r.center().x, r.yMax()},
+                                      {r.xMax(), r.center().y}};
+            FillPie(r, edges[origin & 3], 180.0f - 90.0f * static_cast<float>(origin & 3), -180.0f * amount, c);
+            break;
+        }
+        case engine::FillMethod::Radial360:
+            FillPie(r, r.center(), -90.0f + 90.0f * static_cast<float>(origin & 3), -360.0f * amount, c);
+            break;
+    }
+}
+
+// Sliders, toggles and drop-downs made of images in the scene draw as those images; bare ones get a look here.
+bool HasOwnPictures(const engine::Selectable& widget) {
+    return !widget.gameObject().GetComponentsInChildren<engine::Graphic>().empty();
+}
+
+std::optional<Rect> Intersect(std::optional<Rect> a, Rect b) {
+    if (!a) return b;
+    float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+    float x1 = std::min(a->xMax(), b.xMax()), y1 = std::min(a->yMax(), b.yMax());
+    return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Widgets inside a scroll view's content show only within its viewport.
+std::optional<Rect> ClipFor(const engine::Widget& widget) {
+    std::optional<Rect> clip;
+    const engine::Transform& self = widget.transform();
+    for (const engine::Transform* t = self.parent(); t; t = t->parent()) {
+        auto* scroll = t->gameObject().GetComponent<engine::ScrollRect>();
+        if (!scroll || !scroll->content) continue;
+        const engine::Transform& content = scroll->content->transform();
+        if (&self != &content && !self.IsChildOf(content)) continue;
+        clip = Intersect(clip, scroll->viewport ? scroll->viewport->screenRect() : scroll->screenRect());
+    }
+    return clip;
+}
+
+}  // namespace
+
+std::vector<Rect> UiDrawer::ListRows(const engine::Dropdown& dropdown) {
+    std::vector<Rect> rows;
+    const Rect r = dropdown.screenRect();
+    const float h = std::max(r.height, 1.0f);
+    const auto n = static_cast<float>(dropdown.options.size());
+    const bool below = r.y - n * h >= 0 || r.y >= static_cast<float>(engine::Screen::height()) - r.yMax();
+    for (std::size_t i = 0; i < dropdown.options.size(); ++i) {
+        const float k = static_cast<float>(i);
+        rows.push_back(below ? Rect{r.x, r.y - (k + 1) * h, r.width, h} : Rect{r.x, r.yMax() + (n - 1 - k) * h, r.width, h});
+    }
+    return rows;
+}
+
+bool UiDrawer::HandlePress(engine::World& world, Vector2 p) {
+    for (engine::Dropdown* d : world.FindObjectsOfType<engine::Dropdown>()) {
+        if (!d->isExpanded() || !d->isDrawn()) continue;
+        const auto rows = ListRows(*d);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].Contains(p)) {
+                world.Guard(d, "SetValue", [&] {
+                    d->SetValue(static_cast<int>(i));
+                    d->Hide();
+                });
+                return true;
+            }
+        // On the drop-down itself the press goes through: its own click closes the list.
+        if (d->screenRect().Contains(p)) return false;
+        world.Guard(d, "Hide", [&] { d->Hide(); });
+        return true;
+    }
+    return false;
+}
+
+void UiDrawer::Label(const std::string& text, Rect r, int pixelSize, Color color, int anchor) {
+    const int column = anchor % 3, row = anchor / 3;
+    const TextAlign align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
+    const TextTexture* t = m_text.Get(text, pixelSize, static_cast<int>(std::ceil(std::max(r.width, 1.0f))), align);
+    if (!t) return;
+    const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+    float x = column == 0 ? r.x : column == 1 ? r.center().x - w / 2 : r.xMax() - w;
+    float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + h / 2 : r.y + h;
+    TextRenderer::Draw(*t, std::round(x), std::round(top), color.r, color.g, color.b, color.a);
+}
+
+void UiDrawer::DrawWidget(engine::Widget& widget, Rect r) {
+    const float alpha = widget.groupAlpha();
+    auto* selectable = widget.gameObject().GetComponent<engine::Selectable>();
+    // Interactable and pressed looks, as a colour tint of the widget's pictures.
+    Color tint = Color::white();
+    if (selectable) {
+        if (!selectable->IsInteractable()) {
+            tint = {0.78f, 0.78f, 0.78f, 0.5f};
+        } else if (selectable->screenRect().Contains(m_pointer)) {
+            engine::Widget* hit = engine::EventSystem::Current().RaycastWidget(m_pointer);
+            bool onTop = hit && hit->gameObject().GetComponentInParent<engine::Selectable>() == selectable;
+            if (onTop) tint = m_held ? Color{0.7f, 0.7f, 0.7f, 1} : Color{0.93f, 0.93f, 0.93f, 1};
+        }
+    }
+    tint.a *= alpha;
+    const float scale = widget.rectTransform() ? widget.rectTransform()->canvasScale() : 1.0f;
+
+    if (auto* image = dynamic_cast<engine::Image*>(&widget)) {
+        Color c = Times(image->color, tint);
+        if (image->type == engine::ImageType::Filled) DrawFilledImage(*image, r, c);
+        else Fill(r, c);
+    } else if (auto* text = dynamic_cast<engine::Text*>(&widget)) {
+        Color c = text->color;
+        c.a *= alpha;
+        int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
+        Label(text->plainText(), r, px, c, static_cast<int>(text->alignment));
+    } else if (auto* slider = dynamic_cast<engine::Slider*>(&widget)) {
+        if (HasOwnPictures(*slider)) return;
+        const bool vertical = slider->direction == engine::SliderDirection::BottomToTop ||
+                              slider->direction == engine::SliderDirection::TopToBottom;
+        const bool reversed = slider->direction == engine::SliderDirection::RightToLeft ||
+                              slider->direction == engine::SliderDirection::TopToBottom;
+        const float v = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+        Rect track = vertical ? Rect{r.center().x - r.width * 0.2f, r.y, r.width * 0.4f, r.height}
+                              : Rect{r.x, r.center().y - r.height * 0.2f, r.width, r.height * 0.4f};
+        Fill(track, Times({0.25f, 0.25f, 0.28f, 1}, tint));
+        Rect fill = track;
+        if (vertical) {
+            fill.height = track.height * v;
+            if (reversed) fill.y = track.yMax() - fill.height;
+        } else {
+            fill.width = track.width * v;
+            if (reversed) fill.x = track.xMax() - fill.width;
+        }
+        Fill(fill, Times({0.33f, 0.6f, 0.95f, 1}, tint));
+        const float side = vertical ? r.width : r.height;
+        const float at = reversed ? 1 - v : v;
+        Vector2 c = vertical ? Vector2{r.center().x, r.y + r.height * at} : Vector2{r.x + r.width * at, r.center().y};
+        Fill({c.x - side / 2, c.y - side / 2, side, side}, Times({0.95f, 0.95f, 0.95f, 1}, tint));
+    } else if (auto* toggle = dynamic_cast<engine::Toggle*>(&widget)) {
+        if (HasOwnPictures(*toggle)) return;
+        const float side = std::min(r.width, r.height);
+        Rect box{r.x, r.center().y - side / 2, side, side};
+        Fill(box, Times({0.95f, 0.95f, 0.95f, 1}, tint));
+        Outline(box, Times({0.3f, 0.3f, 0.3f, 1}, tint));
+        if (toggle->isOn())
+            Fill({box.x + side * 0.22f, box.y + side * 0.22f, side * 0.56f, side * 0.56f}, Times({0.2f, 0.55f, 0.25f, 1}, tint));
+    } else if (auto* dropdown = dynamic_cast<engine::Dropdown*>(&widget)) {
+        if (HasOwnPictures(*dropdown)) return;
+        Fill(r, Times({0.95f, 0.95f, 0.95f, 1}, tint));
+        Outline(r, Times({0.3f, 0.3f, 0.3f, 1}, tint));
+        const int px = std::max(8, static_cast<int>(r.height * 0.5f));
+        const int value = dropdown->value();
+        if (!dropdown->captionText && value >= 0 && value < static_cast<int>(dropdown->options.size()))
+            Label(dropdown->options[static_cast<std::size_t>(value)], {r.x + 8, r.y, r.width - r.height - 8, r.height},
+                  px, Times({0.1f, 0.1f, 0.1f, 1}, tint), static_cast<int>(engine::TextAnchor::MiddleLeft));
+        Label(dropdown->isExpanded() ? "\u25B2" : "\u25BC", {r.xMax() - r.height, r.y, r.height, r.height}, px,
+              Times({0.2f, 0.2f, 0.2f, 1}, tint), static_cast<int>(engine::TextAnchor::MiddleCenter));
+    } else if (auto* scroll = dynamic_cast<engine::ScrollRect*>(&widget)) {
+        if (!scroll->content) return;
+        Rect view = scroll->viewport ? scroll->viewport->screenRect() : r;
+        Rect content = scroll->content->screenRect();
+        if (scroll->vertical && content.height > view.height + 0.5f) {
+            // A thin bar on the right shows where the view is along the content.
+            float length = std::max(12.0f, view.height * view.height / content.height);
+            float top = view.yMax() - (1 - scroll->verticalNormalizedPosition()) * (view.height - length);
+            Fill({view.xMax() - 6, top - length, 4, length}, {0.1f, 0.1f, 0.1f, 0.45f * alpha});
+        }
+        if (scroll->horizontal && content.width > view.width + 0.5f) {
+            float length = std::max(12.0f, view.width * view.width / content.width);
+            float left = view.x + scroll->horizontalNormalizedPosition() * (view.width - length);
+            Fill({left, view.y + 2, length, 4}, {0.1f, 0.1f, 0.1f, 0.45f * alpha});
+        }
+    } else if (dynamic_cast<engine::Button*>(&widget) && !widget.gameObject().GetComponent<engine::Graphic>()) {
+        // A button without a picture of its own still needs a face to press.
+        Fill(r, Times({0.88f, 0.88f, 0.88f, 1}, tint));
+        Outline(r, Times({0.35f, 0.35f, 0.35f, 1}, tint));
+    }
+}
+
+void UiDrawer::DrawDropdownList(engine::Dropdown& dropdown) {
+    const auto rows = ListRows(dropdown);
+    const float alpha = dropdown.groupAlpha();
+    const int px = std::max(8, static_cast<int>(dropdown.screenRect().height * 0.5f));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool chosen = static_cast<int>(i) == dropdown.value();
+        const bool hovered = rows[i].Contains(m_pointer);
+        Color bg = chosen ? Color{0.78f, 0.86f, 1, 1} : hovered ? Color{0.9f, 0.93f, 1, 1} : Color{1, 1, 1, 1};
+        bg.a *= alpha;
+        Fill(rows[i], bg);
+        Outline(rows[i], {0.6f, 0.6f, 0.6f, alpha});
+        Label(dropdown.options[i], {rows[i].x + 8, rows[i].y, rows[i].width - 8, rows[i].height}, px,
+              {0.1f, 0.1f, 0.1f, alpha}, static_cast<int>(engine::TextAnchor::MiddleLeft));
+    }
+}
+
+void UiDrawer::Draw(engine::World&, int screenWidth, int screenHeight, Vector2 pointer, bool pointerHeld) {
+    m_pointer = pointer;
+    m_held = pointerHeld;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, screenWidth, 0, screenHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    std::vector<engine::Dropdown*> open;
+    for (engine::Canvas* canvas : engine::Canvas::AllInDrawOrder()) {
+        for (const auto& item : canvas->DrawList()) {
+            std::optional<Rect> clip = ClipFor(*item.widget);
+            if (clip) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(std::floor(clip->x)), static_cast<GLint>(std::floor(clip->y)),
+                          static_cast<GLsizei>(std::ceil(clip->width)), static_cast<GLsizei>(std::ceil(clip->height)));
+            }
+            DrawWidget(*item.widget, item.rect);
+            if (clip) glDisable(GL_SCISSOR_TEST);
+            if (auto* d = dynamic_cast<engine::Dropdown*>(item.widget); d && d->isExpanded()) open.push_back(d);
+        }
+    }
+    // An open list lies over every canvas, as it would on a phone.
+    for (engine::Dropdown* d : open) DrawDropdownList(*d);
+}
+
+}  // namespace app::frontend

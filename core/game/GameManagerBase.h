@@ -1,0 +1,154 @@
+#pragma once
+// The generic half of the level-progress manager: one persistent instance that owns the saved data store
+// (coin balance, volumes) and writes every change to the encrypted save file before it returns.
+//
+// Lifecycle:
+// - OnCreate: the PersistentSingleton hook (a second copy destroys its own object), then, for the surviving
+//   instance only, LoadData(). A duplicate neither loads nor saves nor touches the mixer.
+// - OnStart (the first scene only, as the manager persists): SetVolumes(stored volumes, save = false).
+// LoadData:
+// - no save file: a fresh default store (volumes 1, currency 100), saved at once;
+// - an unreadable file (damaged, cut short, other device, not a store): logs "Failed to load data, resetting",
+//   moves the file aside to "<save>.unreadable" (replacing an older one, so the latest unreadable save can be
+//   recovered by hand), starts a fresh default store and saves it.
+// Saving is synchronous; a failing write throws Core::Data::SaveError to the operation that saved, and the
+// previous file stays intact (the saver writes durably). Main thread only.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "core/data/EncryptedJsonSaver.h"
+#include "core/data/IDataSaver.h"
+#include "core/utilities/PersistentSingleton.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/engine/Engine.h"
+#include "platform/packages/creature/TextEvent.h"
+
+
+namespace Core::Game {
+
+namespace detail {
+// Moves an unreadable save aside to "<path>.unreadable" and logs where it went (or why it could not).
+void KeepUnreadableSave(const std::string& path, const std::string& reason);
+// a + b saturated to the range of int.
+int SaturatingAdd(int a, std::int64_t b);
+}  // namespace detail
+
+template <typename TManager, typename TDataStore>
+class GameManagerBase : public Core::Utilities::PersistentSingleton<TManager> {
+public:
+    static constexpr const char* k_SavedGameFile = "save";
+
+    engine::AudioMixer* gameMixer = nullptr;  // may be empty: volumes are then neither applied nor saved
+    // Names of the mixer's exposed volume parameters (decibels); a channel whose name is empty is skipped.
+    std::string masterVolumeParameter;
+    std::string sfxVolumeParameter;
+    std::string musicVolumeParameter;
+    // Hears the new balance as decimal text after every change; may be empty.
+    creature::TextEvent* CurrencyChanged = nullptr;
+
+    void OnCreate() override {
+        Core::Utilities::PersistentSingleton<TManager>::OnCreate();
+        if (!IsTheInstance()) return;
+        LoadData();
+    }
+
+    virtual int GetCurrency() const { return m_DataStore.currency; }
+
+    // Adds currency (negative amounts pay), saves, then raises CurrencyChanged with the new balance.
+    // The balance saturates at the limits of int instead of wrapping.
+    virtual void AddCurrency(int currency) {
+        m_DataStore.currency = detail::SaturatingAdd(m_DataStore.currency, currency);
+        SaveData();
+        RaiseCurrencyChanged();
+    }
+
+    // Subtracts without checking that the balance suffices (callers check first); saves; raises CurrencyChanged.
+    virtual void SubtractCurrency(int currency) {
+        m_DataStore.currency = detail::SaturatingAdd(m_DataStore.currency, -static_cast<std::int64_t>(currency));
+        SaveData();
+        RaiseCurrencyChanged();
+    }
+
+    virtual void GetVolumes(float& master, float& sfx, float& music) const {
+        master = m_DataStore.masterVolume;
+        sfx = m_DataStore.sfxVolume;
+        music = m_DataStore.musicVolume;
+    }
+
+    // Without a mixer nothing happens. Otherwise each named channel is set to LogarithmicDbTransform of its
+    // value clamped to 0..1; with save, the three values are stored as given (not clamped) and saved.
+    virtual void SetVolumes(float master, float sfx, float music, bool save) {
+        if (!gameMixer) return;
+        ApplyVolume(masterVolumeParameter, master);
+        ApplyVolume(sfxVolumeParameter, sfx);
+        ApplyVolume(musicVolumeParameter, music);
+        if (!save) return;
+        m_DataStore.masterVolume = master;
+        m_DataStore.sfxVolume = sfx;
+        m_DataStore.musicVolume = music;
+        SaveData();
+    }
+
+    void OnStart() override {
+        if (!IsTheInstance()) return;
+        SetVolumes(m_DataStore.masterVolume, m_DataStore.sfxVolume, m_DataStore.musicVolume, false);
+    }
+
+    // The live store (read-only; change it through the operations above so that every change is saved).
+    const TDataStore& dataStore() const { return m_DataStore; }
+
+protected:
+    GameManagerBase() = default;
+
+    // When save is true, sets the balance and saves; when false, changes nothing.
+    virtual void SetCurrency(int currency, bool save) {
+        if (!save) return;
+        m_DataStore.currency = currency;
+        SaveData();
+    }
+
+    virtual void SaveData() {
+        if (m_DataSaver) m_DataSaver->Save(m_DataStore);
+    }
+
+    void LoadData() {
+        auto saver = std::make_unique<Core::Data::EncryptedJsonSaver<TDataStore>>(k_SavedGameFile);
+        const std::string path = saver->Filename();
+        m_DataSaver = std::move(saver);
+        try {
+            if (m_DataSaver->Load(m_DataStore)) return;
+            m_DataStore = TDataStore{};
+        } catch (const Core::Data::SaveError& e) {
+            engine::Log::Warning("Failed to load data, resetting");
+            detail::KeepUnreadableSave(path, e.what());
+            m_DataStore = TDataStore{};
+        }
+        SaveData();
+    }
+
+    // ln(1 + 89 v) / ln 90 * 80 - 80: volume 0 is -80 dB, 1 is 0 dB, 0.5 about -12.1 dB.
+    static float LogarithmicDbTransform(float volume) {
+        return static_cast<float>(std::log(1.0 + 89.0 * volume) / 4.4998097 * 80.0 - 80.0);
+    }
+
+    std::unique_ptr<Core::Data::IDataSaver<TDataStore>> m_DataSaver;
+    TDataStore m_DataStore;
+
+private:
+    bool IsTheInstance() const { return TManager::instance() == static_cast<const TManager*>(this); }
+
+    void ApplyVolume(const std::string& parameter, float volume) {
+        if (parameter.empty()) return;
+        if (!gameMixer->SetFloat(parameter, LogarithmicDbTransform(engine::Mathf::Clamp01(volume))))
+            engine::Log::Warning(engine::Str("[GAME] The mixer ", gameMixer->name(), " has no parameter ", parameter));
+    }
+
+    void RaiseCurrencyChanged() {
+        if (CurrencyChanged) CurrencyChanged->Raise(std::to_string(m_DataStore.currency));
+    }
+};
+
+}  // namespace Core::Game

@@ -1,0 +1,46 @@
+#pragma once
+// The scene's one pool manager: one AutoComponentPrefabPool per Poolable template, made when the scene starts
+// for the templates listed in `poolables` and on first use for any other. Pooled copies are children of the
+// manager's object and live as long as its scene.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/pools/EngineComponentPool.h"
+#include "core/pools/Poolable.h"
+#include "core/utilities/Singleton.h"
+
+namespace Core::Utilities {
+
+class PoolManager : public Singleton<PoolManager> {
+public:
+    using PoolType = AutoComponentPrefabPool<Poolable>;
+
+    // Templates whose pools are made when the scene starts, each with its initialPoolCapacity copies.
+    std::vector<engine::Ref<Poolable>> poolables;
+
+    // Makes the pools of `poolables` in order (empty entries skipped). A template listed twice throws an
+    // EngineError at the second entry, which ends the loop. Pools already made on demand are kept.
+    void OnStart() override;
+
+    // An instance from the template's pool (made on demand), with its `pool` set. Throws EngineError for an
+    // empty template.
+    Poolable* GetPoolable(Poolable& poolablePrefab);
+    // Returns the instance to the pool it came from (InvalidOperationError when it has none).
+    void ReturnPoolable(Poolable& poolable);
+
+    // The initialize action of the pools: the copy goes under this object, keeping its local values.
+    void Initialize(const engine::Ref<Poolable>& poolable);
+
+    // The pool of a template, or nullptr (for tests and tools).
+    PoolType* FindPool(const Poolable& poolablePrefab) const;
+
+private:
+    std::shared_ptr<PoolType> MakePool(Poolable& poolablePrefab);
+
+    // Keyed by the template's instance id (unique for the run, never reused).
+    std::map<std::uint64_t, std::shared_ptr<PoolType>> m_Pools;
+};
+
+}  // namespace Core::Utilities

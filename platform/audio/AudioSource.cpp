@@ -1,0 +1,65 @@
+#include "platform/audio/AudioSource.h"
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+BW_COMPONENT(AudioSource, "AudioSource") {
+    t.Setting("clip", &AudioSource::clip);
+    t.Setting("volume", &AudioSource::volume);
+    t.Setting("pitch", &AudioSource::pitch);
+    t.Setting("loop", &AudioSource::loop);
+    t.Setting("mute", &AudioSource::mute);
+    t.Setting("playOnAwake", &AudioSource::playOnAwake);
+    t.Setting("outputMixerGroup", &AudioSource::outputMixerGroup);
+    t.Property("isPlaying", &AudioSource::isPlaying);
+    t.Property("playLog", &AudioSource::playLog);
+    t.Method("Play", &AudioSource::Play);
+    t.Method("Stop", &AudioSource::Stop);
+}
+
+void AudioSource::Start(const AudioClip& c, float volumeScale, bool main) {
+    m_voices.push_back({&c, volumeScale, 0.0f, main && loop, main});
+    m_playLog.push_back(c.name());
+}
+
+void AudioSource::Play() {
+    std::erase_if(m_voices, [](const Voice& v) { return v.main; });
+    if (clip) Start(*clip, 1.0f, true);
+}
+
+void AudioSource::Stop() { m_voices.clear(); }
+
+void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) { Start(oneShot, volumeScale, false); }
+
+void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) {
+    if (oneShot) PlayOneShot(*oneShot, volumeScale);
+}
+
+float AudioSource::time() const {
+    for (const Voice& v : m_voices)
+        if (v.main) return v.time;
+    return 0.0f;
+}
+
+void AudioSource::OnEnable() {
+    if (!m_awoken) {
+        m_awoken = true;
+        if (playOnAwake) Play();
+    }
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::OnUpdate() {
+    // Real time: sounds keep playing while the game is paused.
+    const float dt = Time::unscaledDeltaTime() * pitch;
+    for (Voice& v : m_voices) {
+        v.time += dt;
+        if (v.loop && v.clip->length > 0)
+            while (v.time >= v.clip->length) v.time -= v.clip->length;
+    }
+    std::erase_if(m_voices, [](const Voice& v) { return !v.loop && v.time >= v.clip->length; });
+}
+
+}  // namespace engine

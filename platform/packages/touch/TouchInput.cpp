@@ -1,0 +1,110 @@
+#include "platform/packages/touch/TouchInput.h"
+
+#include <algorithm>
+
+#include "platform/input/Input.h"
+#include "platform/packages/touch/TouchButton.h"
+
+namespace touchcontrols {
+
+// After the engine input, whose frame state must be final when mapped keys are read.
+BW_WORLD_SYSTEM(TouchInput, 150);
+
+TouchInput::TouchInput(engine::World&) {}
+
+TouchInput& TouchInput::Current() {
+    TouchInput* input = engine::World::Current().System<TouchInput>();
+    if (!input) throw engine::EngineError("no touch controls in this world");
+    return *input;
+}
+
+bool TouchInput::GetButton(const std::string& name) { return Current().Held(name); }
+bool TouchInput::GetButtonDown(const std::string& name) { return Current().Down(name); }
+bool TouchInput::GetButtonUp(const std::string& name) { return Current().Up(name); }
+
+const TouchInput::State* TouchInput::Find(const std::string& name) const {
+    auto it = m_buttons.find(name);
+    return it == m_buttons.end() ? nullptr : &it->second;
+}
+
+bool TouchInput::Held(const std::string& name) const {
+    const State* s = Find(name);
+    return s && s->held;
+}
+bool TouchInput::Down(const std::string& name) const {
+    const State* s = Find(name);
+    return s && s->down;
+}
+bool TouchInput::Up(const std::string& name) const {
+    const State* s = Find(name);
+    return s && s->up;
+}
+
+void TouchInput::Press(const std::string& name) {
+    State& s = At(name);
+    if (!m_inFrame) {
+        s.pendingDown = true;
+        return;
+    }
+    if (s.held) return;
+    s.held = true;
+    s.down = true;
+    s.releaseAtEnd = false;
+}
+
+void TouchInput::Release(const std::string& name) {
+    State& s = At(name);
+    if (!m_inFrame) {
+        s.pendingUp = true;
+        return;
+    }
+    if (!s.held) return;
+    // Pressed in this very frame: it stays held until the frame ends, so every query of the frame sees it.
+    if (s.down)
+        s.releaseAtEnd = true;
+    else
+        s.held = false;
+    s.up = true;
+}
+
+void TouchInput::Tap(const std::string& name) {
+    Press(name);
+    Release(name);
+}
+
+void TouchInput::Add(TouchButton& button) {
+    Remove(button);
+    m_sources.emplace_back(&button);
+}
+
+void TouchInput::Remove(TouchButton& button) {
+    std::erase_if(m_sources, [&](const engine::Ref<TouchButton>& b) { return !b || b.get() == &button; });
+}
+
+void TouchInput::BeforeFrame() {
+    m_inFrame = true;
+    for (auto& [name, s] : m_buttons) {
+        bool down = std::exchange(s.pendingDown, false);
+        bool up = std::exchange(s.pendingUp, false);
+        if (down) Press(name);
+        if (up) Release(name);
+    }
+    // Copy: nothing here changes the list, but a destroyed button is skipped.
+    for (const auto& ref : std::vector<engine::Ref<TouchButton>>(m_sources)) {
+        TouchButton* button = ref.get();
+        if (!button || button->key.empty() || !button->isActiveAndEnabled()) continue;
+        if (engine::Input::GetKeyDown(button->key)) Press(button->buttonName);
+        if (engine::Input::GetKeyUp(button->key)) Release(button->buttonName);
+    }
+}
+
+void TouchInput::EndFrame() {
+    for (auto& [name, s] : m_buttons) {
+        s.down = false;
+        s.up = false;
+        if (std::exchange(s.releaseAtEnd, false)) s.held = false;
+    }
+    m_inFrame = false;
+}
+
+}  // namespace touchcontrols

@@ -1,0 +1,74 @@
+#pragma once
+// The world's physics system: owns the Bullet world, keeps bodies and transforms in sync, steps the simulation
+// and reports trigger and collision contacts.
+//
+// Each fixed step (after every OnFixedUpdate):
+//  1. sync in: a collider or body whose transform (or shape setting, layer, rigid-body setting) changed since the
+//     last sync is updated in Bullet; a collider without a Rigidbody that moves becomes kinematic for good;
+//  2. Bullet steps once by the fixed delta;
+//  3. sync out: each dynamic body writes its position and rotation to its transform;
+//  4. reports: the touching collider pairs are compared with those of the previous step. New pairs report
+//     OnTriggerEnter (a pair with a trigger) or OnCollisionEnter (two solid colliders); vanished trigger pairs
+//     report OnTriggerExit. Pairs are reported in a fixed order (by the order their colliders were enabled),
+//     first to every enabled component of the first collider's object, then of the second's.
+// A collider that leaves the world (disabled, deactivated, destroyed) drops its pairs without any report, even
+// mid-delivery: no exit is ever sent for it and later reports naming it are skipped. Pairs of two static
+// colliders are never reported. Callbacks may create, move, disable and destroy objects freely.
+#include <memory>
+
+#include "platform/engine/World.h"
+#include "platform/math/Geometry.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+struct RaycastHit;
+enum class QueryTriggerInteraction;
+
+class PhysicsWorld : public WorldSystem {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+
+    void FixedStep(float dt) override;
+
+    Vector3 gravity() const;
+    void SetGravity(Vector3 g);
+    bool queriesHitTriggers = true;
+
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+    bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q,
+                 RaycastHit* hit);
+    // Hits sorted nearest first; at most `capacity`; returns the count. `out` may be a vector's storage.
+    int RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q,
+                   RaycastHit* out, int capacity, int* totalHits = nullptr);
+    bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, int layerMask,
+                    QueryTriggerInteraction q, RaycastHit* hit);
+    // Fills at most `capacity` colliders; returns the count filled; `total` (if given) gets the count found.
+    int OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction q, Collider** out,
+                      int capacity, int* total = nullptr);
+
+    // Engine plumbing for Collider and Rigidbody.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    // Moves the body to its transform's placement now (a teleport).
+    void TeleportBody(Rigidbody& rb);
+
+    // Counts for tests and benchmarks.
+    int colliderCount() const;
+    int touchingPairCount() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m;
+};
+
+}  // namespace engine

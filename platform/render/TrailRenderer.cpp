@@ -1,0 +1,35 @@
+#include "platform/render/TrailRenderer.h"
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+BW_COMPONENT(TrailRenderer, "TrailRenderer") {
+    t.Setting("time", &TrailRenderer::time);
+    t.Setting("minVertexDistance", &TrailRenderer::minVertexDistance);
+    t.Setting("startWidth", &TrailRenderer::startWidth);
+    t.Setting("endWidth", &TrailRenderer::endWidth);
+    t.Setting("startColor", &TrailRenderer::startColor);
+    t.Setting("endColor", &TrailRenderer::endColor);
+    t.Setting("emitting", &TrailRenderer::emitting);
+    t.Property("positionCount", &TrailRenderer::positionCount);
+    t.Method("Clear", &TrailRenderer::Clear);
+}
+
+Vector3 TrailRenderer::GetPosition(int index) const {
+    if (index < 0 || index >= positionCount())
+        throw EngineError(Str("Trail position index ", index, " out of range (", positionCount(), " points)"));
+    return m_points[static_cast<std::size_t>(index)].position;
+}
+
+void TrailRenderer::OnLateUpdate() {
+    const float dt = Time::deltaTime();
+    for (Point& p : m_points) p.age += dt;
+    std::erase_if(m_points, [this](const Point& p) { return p.age > time; });
+    if (!emitting) return;
+    Vector3 here = transform().position();
+    if (m_points.empty() || Vector3::Distance(m_points.back().position, here) >= minVertexDistance)
+        m_points.push_back({here, 0.0f});
+}
+
+}  // namespace engine

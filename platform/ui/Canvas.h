@@ -1,0 +1,60 @@
+#pragma once
+// A layer of widgets drawn over the scene. Canvases draw in ascending sortOrder (ties: in creation order), so
+// the canvas with the highest order is on top and gets pointer events first. Each widget belongs to its nearest
+// Canvas above it; it is drawn (and hit by pointers) only while that canvas and every Canvas above it is enabled.
+// Within a canvas, widgets draw in hierarchy order (a parent before its children, earlier siblings first), so a
+// later sibling is drawn over an earlier one.
+//
+// Scaling: with a referenceResolution, sizes in canvas units are scaled to the screen by
+// (w / refW)^(1 - match) * (h / refH)^match, match = matchWidthOrHeight (0: by width, 1: by height).
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/math/Geometry.h"
+
+namespace engine {
+
+class Widget;
+
+class Canvas : public Component {
+public:
+    // Settings.
+    int sortOrder = 0;
+    Vector2 referenceResolution{0, 0};  // zero: no scaling (one canvas unit is one pixel)
+    float matchWidthOrHeight = 0.0f;
+
+    struct DrawItem {
+        Widget* widget;
+        Rect rect;  // screen pixels
+    };
+
+    // Scale of canvas units to pixels for this canvas (the root canvas's when nested).
+    float scaleFactor() const;
+    // Enabled, on an active object, and every Canvas above it enabled too.
+    bool isShown() const;
+    Canvas* rootCanvas();
+    // The widgets of this canvas (not those of nested canvases) that are drawn, in draw order.
+    std::vector<DrawItem> DrawList() const;
+    // Every shown canvas of the world, bottom first (the order to draw in).
+    static std::vector<Canvas*> AllInDrawOrder();
+    // The position of this canvas in the draw order; a higher key is on top.
+    std::pair<int, std::size_t> drawKey() const;
+
+    void OnCreate() override;
+
+private:
+    std::size_t m_serial = 0;
+};
+
+// Fades and blocks a part of the interface: alpha multiplies the colours of the widgets below it; without
+// interactable, the Selectables below it do not react; without blocksRaycasts, pointers pass through its
+// widgets.
+class CanvasGroup : public Component {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+};
+
+}  // namespace engine

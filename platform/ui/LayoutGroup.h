@@ -1,0 +1,32 @@
+#pragma once
+// Arranges the active child RectTransforms of its object in a row (Horizontal) or a column (Vertical, top
+// down), in sibling order, `spacing` apart inside the padding; the row or column as a whole is placed by
+// childAlignment. Children keep their sizes; their anchors become the upper-left corner. Arranged before a child
+// rectangle is read and after every update.
+#include "platform/engine/Component.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+
+enum class LayoutDirection { Horizontal, Vertical };
+
+struct RectOffset {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+class LayoutGroup : public Component {
+public:
+    // Settings.
+    LayoutDirection direction = LayoutDirection::Vertical;
+    float spacing = 0.0f;
+    RectOffset padding;
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+    void Arrange();
+    void OnLateUpdate() override { Arrange(); }
+
+private:
+    bool m_arranging = false;  // reading a child's size asks this group to arrange again
+};
+
+}  // namespace engine

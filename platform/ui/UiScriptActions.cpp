@@ -1,0 +1,30 @@
+// The input script's click line: a finger pressed at a button's centre this frame and lifted the next, through
+// the same path a player's touch takes (so a covered or hidden button is not clicked).
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/ScriptActions.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+BW_SCRIPT_ACTION("click", [](World& world, const Json& line) {
+    if (!line["click"].is_string()) throw EngineError(Str("\"click\" must be an object reference \"#id\", got ", line["click"].dump()));
+    const std::string reference = line["click"].get<std::string>();
+    WorldReadContext ctx(world);
+    Object* found = ctx.ResolveObject(reference);
+    GameObject* object = dynamic_cast<GameObject*>(found);
+    if (!object)
+        if (auto* c = dynamic_cast<Component*>(found)) object = &c->gameObject();
+    if (!object) throw EngineError(Str("click: nothing found for '", reference, "'"));
+    if (!object->GetComponent<Button>()) throw EngineError(Str("click: '", reference, "' has no Button"));
+    RectTransform* rect = object->GetComponent<RectTransform>();
+    if (!rect) throw EngineError(Str("click: '", reference, "' has no RectTransform"));
+    const Vector2 centre = rect->screenRect().center();
+    const int finger = Input::FreeFingerId();
+    Input::FeedTouchDown(finger, centre);
+    Input::FeedTouchUp(finger, centre);  // held back to the next frame by the input system
+});
+
+}  // namespace engine

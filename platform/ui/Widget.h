@@ -1,0 +1,38 @@
+#pragma once
+// Base of everything drawn on or hit in a canvas: a widget has a RectTransform on its object and belongs to the
+// nearest Canvas above it. Graphic adds a colour (Text and Image are graphics).
+//
+// A pointer hits a widget when the widget is enabled on an active object, is a raycast target, its canvas is
+// shown, no CanvasGroup above it blocks raycasts and its screen rectangle holds the point; the event then goes
+// to the nearest object from the hit one upwards that handles it (see EventSystem.h).
+#include "platform/engine/Component.h"
+#include "platform/math/Geometry.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+
+class Widget : public Component {
+public:
+    // Settings.
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const;
+    // The nearest Canvas on this object or above it, or nullptr.
+    Canvas* canvas() const;
+    Rect screenRect() const;
+    // Drawn: enabled, active, its canvas shown.
+    bool isDrawn() const;
+    // Could be hit by a pointer (drawn, raycast target, not blocked by a CanvasGroup).
+    bool isRaycastable() const;
+    // The product of the alphas of the CanvasGroups above it.
+    float groupAlpha() const;
+};
+
+class Graphic : public Widget {
+public:
+    Color color = Color::white();
+};
+
+}  // namespace engine

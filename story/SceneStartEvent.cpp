@@ -1,0 +1,3 @@
+#include "story/SceneStartEvent.h"
+
+BW_COMPONENT(SceneStartEvent, "SceneStartEvent") { t.Setting("OnSceneStart", &SceneStartEvent::OnSceneStart); }

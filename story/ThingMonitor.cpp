@@ -1,0 +1,80 @@
+#include "story/ThingMonitor.h"
+
+#include "platform/ui/Text.h"
+
+namespace {
+constexpr const char* k_Tick = "SecondElapsed";
+}
+
+std::string ThingMonitor::FormatClock(int remaining) {
+    // Integer division and remainder truncate toward zero, so the seconds keep the sign of `remaining`.
+    return engine::Str(remaining / 60, "m ", remaining % 60, "s ");
+}
+
+int ThingMonitor::CheckpointCount() const { return Set ? Set->Count() : 0; }
+int ThingMonitor::StarCount() const { return StarSet ? StarSet->Count() : 0; }
+
+void ThingMonitor::OnEnable() { UpdateText(); }
+
+void ThingMonitor::OnStart() { Init(); }
+
+void ThingMonitor::Init() { CallLater(k_Tick, 1.0f); }
+
+void ThingMonitor::UpdateText() { CheckpointsText->text = std::to_string(CheckpointCount()); }
+
+void ThingMonitor::UpdateStarsText() { StarsText->text = std::to_string(StarCount()); }
+
+void ThingMonitor::SecondElapsed() {
+    if (m_pause) {
+        CallLater(k_Tick, 1.0f);
+        return;
+    }
+    ++m_totalSeconds;
+    TimeText->text = FormatClock(levelTime - m_totalSeconds);
+    if (m_totalSeconds >= levelTime) {
+        if (!m_gameOver) {
+            TimeElapsed();
+            m_gameOver = true;
+        }
+        return;
+    }
+    if (!m_gameOver) CallLater(k_Tick, 1.0f);
+}
+
+void ThingMonitor::TimeElapsed() { SafelyBroadcastWaveCompletedEvent(); }
+
+void ThingMonitor::SafelyBroadcastWaveCompletedEvent() {
+    if (CheckpointCount() > 0) timeCompleted.Invoke();
+}
+
+void ThingMonitor::OnUpdate() {
+    int count = CheckpointCount();
+    if (count != m_previousCount) {
+        UpdateText();
+        m_previousCount = count;
+        if (count <= 0 && !m_gameOver) AllDead.Invoke();
+    }
+    int stars = StarCount();
+    if (stars != m_previousCountStars) {
+        UpdateStarsText();
+        m_previousCountStars = stars;
+    }
+}
+
+BW_COMPONENT(ThingMonitor, "ThingMonitor") {
+    t.Setting("Set", &ThingMonitor::Set);
+    t.Setting("StarSet", &ThingMonitor::StarSet);
+    t.Setting("AllDead", &ThingMonitor::AllDead);
+    t.Setting("timeCompleted", &ThingMonitor::timeCompleted);
+    t.Setting("CheckpointsText", &ThingMonitor::CheckpointsText);
+    t.Setting("StarsText", &ThingMonitor::StarsText);
+    t.Setting("TimeText", &ThingMonitor::TimeText);
+    t.Setting("levelTime", &ThingMonitor::levelTime);
+    t.Property("previousCount", &ThingMonitor::previousCount);
+    t.Property("previousCountStars", &ThingMonitor::previousCountStars);
+    t.Property("totalSeconds", &ThingMonitor::totalSeconds);
+    t.Property("gameOver", &ThingMonitor::gameOver);
+    t.Property("pause", &ThingMonitor::pause);
+    t.Method("Pause", &ThingMonitor::Pause);
+    t.Method("SecondElapsed", &ThingMonitor::SecondElapsed);
+}

@@ -1,0 +1,33 @@
+#include "story/race/DragonRacingManager.h"
+
+#include "platform/packages/creature/AIControl.h"
+#include "platform/packages/creature/PlayerInput.h"
+#include "platform/ui/Text.h"
+
+void DragonRacingManager::OnStart() {
+    StartRoutine(Countdown());
+    _inputRig = engine::World::Current().FindFirstObjectOfType<creature::PlayerInput>();
+    if (_inputRig) _inputRig->SetEnabled(false);
+}
+
+engine::Routine DragonRacingManager::Countdown() {
+    for (;;) {
+        bool counting = CountdownTime > 0;
+        CountdownTimetxt->text = counting ? std::to_string(CountdownTime) : std::string("GO!");
+        co_await engine::Seconds(1);
+        if (!counting) break;
+        --CountdownTime;
+    }
+    CountdownTimetxt->gameObject().SetActive(false);
+    if (_inputRig) _inputRig->SetEnabled(true);
+    if (ai) ai->StartAI();
+    m_started = true;
+}
+
+BW_COMPONENT(DragonRacingManager, "DragonRacingManager") {
+    t.Setting("CountdownTimetxt", &DragonRacingManager::CountdownTimetxt);
+    t.Setting("CountdownTime", &DragonRacingManager::CountdownTime);
+    t.Setting("_inputRig", &DragonRacingManager::_inputRig);
+    t.Setting("ai", &DragonRacingManager::ai);
+    t.Property("raceStarted", &DragonRacingManager::raceStarted);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Starts a dragon race: a countdown on screen with the player's controls off and the rival idle, then "GO!"
+// and, one second later, both dragons released at the same moment.
+#include "platform/engine/Engine.h"
+
+namespace engine {
+class Text;
+}
+namespace creature {
+class AIControl;
+class PlayerInput;
+}  // namespace creature
+
+class DragonRacingManager : public engine::Component {
+public:
+    engine::Ref<engine::Text> CountdownTimetxt;
+    int CountdownTime = 0;  // seconds; counts down during the countdown
+    engine::Ref<creature::PlayerInput> _inputRig;  // found when the race starts
+    engine::Ref<creature::AIControl> ai;
+
+    void OnStart() override;
+    bool raceStarted() const { return m_started; }
+
+private:
+    engine::Routine Countdown();
+    bool m_started = false;
+};

@@ -1,0 +1,46 @@
+// A headless run is a pure function of scene, input script, seed and frame step: two runs hash the same.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GameSession.h"
+#include "app/InputScript.h"
+#include "app/StateHash.h"
+
+namespace {
+
+std::uint64_t RunAndHash(const std::string& scene, const std::string& script, std::uint64_t seed, float seconds) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("brimwald-determinism-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                std::to_string(seed));
+    std::filesystem::remove_all(dir);
+    app::SessionOptions options;
+    options.scene = scene;
+    options.seed = seed;
+    options.dataDir = dir;
+    std::uint64_t hash = 0;
+    {
+        app::GameSession session(options);
+        auto input = app::InputScript::Load(std::string(BRIMWALD_DATA_DIR) + "/scripts/" + script);
+        int frames = static_cast<int>(seconds / options.dt);
+        for (int f = 0; f < frames; ++f) {
+            input.RunDue(session.world());
+            session.Step();
+        }
+        hash = app::StateHash(session.world());
+    }
+    std::filesystem::remove_all(dir);
+    return hash;
+}
+
+TEST(DeterminismTest, SameInputsSameStateHash) {
+    engine::Log::SetPrinting(false);
+    std::uint64_t first = RunAndHash("RunnerStateDemo", "runner_state_demo.jsonl", 7, 2.0f);
+    std::uint64_t second = RunAndHash("RunnerStateDemo", "runner_state_demo.jsonl", 7, 2.0f);
+    std::uint64_t shorter = RunAndHash("RunnerStateDemo", "runner_state_demo.jsonl", 7, 0.75f);
+    engine::Log::SetPrinting(true);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, shorter);  // the hash sees the state change the script makes
+}
+
+}  // namespace

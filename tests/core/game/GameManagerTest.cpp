@@ -1,0 +1,338 @@
+#include "core/game/GameManager.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/services/Application.h"
+#include "services/ServicesTestSupport.h"
+#include "support/TestWorld.h"
+
+using Core::Data::GameDataStore;
+using Core::Data::LevelSaveData;
+using Core::Game::GameManager;
+using Core::Game::LevelItem;
+using Core::Game::LevelList;
+using engine::crypto::Bytes;
+using testing_support::TestWorld;
+using testsupport::ScopedEnv;
+using testsupport::TempFolder;
+
+namespace {
+
+Bytes ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Decrypts a save the way an outside tool would: salt and iterations from the shipped settings file, the
+// key from the device identifier, the IV from the first 16 bytes.
+nlohmann::json DecryptIndependently(const std::filesystem::path& file, const std::string& deviceId) {
+    std::ifstream in(std::filesystem::path(BRIMWALD_DATA_DIR) / "settings" / "save.json");
+    const auto settings = nlohmann::json::parse(in);
+    const Bytes salt = engine::crypto::FromHex(settings.at("salt").get<std::string>());
+    const Bytes key = engine::crypto::Pbkdf2HmacSha1(deviceId, salt, settings.at("iterations").get<int>(), 32);
+    const Bytes bytes = ReadBytes(file);
+    if (bytes.size() < 32) throw std::runtime_error("save too short");
+    const Bytes plain = engine::crypto::Aes256CbcDecrypt(key, std::span(bytes).first(16), std::span(bytes).subspan(16));
+    return nlohmann::json::parse(std::string(plain.begin(), plain.end()));
+}
+
+// Reaches the transform, which only derived classes may call.
+struct DbTransform : GameManager {
+    using GameManager::LogarithmicDbTransform;
+};
+
+class GameManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetPrinting(false);
+        engine::Application::ResetForTesting();
+        engine::Application::SetDataFolder(m_folder.Path());
+        m_catalogue = w->assets().Create<LevelList>("levels/test");
+        for (const char* id : {"story1", "story2", "story3"}) {
+            LevelItem item;
+            item.id = id;
+            item.sceneName = std::string("Scene-") + id;
+            m_catalogue->levels.push_back(item);
+        }
+        m_catalogue->OnAssetLoaded();
+    }
+    void TearDown() override {
+        engine::Application::ResetForTesting();
+        engine::Log::SetPrinting(true);
+    }
+
+    GameManager* MakeManager() {
+        auto* manager = w.Create("Game Manager")->AddComponent<GameManager>();
+        manager->levelList = m_catalogue;
+        return manager;
+    }
+    std::filesystem::path SavePath() const { return m_folder / "save"; }
+
+    TempFolder m_folder;
+    ScopedEnv m_device{"BRIMWALD_DEVICE_ID", "device-A"};
+    TestWorld w;
+    LevelList* m_catalogue = nullptr;
+};
+
+const nlohmann::json k_FreshStore = nlohmann::json::parse(
+    R"({"masterVolume":1.0,"sfxVolume":1.0,"musicVolume":1.0,"currency":100,"completedLevels":[]})");
+
+}  // namespace
+
+TEST_F(GameManagerTest, FirstStartMakesAFreshStoreAndSavesIt) {
+    ASSERT_FALSE(std::filesystem::exists(SavePath()));
+    GameManager* manager = MakeManager();
+    EXPECT_EQ(GameManager::instance(), manager);
+    EXPECT_TRUE(engine::World::Current().IsPersistent(manager->gameObject()));
+    EXPECT_TRUE(engine::Application::ScreenNeverSleeps());
+    EXPECT_EQ(manager->GetCurrency(), 100);
+    float master = 0, sfx = 0, music = 0;
+    manager->GetVolumes(master, sfx, music);
+    EXPECT_EQ(master, 1.0f);
+    EXPECT_EQ(sfx, 1.0f);
+    EXPECT_EQ(music, 1.0f);
+    EXPECT_TRUE(manager->dataStore().completedLevels.empty());
+    EXPECT_EQ(DecryptIndependently(SavePath(), "device-A"), k_FreshStore);
+}
+
+TEST_F(GameManagerTest, EveryChangeIsInTheSaveFileWhenTheCallReturns) {
+    GameManager* manager = MakeManager();
+    manager->CompleteLevel("story2", 2);
+    manager->AddCurrency(40);
+    manager->CompleteLevel("story1", 3);
+    manager->SubtractCurrency(15);
+    const nlohmann::json expected = {
+        {"masterVolume", 1.0},
+        {"sfxVolume", 1.0},
+        {"musicVolume", 1.0},
+        {"currency", 125},
+        {"completedLevels", {{{"id", "story2"}, {"numberOfStars", 2}}, {{"id", "story1"}, {"numberOfStars", 3}}}}};
+    EXPECT_EQ(DecryptIndependently(SavePath(), "device-A"), expected);
+
+    // The next run reads it back.
+    const GameDataStore saved = manager->dataStore();
+    engine::World::Current().DestroyImmediate(&manager->gameObject());
+    GameManager* next = MakeManager();
+    EXPECT_EQ(next->dataStore(), saved);
+    EXPECT_TRUE(next->IsLevelCompleted("story1"));
+    EXPECT_FALSE(next->IsLevelCompleted("story3"));
+}
+
+TEST_F(GameManagerTest, BestStarCountIsKeptInOneEntry) {
+    GameManager* manager = MakeManager();
+    manager->CompleteLevel("story1", 3);
+    manager->CompleteLevel("story1", 1);
+    EXPECT_EQ(manager->GetStarsForLevel("story1"), 3);
+    manager->CompleteLevel("story1", 2);
+    EXPECT_EQ(manager->dataStore().completedLevels, (std::vector<LevelSaveData>{{"story1", 3}}));
+    EXPECT_EQ(manager->GetStarsForLevel("story2"), 0);
+    EXPECT_EQ(DecryptIndependently(SavePath(), "device-A")["completedLevels"],
+              nlohmann::json::parse(R"([{"id":"story1","numberOfStars":3}])"));
+}
+
+TEST_F(GameManagerTest, IdsOutsideTheCatalogueWarnAndChangeNothing) {
+    GameManager* manager = MakeManager();
+    const Bytes before = ReadBytes(SavePath());
+    engine::LogCapture log;
+    manager->CompleteLevel("ghost", 3);
+    EXPECT_FALSE(manager->IsLevelCompleted("ghost"));
+    EXPECT_EQ(manager->GetStarsForLevel("ghost"), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "[GAME] Cannot complete level with id = ghost. Not in level list"));
+    const std::string check = "[GAME] Cannot check if level with id = ghost is completed. Not in level list";
+    int checks = 0;
+    for (const engine::LogEntry& e : log.Entries()) checks += e.level == engine::LogLevel::Warning && e.message == check;
+    EXPECT_EQ(checks, 2);
+    EXPECT_TRUE(manager->dataStore().completedLevels.empty());
+    EXPECT_EQ(ReadBytes(SavePath()), before);  // not saved (a save would have a new IV)
+
+    manager->levelList = nullptr;
+    manager->CompleteLevel("story1", 3);
+    EXPECT_TRUE(manager->dataStore().completedLevels.empty());
+}
+
+TEST_F(GameManagerTest, CurrencyChangesAreSavedAndAnnouncedAsText) {
+    GameManager* manager = MakeManager();
+    auto* changed = w->assets().Create<creature::TextEvent>("core/currency");
+    manager->CurrencyChanged = changed;
+    std::vector<std::string> heard;
+    changed->AddListener([&](const std::string& text) { heard.push_back(text); });
+
+    manager->SubtractCurrency(150);  // no check that the balance suffices
+    manager->AddCurrency(-25);       // callers also pay with negative amounts
+    manager->AddCurrency(75);
+    EXPECT_EQ(heard, (std::vector<std::string>{"-50", "-75", "0"}));
+    EXPECT_EQ(DecryptIndependently(SavePath(), "device-A")["currency"], 0);
+
+    manager->AddCurrency(std::numeric_limits<int>::max());
+    manager->AddCurrency(1);
+    EXPECT_EQ(manager->GetCurrency(), std::numeric_limits<int>::max());  // saturates, never wraps
+}
+
+TEST_F(GameManagerTest, UnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
+    // A save of another device, one cut inside its encrypted part, and garbage.
+    Bytes otherDevice, truncated;
+    {
+        ScopedEnv device("BRIMWALD_DEVICE_ID", "device-B");
+        engine::Application::ResetForTesting();
+        engine::Application::SetDataFolder(m_folder.Path());
+        GameManager* other = MakeManager();
+        other->CompleteLevel("story1", 3);
+        otherDevice = ReadBytes(SavePath());
+        engine::World::Current().DestroyImmediate(&other->gameObject());
+        engine::Application::ResetForTesting();
+        engine::Application::SetDataFolder(m_folder.Path());
+    }
+    {
+        GameManager* mine = MakeManager();
+        mine->CompleteLevel("story2", 1);
+        truncated = ReadBytes(SavePath());
+        truncated.resize(truncated.size() - 7);
+        engine::World::Current().DestroyImmediate(&mine->gameObject());
+    }
+    const std::pair<const char*, Bytes> cases[] = {
+        {"other device", otherDevice},
+        {"truncated", truncated},
+        {"10 random bytes", engine::crypto::RandomBytes(10)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        WriteBytes(SavePath(), bytes);
+        WriteBytes(m_folder / "save.unreadable", Bytes{'o', 'l', 'd'});
+        engine::LogCapture log;
+        GameManager* manager = MakeManager();
+        EXPECT_TRUE(log.Contains("Failed to load data, resetting")) << what;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << what;
+        EXPECT_EQ(manager->dataStore(), GameDataStore{}) << what;
+        EXPECT_EQ(ReadBytes(m_folder / "save.unreadable"), bytes) << what << ": the latest unreadable save is kept";
+        EXPECT_EQ(DecryptIndependently(SavePath(), "device-A"), k_FreshStore) << what;
+        engine::World::Current().DestroyImmediate(&manager->gameObject());
+    }
+}
+
+TEST_F(GameManagerTest, ASecondCopyRemovesItselfAndLeavesSaveAndStateAlone) {
+    GameManager* first = MakeManager();
+    first->AddCurrency(11);
+    const Bytes saved = ReadBytes(SavePath());
+    w.Load(R"({"objects":[{"id":"copy","components":[{"type":"Core.Game.GameManager"}]}]})", "Scene-story2");
+    w.Step(2);
+    EXPECT_EQ(GameManager::instance(), first);
+    EXPECT_EQ(engine::World::Current().FindObjectsOfType<GameManager>().size(), 1u);
+    EXPECT_EQ(first->GetCurrency(), 111);
+    EXPECT_EQ(ReadBytes(SavePath()), saved);
+    // The persistent manager answers for the new scene.
+    ASSERT_NE(first->GetLevelForCurrentScene(), nullptr);
+    EXPECT_EQ(first->GetLevelForCurrentScene()->id, "story2");
+    w.Load(R"({"objects":[]})", "Nowhere");
+    EXPECT_EQ(first->GetLevelForCurrentScene(), nullptr);
+}
+
+TEST_F(GameManagerTest, VolumesReachTheMixerInDecibelsAndAreStoredAsGiven) {
+    auto* mixer = w->assets().Create<engine::AudioMixer>("audio/test");
+    mixer->parameters = {{"Master", 5}, {"Sfx", 5}, {"Music", 5}};
+    mixer->OnAssetLoaded();
+    auto dB = [&](const char* name) {
+        float value = 1000;
+        EXPECT_TRUE(mixer->GetFloat(name, value)) << name;
+        return value;
+    };
+    auto wire = [&](GameManager* m) {
+        m->gameMixer = mixer;
+        m->masterVolumeParameter = "Master";
+        m->sfxVolumeParameter = "Sfx";
+        m->musicVolumeParameter = "Music";
+    };
+    GameManager* manager = MakeManager();
+    wire(manager);
+
+    manager->SetVolumes(1.5f, -0.2f, 0.5f, true);
+    EXPECT_NEAR(dB("Master"), 0.0f, 1e-4);
+    EXPECT_FLOAT_EQ(dB("Sfx"), -80.0f);
+    EXPECT_NEAR(dB("Music"), -12.1f, 0.05);
+    float master = 0, sfx = 0, music = 0;
+    manager->GetVolumes(master, sfx, music);
+    EXPECT_EQ(std::vector<float>({master, sfx, music}), std::vector<float>({1.5f, -0.2f, 0.5f}));
+    const nlohmann::json saved = DecryptIndependently(SavePath(), "device-A");
+    EXPECT_EQ(saved["masterVolume"].get<float>(), 1.5f);
+    EXPECT_EQ(saved["sfxVolume"].get<float>(), -0.2f);
+    EXPECT_EQ(saved["musicVolume"].get<float>(), 0.5f);
+
+    // Applied, not stored; a channel without a parameter name is skipped.
+    const Bytes file = ReadBytes(SavePath());
+    manager->sfxVolumeParameter.clear();
+    manager->SetVolumes(0.0f, 1.0f, 0.0f, false);
+    EXPECT_FLOAT_EQ(dB("Master"), -80.0f);
+    EXPECT_FLOAT_EQ(dB("Sfx"), -80.0f);
+    EXPECT_FLOAT_EQ(dB("Music"), -80.0f);
+    manager->GetVolumes(master, sfx, music);
+    EXPECT_EQ(master, 1.5f);
+    EXPECT_EQ(ReadBytes(SavePath()), file);
+
+    // Without a mixer nothing is applied or stored, even with save.
+    manager->gameMixer = nullptr;
+    manager->SetVolumes(0.3f, 0.3f, 0.3f, true);
+    manager->GetVolumes(master, sfx, music);
+    EXPECT_EQ(master, 1.5f);
+    EXPECT_EQ(ReadBytes(SavePath()), file);
+
+    // The next run starts the mixer at the saved levels when its first scene starts.
+    engine::World::Current().DestroyImmediate(&manager->gameObject());
+    ASSERT_TRUE(mixer->ClearFloat("Master") && mixer->ClearFloat("Sfx") && mixer->ClearFloat("Music"));
+    wire(MakeManager());
+    EXPECT_FLOAT_EQ(dB("Music"), 5.0f);
+    w.Step();
+    EXPECT_NEAR(dB("Master"), 0.0f, 1e-4);
+    EXPECT_FLOAT_EQ(dB("Sfx"), -80.0f);
+    EXPECT_NEAR(dB("Music"), -12.1f, 0.05);
+}
+
+TEST(GameManagerStoreTest, ReadingKeepsDefaultsAndRefusesValuesThatDoNotFit) {
+    using Saver = Core::Data::JsonSaver<GameDataStore>;
+    GameDataStore partial = Saver::FromJsonText(R"({"currency":7,"completedLevels":[{"id":"a"}]})");
+    GameDataStore expected;
+    expected.currency = 7;
+    expected.completedLevels = {{"a", 0}};
+    EXPECT_EQ(partial, expected);
+    EXPECT_EQ(Saver::ToJsonText(GameDataStore{}),
+              R"({"masterVolume":1.0,"sfxVolume":1.0,"musicVolume":1.0,"currency":100,"completedLevels":[]})");
+    const char* const unreadable[] = {
+        R"([1,2])",
+        R"({"currency":1099511627776})",
+        R"({"currency":-2147483649})",
+        R"({"currency":1.5})",
+        R"({"currency":"100"})",
+        R"({"masterVolume":1e300})",
+        R"({"sfxVolume":true})",
+        R"({"completedLevels":{}})",
+        R"({"completedLevels":[{"numberOfStars":3}]})",
+        R"({"completedLevels":[{"id":"a","numberOfStars":4294967296}]})",
+        R"({"completedLevels":[7]})",
+    };
+    for (const char* text : unreadable) EXPECT_THROW(Saver::FromJsonText(text), Core::Data::SaveError) << text;
+}
+
+TEST_F(GameManagerTest, LogarithmicDbTransform) {
+    EXPECT_FLOAT_EQ(DbTransform::LogarithmicDbTransform(0.0f), -80.0f);
+    EXPECT_NEAR(DbTransform::LogarithmicDbTransform(1.0f), 0.0f, 1e-4);
+    EXPECT_NEAR(DbTransform::LogarithmicDbTransform(0.5f), -12.1f, 0.05);
+}
+
+TEST_F(GameManagerTest, ThePrefabLoadsWithTheShippedCatalogue) {
+    engine::GameObject* root = engine::World::Current().CreatePersistentFromTemplate("core/game_manager");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->fileId(), "core-game-manager");
+    auto* manager = root->GetComponent<GameManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(manager->levelList, nullptr);
+    ASSERT_GE(manager->levelList->Count(), 1);
+    for (const LevelItem& level : *manager->levelList) EXPECT_FALSE(level.sceneName.empty()) << level.id;
+    EXPECT_EQ(manager->GetCurrency(), 100);
+}

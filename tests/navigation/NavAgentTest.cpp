@@ -1,0 +1,162 @@
+// Agents walking the gap level: around the wall, through reflection and scene files, and under control.
+#include <gtest/gtest.h>
+
+#include "navigation/NavTestSupport.h"
+#include "platform/engine/SceneLoader.h"
+
+using namespace engine;
+using namespace nav_test;
+using testing_support::TestWorld;
+
+namespace {
+
+struct Trace {
+    std::vector<Vector3> positions;
+    bool arrived = false;
+};
+
+Trace WalkToGoal() {
+    TestWorld w;
+    w.LoadFixture("navigation/gap.json");
+    auto* agent = w.Find<NavMeshAgent>("agent");
+    Trace trace;
+    EXPECT_TRUE(agent->SetDestination(k_goal));
+    trace.arrived = StepUntil(w, 20, [&] {
+        trace.positions.push_back(agent->transform().position());
+        return Settled(*agent);
+    });
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
+    EXPECT_LE(agent->remainingDistance(), agent->stoppingDistance);
+    EXPECT_EQ(agent->velocity(), Vector3::zero());
+    return trace;
+}
+
+TEST(NavAgent, WalksAroundTheWallThroughTheGap) {
+    Trace trace = WalkToGoal();
+    ASSERT_TRUE(trace.arrived);
+    const Vector3 end = trace.positions.back();
+    EXPECT_LE(FlatDistance(end, k_goal), 0.25f + 0.05f);
+    EXPECT_NEAR(end.y, 0.0f, 0.15f);
+    // It crossed the wall's line only inside the gap, and never stood inside the wall.
+    bool crossed = false;
+    for (std::size_t i = 1; i < trace.positions.size(); ++i) {
+        Vector3 a = trace.positions[i - 1], b = trace.positions[i];
+        ASSERT_FALSE(std::fabs(b.z) < k_wallHalfThickness && (b.x < k_gapMinX || b.x > k_gapMaxX))
+            << "inside the wall at " << b.x << ", " << b.z;
+        if (a.z < 0 && b.z >= 0) {
+            crossed = true;
+            EXPECT_GT(b.x, k_gapMinX);
+            EXPECT_LT(b.x, k_gapMaxX);
+        }
+    }
+    EXPECT_TRUE(crossed);
+}
+
+TEST(NavAgent, TheSameRunEndsTheSameWay) {
+    Trace a = WalkToGoal(), b = WalkToGoal();
+    ASSERT_EQ(a.positions.size(), b.positions.size());
+    for (std::size_t i = 0; i < a.positions.size(); ++i) {
+        ASSERT_EQ(a.positions[i].x, b.positions[i].x) << "frame " << i;
+        ASSERT_EQ(a.positions[i].z, b.positions[i].z) << "frame " << i;
+    }
+}
+
+// The destination reaches the agent from the input script's "set" (the reflection table) or from a scene file.
+TEST(NavAgent, DestinationSetThroughTheReflectionTableOrASceneFile) {
+    for (bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "scene file" : "reflection");
+        TestWorld w;
+        if (fromFile) {
+            w.Load(R"({ "objects": [
+                { "id": "ground", "transform": { "position": [0, -0.5, 0] },
+                  "components": [ { "type": "BoxCollider", "size": [16, 1, 16] } ] },
+                { "id": "agent", "transform": { "position": [-5, 0, -5] },
+                  "components": [ { "type": "NavMeshAgent", "destination": [-5, 0, 5] } ] } ] })");
+        } else {
+            w.LoadFixture("navigation/gap.json");
+            WorldReadContext ctx(w.world());
+            Reflect::Set(*w.Find<NavMeshAgent>("agent"), "destination", Json::array({-5, 0, 5}), ctx);
+        }
+        auto& agent = *w.Find<NavMeshAgent>("agent");
+        EXPECT_EQ(Reflect::Get(agent, "destination"), Json::array({-5, 0, 5}));
+        ASSERT_TRUE(StepUntil(w, 20, [&] { return Settled(agent); }));
+        EXPECT_EQ(Reflect::Get(agent, "pathStatus"), "PathComplete");
+        EXPECT_EQ(Reflect::Get(agent, "hasPath"), false);
+        EXPECT_LE(Reflect::Get(agent, "remainingDistance").get<float>(), agent.stoppingDistance + 0.01f);
+        EXPECT_LE(FlatDistance(agent.transform().position(), k_goal), agent.stoppingDistance + 0.05f);
+    }
+}
+
+TEST(NavAgent, ACopyOfAnIdleAgentStaysIdle) {
+    TestWorld w;
+    w.LoadFixture("navigation/gap.json");
+    auto* original = w.Find<NavMeshAgent>("agent");
+    EXPECT_TRUE(Reflect::Get(*original, "destination").is_null());
+    GameObject* copy = w->Instantiate(original->gameObject(), Vector3{5, 0, -5}, Quaternion::identity());
+    auto* agent = copy->GetComponent<NavMeshAgent>();
+    w.Step(30);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_LT(FlatDistance(agent->transform().position(), {5, 0, -5}), 0.05f);
+}
+
+TEST(NavAgent, SpeedStopFlagWarpAndOutsideMovesTakeEffect) {
+    TestWorld w;
+    w.LoadFixture("navigation/gap.json");
+    auto& agent = *w.Find<NavMeshAgent>("agent");
+    Transform& t = agent.transform();
+    agent.speed = 1.0f;
+    agent.SetDestination({5, 0, -5});
+    w.StepSeconds(2);
+    // Never faster than its speed.
+    Vector3 before = t.position();
+    w.Step();
+    EXPECT_LE(FlatDistance(before, t.position()), 1.0f * w.dt() * 1.01f);
+    EXPECT_GT(FlatDistance(before, t.position()), 0.5f * w.dt());
+
+    agent.isStopped = true;
+    w.StepSeconds(1);
+    before = t.position();
+    w.StepSeconds(1);
+    EXPECT_LT(FlatDistance(before, t.position()), 0.01f);
+    EXPECT_TRUE(agent.hasPath());
+
+    agent.isStopped = false;
+    agent.speed = 3.5f;
+    // Moved from outside (a pool placing it): it goes on from there.
+    t.SetPosition({0, 0, -6});
+    ASSERT_TRUE(StepUntil(w, 10, [&] { return Settled(agent); }));
+    EXPECT_LE(FlatDistance(t.position(), {5, 0, -5}), agent.stoppingDistance + 0.05f);
+    EXPECT_LT(w->time().unscaledTime, 2 + 2 + 5.1 / 3.5 + 1.5);
+
+    EXPECT_TRUE(agent.Warp({-6, 1, 6}));
+    EXPECT_LT(FlatDistance(t.position(), {-6, 0, 6}), 0.01f);
+    EXPECT_NEAR(t.position().y, 0.0f, 0.15f);
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_FALSE(agent.Warp({40, 0, 40}));
+    EXPECT_TRUE(agent.isOnNavMesh()) << "a failed warp leaves the agent where it was";
+    EXPECT_LT(FlatDistance(t.position(), {-6, 0, 6}), 0.01f);
+}
+
+TEST(NavAgent, ResetPathAndDisablingStopIt) {
+    TestWorld w;
+    w.LoadFixture("navigation/gap.json");
+    auto& agent = *w.Find<NavMeshAgent>("agent");
+    agent.SetDestination(k_goal);
+    w.StepSeconds(1);
+    agent.ResetPath();
+    Vector3 at = agent.transform().position();
+    w.StepSeconds(1);
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_LT(FlatDistance(at, agent.transform().position()), 0.01f);
+
+    agent.SetDestination(k_goal);
+    agent.SetEnabled(false);
+    EXPECT_FALSE(agent.isOnNavMesh());
+    agent.SetEnabled(true);
+    w.StepSeconds(1);
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_FALSE(agent.hasPath()) << "a destination from before it was disabled is forgotten";
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// Rigid bodies: ballistic flight under gravity, collision reports and ignored pairs, forces, determinism.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "PhysicsTestSupport.h"
+
+using namespace engine;
+using namespace physics_test;
+using testing_support::EventRecorder;
+using testing_support::TestWorld;
+
+namespace {
+
+struct PhysicsBodies : ::testing::Test {
+    TestWorld w{k_dt};
+    EventRecorder events;
+    GameObject* ground = nullptr;
+
+    // Ground: a static slab whose top is at y = 0.
+    void SetUp() override {
+        ContactLog::s_recorder = &events;
+        ground = MakeBox(w, "ground", {0, -1, 0}, {200, 2, 200});
+        ground->AddComponent<ContactLog>();
+    }
+    void TearDown() override { ContactLog::s_recorder = nullptr; }
+
+    GameObject* Ball(Vector3 pos, Vector3 velocity, float radius = 0.1f) {
+        GameObject* go = MakeSphere(w, "ball", pos, radius);
+        go->AddComponent<ContactLog>();
+        go->AddComponent<Rigidbody>()->SetVelocity(velocity);
+        return go;
+    }
+};
+
+// Records where its object is when it first hits something.
+class LandingProbe : public Component {
+public:
+    bool landed = false;
+    Vector3 where;
+    void OnCollisionEnter(Collision&) override {
+        if (!landed) where = transform().position();
+        landed = true;
+    }
+};
+BW_COMPONENT(LandingProbe, "PhysicsTestLandingProbe") {}
+
+TEST_F(PhysicsBodies, ProjectileLandsWhereTheBallisticFormulaSays) {
+    struct Case {
+        Vector3 velocity;
+        float gravity;
+    };
+    for (Case c : {Case{{6, 8, 0}, 9.81f}, Case{{0, 12, -4}, 9.81f}, Case{{10, 5, 3}, 20.0f}}) {
+        SCOPED_TRACE(c.gravity);
+        Physics::SetGravity({0, -c.gravity, 0});
+        // Launched from 1 m; the 0.1 m ball lands when its centre is 0.1 m above the ground.
+        GameObject* ball = Ball({0, 1, 0}, c.velocity);
+        auto* probe = ball->AddComponent<LandingProbe>();
+        float drop = 1 - 0.1f;
+        float flight = (c.velocity.y + std::sqrt(c.velocity.y * c.velocity.y + 2 * c.gravity * drop)) / c.gravity;
+        w.StepSeconds(flight + 0.5f);
+        ASSERT_TRUE(probe->landed);
+        // Within about one step of travel of the exact parabola's landing point.
+        float tolerance = Vector3{c.velocity.x, 0, c.velocity.z}.magnitude() * k_dt * 1.5f + 0.02f;
+        EXPECT_NEAR(probe->where.x, c.velocity.x * flight, tolerance);
+        EXPECT_NEAR(probe->where.z, c.velocity.z * flight, tolerance);
+        EXPECT_NEAR(probe->where.y, 0.1f, 0.1f);
+        w->DestroyImmediate(ball);
+    }
+}
+
+TEST_F(PhysicsBodies, IgnoredPairsPassThroughAndCollideAgainOnceRestored) {
+    // Dropped from 3 m; ignoring the ground for the first 10 steps only still lands it.
+    for (bool restore : {false, true}) {
+        SCOPED_TRACE(restore);
+        events.Clear();
+        GameObject* ball = Ball({0, 3, 0}, {0, 0, 0}, 0.25f);
+        Collider& ballCollider = *ball->GetComponent<Collider>();
+        Physics::IgnoreCollision(ballCollider, *ground->GetComponent<Collider>());
+        EXPECT_TRUE(Physics::GetIgnoreCollision(ballCollider, *ground->GetComponent<Collider>()));
+        w.Step(10);
+        if (restore) Physics::IgnoreCollision(ballCollider, *ground->GetComponent<Collider>(), false);
+        w.Step(100);
+        if (!restore) {
+            EXPECT_LT(ball->transform().position().y, -5.0f);
+            EXPECT_TRUE(events.events().empty());
+        } else {
+            EXPECT_NEAR(ball->transform().position().y, 0.25f, 0.05f);
+            EXPECT_EQ(events.events(), (std::vector<std::string>{"ground.Hit:ball", "ball.Hit:ground"}));
+            // The last report went to the ball: the ground pushes up on it, it was falling at about sqrt(2 g h).
+            const Collision& hit = ContactLog::s_lastCollision;
+            ASSERT_GE(hit.contactCount, 1);
+            EXPECT_NEAR(hit.GetContact(0).normal.y, 1.0f, 1e-3f);
+            EXPECT_NEAR(hit.GetContact(0).point.y, 0.0f, 0.05f);
+            EXPECT_NEAR(hit.relativeVelocity.y, -std::sqrt(2 * 9.81f * 2.75f), 0.5f);
+            EXPECT_THROW(hit.GetContact(hit.contactCount), EngineError);
+        }
+        w->DestroyImmediate(ball);
+    }
+}
+
+TEST_F(PhysicsBodies, ForceModesAndFrozenAxesShapeTheMotion) {
+    // One second without gravity on 2 kg: a force of 1 N gives 0.5 m/s, an impulse of 2 gives 1 m/s at once.
+    struct Case {
+        ForceMode mode;
+        bool everyStep;
+        float expectedSpeed;
+    };
+    for (Case c : {Case{ForceMode::Force, true, 0.5f}, Case{ForceMode::Acceleration, true, 2.0f},
+                   Case{ForceMode::Impulse, false, 1.0f}, Case{ForceMode::VelocityChange, false, 2.0f}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        GameObject* go = MakeSphere(w, "body", {0, 5, 0}, 0.5f);
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->mass = 2;
+        rb->useGravity = false;
+        rb->constraints = RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
+        rb->AddForce({c.mode == ForceMode::Force ? 1.0f : 2.0f, 3, 0}, c.mode);
+        for (int i = 0; i < 50; ++i) {
+            w.Step();
+            if (c.everyStep && i < 49) rb->AddForce({c.mode == ForceMode::Force ? 1.0f : 2.0f, 3, 0}, c.mode);
+        }
+        EXPECT_NEAR(rb->velocity().x, c.expectedSpeed, 1e-3f);
+        if (!c.everyStep) {
+            EXPECT_NEAR(go->transform().position().x, c.expectedSpeed, 1e-2f);
+        }
+        EXPECT_NEAR(go->transform().position().y, 5.0f, 1e-4f);  // frozen
+        w->DestroyImmediate(go);
+    }
+}
+
+TEST(PhysicsDeterminism, TheSameSceneStepsToTheSameState) {
+    auto run = [] {
+        TestWorld w{k_dt};
+        MakeBox(w, "ground", {0, -1, 0}, {50, 2, 50});
+        std::vector<GameObject*> balls;
+        for (int i = 0; i < 30; ++i) {
+            GameObject* go = MakeSphere(w, "ball", {static_cast<float>(i % 5) * 0.3f, 1.0f + i * 0.6f, 0}, 0.3f);
+            go->AddComponent<Rigidbody>()->SetVelocity({0.1f * static_cast<float>(i % 3), 0, 0});
+            balls.push_back(go);
+        }
+        w.Step(120);
+        std::vector<float> state;
+        for (GameObject* go : balls) {
+            Vector3 p = go->transform().position();
+            state.insert(state.end(), {p.x, p.y, p.z});
+        }
+        return state;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+}  // namespace

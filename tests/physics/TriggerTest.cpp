@@ -1,0 +1,159 @@
+// Trigger enter/exit reports for moving bodies, the layer matrix, ignored pairs, deactivation and destruction.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PhysicsTestSupport.h"
+
+using namespace engine;
+using namespace physics_test;
+using testing_support::EventRecorder;
+using testing_support::TestWorld;
+
+namespace physics_test {
+EventRecorder* ContactLog::s_recorder = nullptr;
+Collision ContactLog::s_lastCollision;
+BW_COMPONENT(ContactLog, "PhysicsTestContactLog") {}
+}  // namespace physics_test
+
+namespace {
+
+enum class Mover { Kinematic, Dynamic, BareCollider };
+
+struct PhysicsTriggers : ::testing::Test {
+    TestWorld w{k_dt};
+    EventRecorder events;
+    GameObject* volume = nullptr;
+
+    void SetUp() override {
+        ContactLog::s_recorder = &events;
+        volume = MakeBox(w, "volume", {0, 0, 0}, {2, 2, 2}, true);
+        volume->AddComponent<ContactLog>();
+    }
+    void TearDown() override { ContactLog::s_recorder = nullptr; }
+
+    // A small sphere at x = -3 that crosses the volume along +x at 5 units per second.
+    GameObject* MakeMover(Mover kind, int layer = 0) {
+        GameObject* go = MakeSphere(w, "mover", {-3, 0, 0}, 0.25f, false, layer);
+        go->AddComponent<ContactLog>();
+        if (kind != Mover::BareCollider) {
+            auto* rb = go->AddComponent<Rigidbody>();
+            rb->useGravity = false;
+            rb->isKinematic = kind == Mover::Kinematic;
+            if (kind == Mover::Dynamic) rb->SetVelocity({5, 0, 0});
+        }
+        return go;
+    }
+
+    void Advance(GameObject* go, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Vector3 next = go->transform().position() + Vector3{5 * k_dt, 0, 0};
+            if (auto* rb = go->GetComponent<Rigidbody>()) {
+                if (rb->isKinematic) rb->MovePosition(next);
+            } else {
+                go->transform().SetPosition(next);
+            }
+            w.Step();
+        }
+    }
+};
+
+TEST_F(PhysicsTriggers, ReportsOneEnterAndOneExitPerCrossingForEveryKindOfMover) {
+    const std::vector<std::string> crossing = {"volume.Enter:mover", "mover.Enter:volume", "volume.Exit:mover",
+                                               "mover.Exit:volume"};
+    for (Mover kind : {Mover::Kinematic, Mover::Dynamic, Mover::BareCollider}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        events.Clear();
+        GameObject* mover = MakeMover(kind);
+        // 1.75 units of travel reach the volume's face (-1) with the sphere's radius: enter on the way, not before.
+        Advance(mover, 16);
+        EXPECT_TRUE(events.events().empty());
+        Advance(mover, 4);
+        ASSERT_EQ(events.events().size(), 2u);
+        Advance(mover, 60);
+        EXPECT_EQ(events.events(), crossing);
+        EXPECT_GT(mover->transform().position().x, 1.5f);
+        w->DestroyImmediate(mover);
+    }
+}
+
+TEST_F(PhysicsTriggers, LayerMatrixAndIgnoredPairsSilenceTriggersUntilRestored) {
+    struct Case {
+        const char* name;
+        bool ignoreLayers;
+        bool ignorePair;
+    };
+    for (Case c : {Case{"both collide", false, false}, Case{"layers ignored", true, false},
+                   Case{"pair ignored", false, true}}) {
+        SCOPED_TRACE(c.name);
+        events.Clear();
+        GameObject* mover = MakeMover(Mover::Kinematic, 8);
+        Physics::IgnoreLayerCollision(8, 0, c.ignoreLayers);
+        Physics::IgnoreCollision(*mover->GetComponent<Collider>(), *volume->GetComponent<Collider>(), c.ignorePair);
+        Advance(mover, 30);  // now inside the volume
+        bool silenced = c.ignoreLayers || c.ignorePair;
+        EXPECT_EQ(events.Count("volume.Enter:mover"), silenced ? 0 : 1);
+        // Restoring inside the volume reports the overlap at the next step.
+        Physics::IgnoreLayerCollision(8, 0, false);
+        Physics::IgnoreCollision(*mover->GetComponent<Collider>(), *volume->GetComponent<Collider>(), false);
+        Advance(mover, 1);
+        EXPECT_EQ(events.Count("volume.Enter:mover"), 1);
+        Advance(mover, 30);
+        EXPECT_EQ(events.Count("volume.Exit:mover"), 1);
+        w->DestroyImmediate(mover);
+    }
+}
+
+TEST_F(PhysicsTriggers, LeavingTheWorldInsideAVolumeReportsNothingFurther) {
+    // Destroyed (end of frame or at once) or deactivated inside: no exit either way; reactivation enters again.
+    struct Case {
+        const char* name;
+        int how;  // 0 destroy, 1 destroy immediately, 2 deactivate
+    };
+    for (Case c : {Case{"destroy", 0}, Case{"destroy immediately", 1}, Case{"deactivate", 2}}) {
+        SCOPED_TRACE(c.name);
+        events.Clear();
+        GameObject* mover = MakeMover(Mover::Kinematic);
+        Advance(mover, 30);
+        ASSERT_EQ(events.Count("volume.Enter:mover"), 1);
+        if (c.how == 0) w->Destroy(mover);
+        if (c.how == 1) w->DestroyImmediate(mover);
+        if (c.how == 2) mover->SetActive(false);
+        w.Step(3);
+        EXPECT_EQ(events.Count("volume.Exit:mover"), 0);
+        EXPECT_EQ(events.Count("mover.Exit:volume"), 0);
+        if (c.how == 2) {
+            mover->SetActive(true);
+            w.Step();
+            EXPECT_EQ(events.Count("volume.Enter:mover"), 2);
+            w->DestroyImmediate(mover);
+        }
+        EXPECT_EQ(w->System<PhysicsWorld>()->touchingPairCount(), 0);
+    }
+}
+
+// Destroys whatever enters its volume at once, inside the report.
+class Shredder : public Component {
+public:
+    void OnTriggerEnter(Collider& other) override { World::Current().DestroyImmediate(&other.gameObject()); }
+};
+BW_COMPONENT(Shredder, "PhysicsTestShredder") {}
+
+TEST_F(PhysicsTriggers, AHandlerDestroyingTheOtherObjectEndsTheReportSafely) {
+    volume->AddComponent<Shredder>();
+    // Two movers entering in the same step: both are shredded, neither hears of the volume.
+    Ref<GameObject> a = MakeMover(Mover::Kinematic);
+    Ref<GameObject> b = MakeMover(Mover::Kinematic);
+    b->SetName("other");
+    for (int i = 0; i < 20; ++i) {
+        for (GameObject* go : {a.get(), b.get()})
+            if (go) go->GetComponent<Rigidbody>()->MovePosition(go->transform().position() + Vector3{5 * k_dt, 0, 0});
+        w.Step();
+    }
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+    EXPECT_EQ(events.events(), (std::vector<std::string>{"volume.Enter:mover", "volume.Enter:other"}));
+    EXPECT_EQ(w->System<PhysicsWorld>()->colliderCount(), 1);
+}
+
+}  // namespace

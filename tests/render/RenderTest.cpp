@@ -1,0 +1,191 @@
+// Rendering state the game drives: materials per renderer, renderer bounds, particle systems that stop on their
+// own, animator parameters and trigger log, legacy clips with their end events, trails.
+#include <gtest/gtest.h>
+
+#include "platform/render/Animator.h"
+#include "platform/render/LegacyAnimation.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::EventRecorder;
+using testing_support::TestWorld;
+
+namespace {
+
+EventRecorder* s_events = nullptr;
+
+// Receives clip end events by method name.
+class ClipListener : public Component {
+public:
+    void ShowDone() { s_events->Record("ShowDone"); }
+    void Noted() { s_events->Record("Noted"); }
+};
+
+BW_COMPONENT(ClipListener, "RenderTestClipListener") {
+    t.Method("ShowDone", &ClipListener::ShowDone);
+    t.Method("Noted", &ClipListener::Noted);
+}
+
+TEST(RenderMaterial, OwnCopyOnlyOnceChangedAndFilesSetTheMaterial) {
+    TestWorld w;
+    w.Load(R"({ "objects": [
+        { "id": "a", "components": [ { "type": "MeshRenderer", "mesh": "Sphere",
+            "sharedMaterial": { "name": "ghost", "color": [0, 1, 0, 0.5],
+                                "vectors": [ { "name": "_Tint", "value": [1, 2, 3, 4] } ] } } ] } ] })");
+    auto* r = w.Find<MeshRenderer>("a");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->mesh, PrimitiveMesh::Sphere);
+    EXPECT_EQ(r->sharedMaterial().color, Color(0, 1, 0, 0.5f));
+    EXPECT_EQ(r->drawnMaterial().GetVector("_Tint"), Vector4(1, 2, 3, 4));
+    EXPECT_FALSE(r->hasOwnMaterial());
+
+    r->material().SetColor("_Color", Color::red());
+    EXPECT_EQ(r->drawnMaterial().color, Color::red());
+    EXPECT_EQ(r->sharedMaterial().color, Color(0, 1, 0, 0.5f)) << "the shared material is untouched";
+
+    GameObject* copy = w->Instantiate(*w.Find("a"));
+    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->drawnMaterial().color, Color::red()) << "a copy looks the same";
+    copy->GetComponent<MeshRenderer>()->material().color = Color::blue();
+    EXPECT_EQ(r->drawnMaterial().color, Color::red()) << "changing the copy's material leaves the original";
+
+    Material plain;
+    plain.color = Color::white();
+    r->SetSharedMaterial(plain);
+    EXPECT_FALSE(r->hasOwnMaterial());
+    EXPECT_EQ(r->drawnMaterial().color, Color::white());
+}
+
+TEST(RenderBounds, WorldBoxOfTransformedPrimitive) {
+    TestWorld w;
+    GameObject* go = w.Create("box");
+    go->transform().SetPosition({10, 0, 0});
+    go->transform().SetLocalScale({2, 4, 2});
+    go->transform().SetEulerAngles({0, 45, 0});
+    auto* r = go->AddComponent<MeshRenderer>();
+    Bounds b = r->bounds();
+    EXPECT_LT(Vector3::Distance(b.center, {10, 0, 0}), 1e-4f);
+    EXPECT_NEAR(b.size().y, 4, 1e-4f);
+    EXPECT_NEAR(b.size().x, 2 * std::sqrt(2.0f), 1e-4f) << "a square turned 45 degrees is boxed by its diagonal";
+}
+
+TEST(RenderParticles, OneShotEffectStopsOnItsOwnAndEmissionCanBeOff) {
+    TestWorld w(0.1f);
+    GameObject* go = w.Create("fx");
+    auto* ps = go->AddComponent<ParticleSystem>();  // playOnAwake: playing from creation
+    ps->loop = false;
+    ps->duration = 1.0f;
+    ps->startLifetime = 0.5f;
+    ps->emission.rateOverTime = 10;
+    EXPECT_TRUE(ps->isPlaying());
+    w.StepSeconds(0.5f);
+    EXPECT_TRUE(ps->isEmitting());
+    EXPECT_GT(ps->particleCount(), 0);
+    w.StepSeconds(0.6f);
+    EXPECT_FALSE(ps->isEmitting()) << "past its duration";
+    EXPECT_TRUE(ps->isPlaying()) << "its last particles are still alive";
+    w.StepSeconds(0.6f);
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 0);
+
+    // Play also plays the systems below; emission off keeps a playing system empty.
+    auto* child = w.Create("spark", &go->transform())->AddComponent<ParticleSystem>();
+    child->Stop();
+    child->Clear();
+    child->emission.enabled = false;
+    ps->Play();
+    EXPECT_TRUE(child->isPlaying());
+    w.StepSeconds(0.3f);
+    EXPECT_EQ(child->particleCount(), 0);
+    EXPECT_GT(ps->particleCount(), 0);
+    ps->Stop();
+    ps->Clear();
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST(RenderAnimator, ParametersAndTriggerLog) {
+    TestWorld w;
+    auto* a = w.Create("anim")->AddComponent<Animator>();
+    EXPECT_EQ(a->GetInteger("AniIndex"), 0) << "never set";
+    a->SetInteger("AniIndex", 3);
+    a->SetBool("IsOpen", true);
+    a->SetFloat("Speed", 0.25f);
+    EXPECT_EQ(a->GetInteger("AniIndex"), 3);
+    EXPECT_TRUE(a->GetBool("IsOpen"));
+    EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 0.25f);
+    a->SetTrigger("WinStar2");
+    a->SetTrigger("Hide");
+    a->SetTrigger("WinStar2");
+    a->ResetTrigger("Hide");
+    EXPECT_EQ(a->triggerLog(), (std::vector<std::string>{"WinStar2", "Hide", "WinStar2"}));
+    EXPECT_TRUE(a->IsTriggerSet("WinStar2"));
+    EXPECT_FALSE(a->IsTriggerSet("Hide"));
+    EXPECT_EQ(Reflect::Get(*a, "triggerLog"), Json::array({"WinStar2", "Hide", "WinStar2"}));
+}
+
+TEST(RenderLegacyAnimation, ClipEndsRaiseEventsAndFollowScaledTime) {
+    EventRecorder events;
+    s_events = &events;
+    TestWorld w(0.125f);  // exact binary fractions: clip ends fall on whole frames
+    w.Load(R"({ "objects": [
+        { "id": "panel", "components": [
+          { "type": "RenderTestClipListener" },
+          { "type": "LegacyAnimation", "clips": [
+              { "name": "Show", "length": 0.5, "endMethod": "ShowDone" },
+              { "name": "Pulse", "length": 0.25, "wrapMode": "Loop",
+                "onEnd": [ { "target": "#panel/RenderTestClipListener", "method": "Noted" } ] } ] } ] } ] })");
+    auto* anim = w.Find<LegacyAnimation>("panel");
+    ASSERT_TRUE(anim->Play("Show"));
+    EXPECT_FLOAT_EQ(anim->GetNormalizedTime("Show"), 0.0f);
+    w.Step();
+    EXPECT_FLOAT_EQ(anim->GetNormalizedTime("Show"), 0.25f);
+    EXPECT_TRUE(anim->IsPlaying("Show"));
+    w.Step(3);
+    EXPECT_FALSE(anim->isPlaying());
+    EXPECT_EQ(events.events(), std::vector<std::string>{"ShowDone"});
+
+    // Paused game time holds the clip.
+    anim->Play("Show");
+    Time::SetTimeScale(0);
+    w.Step(10);
+    EXPECT_TRUE(anim->IsPlaying("Show"));
+    EXPECT_EQ(events.Count("ShowDone"), 1);
+    Time::SetTimeScale(1);
+    // Jumping to the end finishes it at the next update.
+    anim->SetNormalizedTime("Show", 1.0f);
+    w.Step();
+    EXPECT_EQ(events.Count("ShowDone"), 2);
+
+    // A looping clip raises its end event each time round and keeps playing.
+    anim->Play("Pulse");
+    w.StepSeconds(1.0f);
+    EXPECT_EQ(events.Count("Noted"), 4);
+    EXPECT_TRUE(anim->IsPlaying("Pulse"));
+
+    EXPECT_FALSE(anim->Play("Missing"));
+    EXPECT_THROW(anim->GetNormalizedTime("Missing"), EngineError);
+    s_events = nullptr;
+}
+
+TEST(RenderTrail, PointsExpireAfterTimeAndClear) {
+    TestWorld w(0.1f);
+    GameObject* go = w.Create("comet");
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->time = 0.35f;
+    for (int i = 0; i < 10; ++i) {
+        go->transform().SetPosition({static_cast<float>(i), 0, 0});
+        w.Step();
+    }
+    EXPECT_EQ(trail->positionCount(), 4) << "the points of the last 0.35 s";
+    EXPECT_EQ(trail->GetPosition(trail->positionCount() - 1), Vector3(9, 0, 0));
+    w.Step(2);
+    EXPECT_EQ(trail->positionCount(), 2) << "standing still adds no points";
+    trail->Clear();
+    EXPECT_EQ(trail->positionCount(), 0);
+    EXPECT_THROW(trail->GetPosition(0), EngineError);
+}
+
+}  // namespace
