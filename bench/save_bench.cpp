@@ -1,4 +1,4 @@
-// The cost of the encrypted save (Part 1.2) against its two unavoidable parts.
+// The cost of the encrypted save against its two unavoidable parts.
 //
 //   BM_Save                    one EncryptedJsonSaver::Save of a store with 50 completed levels
 //                              (key derivation, JSON, AES, durable write)

@@ -1,4 +1,4 @@
-// libFuzzer target: bytes -> the save loaders of Part 1.2. Whatever the bytes, loading must not
+// libFuzzer target: bytes -> the save loaders. Whatever the bytes, loading must not
 // crash and must either succeed or leave the record exactly as it was (never partly filled).
 //
 // Each input is loaded as a save file of both savers: as the encrypted save (the game's; the

@@ -5,12 +5,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-BW_RECORD(Dialogue, "Dialogue") {
-    t.Setting("name", &Dialogue::name);
-    t.Setting("speakerSprite", &Dialogue::speakerSprite);
-    t.Setting("sentences", &Dialogue::sentences);
-}
-
 BW_COMPONENT(DialogueManager, "DialogueManager") {
     t.Setting("nameText", &DialogueManager::nameText);
     t.Setting("dialogueText", &DialogueManager::dialogueText);

@@ -154,6 +154,7 @@ private:
 
     bool Fail(const std::string& what) {
         m_out << "Stuck: " << what << ".\n";
+
         return false;
     }
 
@@ -181,7 +182,9 @@ private:
         switch (step) {
             case TutorialStep::Joystick: return HoldKey("w", 0.3f);
             case TutorialStep::DodgeR: return TapKey("c");
-            case TutorialStep::DodgeL: return TapKey("z");
+            case TutorialStep::DodgeL:
+                m_session->StepSeconds(0.3f);  // the dodge to the right ends first, so this one takes the dragon back
+                return TapKey("z");
             case TutorialStep::Jump: return Click("#tutorial-jump");
             case TutorialStep::Fly: return Click("#tutorial-fly");
             case TutorialStep::Sprint: return Click("#tutorial-sprint");

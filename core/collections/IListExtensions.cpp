@@ -1,5 +1,7 @@
 #include "core/collections/IListExtensions.h"
 
+#include "platform/engine/World.h"
+
 namespace Core::Utilities::IListExtensions {
 
 std::mt19937_64& SharedRandom() {
@@ -10,6 +12,10 @@ std::mt19937_64& SharedRandom() {
 
 void SeedSharedRandom(std::uint64_t seed) { SharedRandom().seed(seed); }
 
-double NextSharedDouble() { return static_cast<double>(SharedRandom()() >> 11) * 0x1.0p-53; }
+double NextSharedDouble() {
+    // Inside a running world the draw comes from the run's one seeded generator (--seed).
+    std::uint64_t bits = engine::World::CurrentOrNull() ? engine::World::Current().random()() : SharedRandom()();
+    return static_cast<double>(bits >> 11) * 0x1.0p-53;
+}
 
 }  // namespace Core::Utilities::IListExtensions

@@ -2,9 +2,9 @@
 // Index stepping, shuffling and weighted random selection over any indexed list (std::vector, std::array,
 // std::deque, a span...): free function templates in namespace Core::Utilities::IListExtensions.
 //
-// Random draws: the engine's generator (engine::Random) for everything except the floating-point weighted
-// selection, which draws from the shared generator SharedRandom(). That generator starts from a fixed seed so
-// that runs are repeatable; SeedSharedRandom ties it to a run's seed.
+// Random draws come from the run's one seeded generator (engine::Random, and for the floating-point weighted
+// selection the same generator's 53-bit draws). Outside a running world the floating-point selection falls back
+// to SharedRandom(), which starts from a fixed seed (SeedSharedRandom resets it), so it stays repeatable.
 //
 // Weighted selection errors (checked in this order, so a bad weight sum consumes no random number while an
 // empty list does):

@@ -1,5 +1,5 @@
 #pragma once
-// Part 1.2 EncryptedJsonSaver: the JSON text of the record, encrypted under a key derived from
+// EncryptedJsonSaver: the JSON text of the record, encrypted under a key derived from
 // the device's identifier. File layout (docs/save-format.md):
 //     bytes 0..15   the IV, plain (16 fresh random bytes per save)
 //     bytes 16..    AES-256-CBC with PKCS#7 padding of the UTF-8 JSON text

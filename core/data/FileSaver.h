@@ -1,5 +1,5 @@
 #pragma once
-// Part 1.2 FileSaver: fixes the file's place ("<data folder>/<base name>") and reads and writes
+// FileSaver: fixes the file's place ("<data folder>/<base name>") and reads and writes
 // the whole file. Writing is durable and atomic (engine::DurableFile): a failed or interrupted
 // write leaves the previous save intact, never a torn one.
 //

@@ -1,5 +1,5 @@
 #pragma once
-// Part 1.2: a saver stores one record of type T in one file.
+// A saver stores one record of type T in one file.
 #include <string>
 
 namespace Core::Data {

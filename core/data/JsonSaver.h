@@ -1,5 +1,5 @@
 #pragma once
-// Part 1.2 JsonSaver: the record as one line of compact JSON (nlohmann/json).
+// JsonSaver: the record as one line of compact JSON (nlohmann/json).
 //
 // The record type T converts through nlohmann's ADL hooks to_json/from_json. Write them as
 // templates over the JSON type,

@@ -1,5 +1,5 @@
 #pragma once
-// The non-generic half of the savers (Part 1.2): the save file's place, reading it, and the
+// The non-generic half of the savers: the save file's place, reading it, and the
 // encrypted layout. The generic savers (FileSaver.h, JsonSaver.h, EncryptedJsonSaver.h) call these.
 #include "core/data/SaveSettings.h"
 

@@ -67,9 +67,14 @@ DataAsset* AssetStore::Load(const std::string& path) {
     asset->SetName(std::filesystem::path(path).filename().string());
     asset->m_path = path;
     SceneLoader::ReadAssetSettings(m_world, *asset, *info, file->string(), doc);
+    // Only a fully loaded asset is kept: one that fails here is not handed out later as if it were fine.
+    try {
+        asset->OnAssetLoaded();
+    } catch (const std::exception& e) {
+        throw LoadError(file->string() + ": asset '" + info->name + "': " + e.what());
+    }
     DataAsset* raw = asset.get();
     m_assets[path] = std::move(asset);
-    raw->OnAssetLoaded();
     return raw;
 }
 

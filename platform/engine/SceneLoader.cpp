@@ -359,7 +359,9 @@ GameObject* CloneHierarchy(World& world, const GameObject& original, Scene& into
     GameObject* root = copy(original, parent);
     CloneReadContext ctx(world, remap);
     WriteContext wctx;
-    for (auto& [src, dst] : pairs) {
+    for (auto& pair : pairs) {
+        const Component* src = pair.first;
+        Component* dst = pair.second;
         const TypeInfo* info = Registry::Find(typeid(*src));
         info->ForEachField([&](const TypeInfo& declaring, const FieldInfo& f) {
             Json value = f.write(declaring.fromObject(const_cast<Component*>(src)), wctx);

@@ -14,7 +14,7 @@ class Application {
 public:
     // ---- Data folder --------------------------------------------------------------------------
     // Where the data folder is, in this order: cli (--data-dir), else $BRIMWALD_DATA_DIR, else
-    // $XDG_DATA_HOME/brimwald (only when that is an absolute path, as the XDG spec says), else
+    // $XDG_DATA_HOME/brimwald (only when that is an absolute path, as the XDG base-directory rules say), else
     // $HOME/.local/share/brimwald (HOME from the user database when unset). Empty variables count
     // as unset. Creates nothing.
     static std::filesystem::path ResolveDataFolder(std::optional<std::filesystem::path> cli = std::nullopt);

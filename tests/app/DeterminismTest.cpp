@@ -6,6 +6,7 @@
 #include "app/GameSession.h"
 #include "app/InputScript.h"
 #include "app/StateHash.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ std::uint64_t RunAndHash(const std::string& scene, const std::string& script, st
     std::uint64_t hash = 0;
     {
         app::GameSession session(options);
-        auto input = app::InputScript::Load(std::string(BRIMWALD_DATA_DIR) + "/scripts/" + script);
+        auto input = app::InputScript::Load(script);
         int frames = static_cast<int>(seconds / options.dt);
         for (int f = 0; f < frames; ++f) {
             input.RunDue(session.world());
@@ -35,12 +36,15 @@ std::uint64_t RunAndHash(const std::string& scene, const std::string& script, st
 
 TEST(DeterminismTest, SameInputsSameStateHash) {
     engine::Log::SetPrinting(false);
-    std::uint64_t first = RunAndHash("RunnerStateDemo", "runner_state_demo.jsonl", 7, 2.0f);
-    std::uint64_t second = RunAndHash("RunnerStateDemo", "runner_state_demo.jsonl", 7, 2.0f);
-    std::uint64_t shorter = RunAndHash("RunnerStateDemo", "runner_state_demo.jsonl", 7, 0.75f);
+    // A short scripted flight through the first story level: steering, a fireball, a climb.
+    const std::string script = testing_support::FixturePath("app/flight.jsonl");
+    const std::string idle = testing_support::FixturePath("app/idle.jsonl");
+    std::uint64_t first = RunAndHash("Level1", script, 7, 2.0f);
+    std::uint64_t second = RunAndHash("Level1", script, 7, 2.0f);
+    std::uint64_t untouched = RunAndHash("Level1", idle, 7, 2.0f);
     engine::Log::SetPrinting(true);
     EXPECT_EQ(first, second);
-    EXPECT_NE(first, shorter);  // the hash sees the state change the script makes
+    EXPECT_NE(first, untouched);  // the hash sees what the input changed
 }
 
 }  // namespace

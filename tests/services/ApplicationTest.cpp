@@ -40,7 +40,7 @@ TEST_F(ApplicationTest, DataFolderResolutionOrder) {
     {
         ScopedEnv unset("BRIMWALD_DATA_DIR", std::nullopt);
         EXPECT_EQ(Application::ResolveDataFolder(), "/xdg/brimwald");
-        ScopedEnv relative("XDG_DATA_HOME", "relative/path");  // not absolute: ignored (XDG spec)
+        ScopedEnv relative("XDG_DATA_HOME", "relative/path");  // not absolute: ignored (XDG base-directory rules)
         EXPECT_EQ(Application::ResolveDataFolder(), "/home/player/.local/share/brimwald");
         ScopedEnv empty("XDG_DATA_HOME", "");
         EXPECT_EQ(Application::ResolveDataFolder(), "/home/player/.local/share/brimwald");

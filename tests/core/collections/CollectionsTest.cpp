@@ -113,9 +113,9 @@ TEST(CollectionsTest, WeightedSelectionErrorsInTheirOrder) {
         {"float sum 0", [&] { lists::WeightedSelectionIndex(zeros, 0.0f, fweight); }, "WeightSum should be a positive value", false},
         {"float sum < 0", [&] { lists::WeightedSelection(zeros, -1.0f, fweight); }, "WeightSum should be a positive value", false},
         {"empty int", [&] { lists::WeightedSelectionIndex(empty, 3, weight); }, "Cannot perform selection on an empty collection", true},
-        {"empty float", [&] { lists::WeightedSelectionIndex(empty, 3.0f, fweight); }, "Cannot perform selection on an empty collection", false},
+        {"empty float", [&] { lists::WeightedSelectionIndex(empty, 3.0f, fweight); }, "Cannot perform selection on an empty collection", true},
         {"sum too large", [&] { lists::WeightedSelection(zeros, 5, weight); }, k_Exceeded, true},
-        {"float sum too large", [&] { lists::WeightedSelectionIndex(zeros, 5.0f, fweight); }, k_Exceeded, false},
+        {"float sum too large", [&] { lists::WeightedSelectionIndex(zeros, 5.0f, fweight); }, k_Exceeded, true},
     };
     for (const Case& c : cases) {
         w->SetSeed(7);

@@ -1,5 +1,5 @@
 #pragma once
-// A record shaped like Part 1.1's GameDataStore, for the saver tests, the save fuzz target and the
+// A record shaped like the level-progress GameDataStore, for the saver tests, the save fuzz target and the
 // save benchmark (which cannot wait for the real store). Its JSON hooks are templates over the
 // JSON type, as core/data/JsonSaver.h asks, so members keep the Part's order.
 #include <nlohmann/json.hpp>
