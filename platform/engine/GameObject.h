@@ -129,6 +129,11 @@ bool RegisterComponentType(const char* name, void (*describe)(TypeBuilder<C>&)) 
     TypeInfo& stored = Registry::Add(std::move(info));
     TypeBuilder<C> builder(stored);
     describe(builder);
+    // These keys belong to the scene format itself; a setting under one of them could never be set from a file.
+    for (const FieldInfo& f : stored.fields)
+        if (f.name == "type" || f.name == "enabled" || f.name == "comment")
+            throw EngineError(std::string("component ") + name + " registers a setting named '" + f.name +
+                              "', which scene files reserve");
     return true;
 }
 

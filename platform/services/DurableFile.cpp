@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
@@ -66,6 +67,30 @@ int FsyncRetry(int fd) {
     return 0;
 }
 
+// Temporaries left by a writer that was killed before its rename: removed once their process is gone.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& target) {
+    const std::string prefix = target + ".tmp-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == std::string::npos || dash == 0) continue;
+        long pid = 0;
+        try {
+            pid = std::stol(rest.substr(0, dash));
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
 }  // namespace
 
 const char* ToString(DurableFile::Step step) {
@@ -120,6 +145,7 @@ void DurableFile::Write(const std::filesystem::path& path, std::span<const std::
 
     if (Injected(Step::Rename)) abandon(Step::Rename, EXDEV);
     if (::rename(temp.c_str(), path.c_str()) != 0) abandon(Step::Rename, errno);
+    RemoveStaleTemporaries(folder, path.filename().string());
 
     if (Injected(Step::SyncFolder)) Fail(path, Step::SyncFolder, EIO);
     Fd dir;

@@ -17,7 +17,7 @@ BW_ENUM(FillMethod, "FillMethod",
 BW_COMPONENT(Image, "Image") {
     t.Base<Graphic>();
     t.Setting("sprite", &Image::sprite);
-    t.Setting("type", &Image::type);
+    t.Setting("imageType", &Image::type);  // "type" names the component itself in scene files
     t.Setting("fillMethod", &Image::fillMethod);
     t.Setting("fillOrigin", &Image::fillOrigin);
     t.Setting("fillAmount", &Image::fillAmount);

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using engine::DurableFile;
 using engine::DurableFileError;
@@ -108,4 +110,23 @@ TEST_F(DurableFileTest, DirectoryInTheWayFailsAndStaysIntact) {
 
 TEST_F(DurableFileTest, RejectsAPathWithoutFileName) {
     EXPECT_THROW(DurableFile::Write(std::filesystem::path(), std::string_view("x")), DurableFileError);
+}
+
+TEST_F(DurableFileTest, TemporariesOfKilledWritersAreRemovedOthersKept) {
+    // A writer killed before its rename leaves "<name>.tmp-<pid>-<random>"; a later write clears those whose
+    // process is gone, and leaves a live writer's and other files' alone.
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const auto stale = m_folder / ("save.tmp-" + std::to_string(child) + "-abc");
+    const auto live = m_folder / ("save.tmp-" + std::to_string(::getppid()) + "-def");
+    const auto other = m_folder / ("notes.tmp-" + std::to_string(child) + "-abc");
+    for (const auto& p : {stale, live, other}) std::ofstream(p) << "partial";
+    DurableFile::Write(m_folder / "save", std::string_view("whole"));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_EQ(ReadAll(m_folder / "save"), "whole");
 }
