@@ -1,6 +1,8 @@
 // The dragon stand-in: flight, combat, health, the player's controls, the AI and the shared assets.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/input/Input.h"
 #include "platform/packages/creature/AIControl.h"
 #include "platform/packages/creature/Dragon.h"
@@ -190,15 +192,16 @@ protected:
 
 TEST_F(CreaturePlayerInput, EachControlDrivesTheDragonAndRaisesItsEvent) {
     struct Case {
-        void (PlayerInput::*press)();
+        std::function<void(PlayerInput&)> press;
         const char* label;
     };
-    for (Case c : {Case{&PlayerInput::DodgeRight, "dodgeR"}, Case{&PlayerInput::DodgeLeft, "dodgeL"},
-                   Case{&PlayerInput::Jump, "jump"}, Case{&PlayerInput::ToggleFly, "fly"},
-                   Case{&PlayerInput::Sprint, "sprint"}, Case{&PlayerInput::Melee, "melee"},
-                   Case{&PlayerInput::Fire, "fire"}, Case{&PlayerInput::ToggleFireMode, "fireMode"}}) {
+    const Case cases[] = {{&PlayerInput::DodgeRight, "dodgeR"}, {&PlayerInput::DodgeLeft, "dodgeL"},
+                          {&PlayerInput::Jump, "jump"},         {&PlayerInput::ToggleFly, "fly"},
+                          {&PlayerInput::Sprint, "sprint"},     {&PlayerInput::Melee, "melee"},
+                          {&PlayerInput::Fire, "fire"},         {&PlayerInput::ToggleFireMode, "fireMode"}};
+    for (const Case& c : cases) {
         rec.Clear();
-        (input->*c.press)();
+        c.press(*input);
         EXPECT_EQ(rec.events(), std::vector<std::string>{c.label});
         w.StepSeconds(0.5f);
     }
