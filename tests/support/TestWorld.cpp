@@ -18,7 +18,10 @@ void TestWorld::StepSeconds(float seconds) {
 }
 
 std::string FixturePath(const std::string& relativePath) {
-    return std::string(BRIMWALD_FIXTURES_DIR) + "/" + relativePath;
+    std::string path = BRIMWALD_FIXTURES_DIR;
+    path += '/';
+    path += relativePath;
+    return path;
 }
 
 void TestWorld::LoadFixture(const std::string& relativePath) { m_world.LoadSceneNow(FixturePath(relativePath)); }
