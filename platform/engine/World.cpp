@@ -627,35 +627,53 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
         return {};
     }
     m_routines.push_back(std::move(entry));
-    RoutineEntry* e = m_routines.back().get();
     // Run up to the first wait now.
-    e->running = true;
-    e->handle.resume();
-    e->running = false;
-    auto& promise = e->handle.promise();
+    Resume(*m_routines.back());
+    return result;
+}
+
+void World::Resume(RoutineEntry& e) {
+    e.running = true;
+    e.handle.resume();
+    e.running = false;
+    auto& promise = e.handle.promise();
     if (promise.error) {
         ++m_uncaughtErrors;
+        std::string where = "routine";
+        if (Component* o = e.owner.get()) where = Str("routine of ", o->TypeName(), " on '", o->gameObject().name(), "'");
         try {
             std::rethrow_exception(promise.error);
         } catch (const std::exception& ex) {
-            Log::Error(Str("Exception in routine of ", owner.TypeName(), " on '", owner.gameObject().name(),
-                           "': ", ex.what()));
+            Log::Error(Str("Exception in ", where, ": ", ex.what()));
+        } catch (...) {
+            Log::Error(Str("Unknown exception in ", where));
         }
-        e->finished = true;
-    } else if (e->handle.done()) {
-        e->finished = true;
+        e.finished = true;
+    } else if (e.handle.done()) {
+        e.finished = true;
     } else {
-        e->wait = promise.wait;
-        e->suspendFrame = m_time.frameCount;
-        e->due = (e->wait == WaitKind::RealSeconds ? m_time.unscaledTime : m_time.time) + promise.seconds;
-        e->predicate = std::move(promise.predicate);
+        e.wait = promise.wait;
+        e.suspendFrame = m_time.frameCount;
+        e.due = (e.wait == WaitKind::RealSeconds ? m_time.unscaledTime : m_time.time) + promise.seconds;
+        e.predicate = std::move(promise.predicate);
     }
-    return result;
+}
+
+void World::PurgeFinishedRoutines() {
+    // While a pass over the routines runs, stopped ones are only marked; the pass removes them at its end.
+    // A coroutine cannot be destroyed while it runs; it goes once it has suspended.
+    if (m_inRoutinePass) return;
+    std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& e) {
+        if (!e->finished || e->running) return false;
+        if (e->handle) e->handle.destroy();
+        return true;
+    });
 }
 
 void World::RunRoutines(bool endOfFrame) {
     std::size_t n = m_routines.size();
     bool anyFinished = false;
+    m_inRoutinePass = true;
     for (std::size_t i = 0; i < n; ++i) {
         RoutineEntry* e = m_routines[i].get();
         if (e->finished) {
@@ -686,50 +704,18 @@ void World::RunRoutines(bool endOfFrame) {
             }
         }
         if (!ready || e->finished) continue;
-        e->running = true;
-        e->handle.resume();
-        e->running = false;
-        auto& promise = e->handle.promise();
-        if (promise.error) {
-            ++m_uncaughtErrors;
-            try {
-                std::rethrow_exception(promise.error);
-            } catch (const std::exception& ex) {
-                if (Component* o = e->owner.get())
-                    Log::Error(Str("Exception in routine of ", o->TypeName(), " on '", o->gameObject().name(), "': ",
-                                   ex.what()));
-                else
-                    Log::Error(Str("Exception in routine: ", ex.what()));
-            }
-            e->finished = true;
-        } else if (e->handle.done()) {
-            e->finished = true;
-        } else {
-            e->wait = promise.wait;
-            e->suspendFrame = m_time.frameCount;
-            e->due = (e->wait == WaitKind::RealSeconds ? m_time.unscaledTime : m_time.time) + promise.seconds;
-            e->predicate = std::move(promise.predicate);
-        }
+        Resume(*e);
         if (e->finished) anyFinished = true;
     }
-    if (anyFinished) {
-        std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& e) {
-            if (!e->finished || e->running) return false;
-            if (e->handle) e->handle.destroy();
-            return true;
-        });
-    }
+    m_inRoutinePass = false;
+    if (anyFinished || std::any_of(m_routines.begin(), m_routines.end(), [](auto& e) { return e->finished; }))
+        PurgeFinishedRoutines();
 }
 
 void World::StopRoutine(RoutineHandle handle) {
     for (auto& e : m_routines)
         if (e->id == handle.id) e->finished = true;
-    if (std::none_of(m_routines.begin(), m_routines.end(), [](auto& e) { return e->running; }))
-        std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& e) {
-            if (!e->finished) return false;
-            if (e->handle) e->handle.destroy();
-            return true;
-        });
+    PurgeFinishedRoutines();
 }
 
 void World::StopAllRoutines(const Component& owner) {
@@ -739,12 +725,7 @@ void World::StopAllRoutines(const Component& owner) {
             e->finished = true;
             any = true;
         }
-    if (any && std::none_of(m_routines.begin(), m_routines.end(), [](auto& e) { return e->running; }))
-        std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& e) {
-            if (!e->finished) return false;
-            if (e->handle) e->handle.destroy();
-            return true;
-        });
+    if (any) PurgeFinishedRoutines();
 }
 
 std::size_t World::RunningRoutineCount() const {

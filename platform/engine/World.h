@@ -212,6 +212,8 @@ private:
     void AdvanceAsyncLoad();
     void RunStarts();
     void RunRoutines(bool endOfFrame);
+    void Resume(RoutineEntry& entry);
+    void PurgeFinishedRoutines();
     void RunDelayedCalls();
     void FlushDestroyed();
     void Compact();
@@ -233,6 +235,7 @@ private:
     std::shared_ptr<SceneLoadOperation> m_asyncLoad;
     World* m_previousCurrent = nullptr;
     bool m_hasNulls = false;
+    bool m_inRoutinePass = false;
     std::uint64_t m_uncaughtErrors = 0;
 };
 

@@ -55,6 +55,23 @@ BW_COMPONENT(Probe, "Probe") {
     t.Method("Ping", &Probe::Ping);
 }
 
+// Stops routines of others, and its own, from inside a routine.
+class Stopper : public Component {
+public:
+    Ref<Probe> victim;
+    int steps = 0;
+    Routine StopOthersThenSelf() {
+        co_await NextFrame();
+        ++steps;
+        if (Probe* v = victim.get()) v->StopAllRoutines();
+        co_await NextFrame();
+        ++steps;
+        StopAllRoutines();
+        co_await NextFrame();
+        ++steps;  // never reached
+    }
+};
+
 class Thrower : public Component {
 public:
     void OnUpdate() override { throw EngineError("boom"); }
@@ -156,6 +173,27 @@ TEST_F(LifecycleTest, RoutinesFollowScaledTime) {
     EXPECT_EQ(rec.Count("probe.Waited"), 0);
     w.Step(2);
     EXPECT_EQ(rec.Count("probe.Waited"), 1);
+}
+
+TEST_F(LifecycleTest, RoutinesStoppedFromInsideARoutineStopSafely) {
+    TestWorld w;
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 3; ++i) {
+        auto* p = w.Create()->AddComponent<Probe>();
+        p->StartRoutine(p->CountFrames());
+        probes.push_back(p);
+    }
+    auto* stopper = w.Create()->AddComponent<Stopper>();
+    stopper->victim = probes[0];
+    stopper->StartRoutine(stopper->StopOthersThenSelf());
+    auto* late = w.Create()->AddComponent<Probe>();  // started after the stopper: later in the pass
+    late->StartRoutine(late->CountFrames());
+    w.Step(5);
+    EXPECT_EQ(stopper->steps, 2);
+    EXPECT_EQ(probes[0]->routineSteps, 2);  // resumed once in frame 1 before the stopper ran, then stopped
+    EXPECT_EQ(probes[1]->routineSteps, 6);
+    EXPECT_EQ(late->routineSteps, 6);
+    EXPECT_EQ(w->RunningRoutineCount(), 3u);
 }
 
 TEST_F(LifecycleTest, EndOfFrameRoutineRunsAfterLateUpdate) {
