@@ -19,7 +19,7 @@ engine::Json ReadGameFile(const std::filesystem::path& file) {
         engine::Json doc = engine::Json::parse(ss.str());
         if (!doc.is_object()) throw engine::LoadError(file.string() + ": must hold a JSON object");
         return doc;
-    } catch (const engine::Json::parse_error& e) {
+    } catch (const engine::Json::exception& e) {
         throw engine::LoadError(file.string() + ": bad JSON: " + e.what());
     }
 }

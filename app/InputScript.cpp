@@ -52,7 +52,7 @@ InputScript InputScript::Parse(const std::string& name, const std::string& text)
         line.lineNumber = number;
         try {
             line.line = engine::Json::parse(raw);
-        } catch (const engine::Json::parse_error& e) {
+        } catch (const engine::Json::exception& e) {
             throw engine::LoadError(where + "bad JSON: " + e.what());
         }
         const engine::Json& j = line.line;

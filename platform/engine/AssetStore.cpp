@@ -55,7 +55,7 @@ DataAsset* AssetStore::Load(const std::string& path) {
     Json doc;
     try {
         doc = Json::parse(ReadAll(*file));
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         throw LoadError(file->string() + ": bad JSON: " + e.what());
     }
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())

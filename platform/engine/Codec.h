@@ -1,7 +1,9 @@
 #pragma once
 // Typed readers and writers of setting values (JSON <-> C++), one specialisation per kind of value.
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -41,13 +43,16 @@ struct Codec<bool> {
 template <typename T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(T& v, const Json& j, ReadContext&) {
-        if (j.is_number_integer() || j.is_number_unsigned()) {
-            v = j.get<T>();
-        } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-            v = static_cast<T>(j.get<double>());
-        } else {
-            detail::ThrowExpected("an integer", j);
-        }
+        long double value;
+        if (j.is_number_unsigned()) value = static_cast<long double>(j.get<std::uint64_t>());
+        else if (j.is_number_integer()) value = static_cast<long double>(j.get<std::int64_t>());
+        else if (j.is_number_float() && std::isfinite(j.get<double>()) && j.get<double>() == std::trunc(j.get<double>()))
+            value = static_cast<long double>(j.get<double>());
+        else detail::ThrowExpected("an integer", j);
+        if (value < static_cast<long double>(std::numeric_limits<T>::min()) ||
+            value > static_cast<long double>(std::numeric_limits<T>::max()))
+            detail::ThrowExpected("an integer in range", j);
+        v = static_cast<T>(value);
     }
     static Json Write(T v, WriteContext&) { return v; }
 };

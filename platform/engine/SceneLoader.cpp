@@ -275,7 +275,7 @@ std::vector<Pending> BuildObjects(World& world, Scene& into, const std::string& 
 Json Parse(const std::string& file, const std::string& text) {
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         throw LoadError(file + ": bad JSON: " + e.what());
     }
 }
@@ -344,7 +344,8 @@ GameObject* CloneHierarchy(World& world, const GameObject& original, Scene& into
         remap[&st] = &dt;
         for (const auto& c : src.components()) {
             if (c.get() == &st) continue;
-            const TypeInfo* info = Registry::Find(typeid(*c));
+            const Component& component = *c;
+            const TypeInfo* info = Registry::Find(typeid(component));
             if (!info || !info->addComponent)
                 throw EngineError("cannot copy '" + src.name() + "': component type " + c->TypeName() +
                                   " is not registered");
@@ -423,7 +424,8 @@ Component* FindComponentByTypeName(const GameObject& object, const std::string& 
     const TypeInfo* wanted = Registry::Find(typeName);
     if (!wanted) return nullptr;
     for (const auto& c : object.components()) {
-        const TypeInfo* info = Registry::Find(typeid(*c));
+        const Component& component = *c;
+        const TypeInfo* info = Registry::Find(typeid(component));
         if (info && info->IsA(*wanted)) return c.get();
     }
     // Types registered without a base link still match through C++ inheritance.
