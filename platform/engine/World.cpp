@@ -356,7 +356,8 @@ void World::DestroyNow(Object* object) {
             Log::Error("A Transform cannot be destroyed on its own; destroy its GameObject instead.");
             return;
         }
-        if (!c->m_destroying) DestroyComponentNow(*c);
+        // A component of an object already being destroyed goes with its object.
+        if (!c->m_destroying && !c->gameObject().m_destroying) DestroyComponentNow(*c);
     }
 }
 
@@ -389,15 +390,15 @@ void World::DestroyObjectTree(GameObject& root) {
     collect(root);
     for (GameObject* go : all) go->m_destroying = true;
     std::vector<Ref<GameObject>> refs(all.begin(), all.end());
-    for (auto& r : refs) {
-        GameObject* go = r.get();
-        if (!go) continue;
-        for (auto& cp : go->m_components) {
-            Component& c = *cp;
-            if (c.m_enableCalled) {
-                c.m_enableCalled = false;
-                Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
-            }
+    // Hooks may add or destroy components: walk handles taken before any hook runs.
+    std::vector<Ref<Component>> components;
+    for (GameObject* go : all)
+        for (auto& cp : go->m_components) components.emplace_back(cp.get());
+    for (auto& r : components) {
+        Component* c = r.get();
+        if (c && c->m_enableCalled) {
+            c->m_enableCalled = false;
+            Guard(c, "OnDisable", [c] { c->OnDisable(); });
         }
     }
     for (auto& r : refs) {
@@ -405,6 +406,7 @@ void World::DestroyObjectTree(GameObject& root) {
         if (!go) continue;
         for (auto& cp : go->m_components) {
             Component& c = *cp;
+            if (c.m_destroying) continue;
             c.m_destroying = true;
             if (c.m_created) {
                 c.m_created = false;

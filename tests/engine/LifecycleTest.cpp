@@ -72,6 +72,14 @@ public:
     }
 };
 
+// Destroys a sibling component from its own OnDisable.
+class SiblingKiller : public Component {
+public:
+    void OnDisable() override {
+        if (auto* p = GetComponent<Probe>()) World::Current().DestroyImmediate(p);
+    }
+};
+
 class Thrower : public Component {
 public:
     void OnUpdate() override { throw EngineError("boom"); }
@@ -130,6 +138,20 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndImmediateIsNot) {
     w->DestroyImmediate(b);
     EXPECT_FALSE(rb);
     EXPECT_THROW(rb->name(), MissingReferenceError);
+}
+
+TEST_F(LifecycleTest, HooksThatDestroyComponentsDuringObjectDestructionAreSafe) {
+    TestWorld w;
+    GameObject* go = w.Create("a");
+    go->AddComponent<SiblingKiller>();
+    go->AddComponent<Probe>()->label = "a";
+    go->AddComponent<SiblingKiller>();
+    w.Step();
+    w->DestroyImmediate(go);
+    // The probe went with its object: disabled and destroyed once each.
+    EXPECT_EQ(rec.Count("a.OnDisable"), 1);
+    EXPECT_EQ(rec.Count("a.OnDestroy"), 1);
+    w.Step();
 }
 
 TEST_F(LifecycleTest, HandleOfReusedSlotStaysAbsent) {
