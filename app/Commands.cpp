@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include <charconv>
+#include <cmath>
 #include <iostream>
 
 #include "app/Autoplay.h"
@@ -13,11 +14,16 @@
 namespace app {
 namespace {
 
+// Frames a run can count (well inside long long, so the frame number never overflows).
+constexpr double k_MaxFrames = 1e18;
+constexpr double k_DefaultRunSeconds = 10;
+
 double ParseNumber(const std::string& flag, const std::string& text) {
     try {
         std::size_t used = 0;
         double v = std::stod(text, &used);
-        if (used != text.size()) throw std::invalid_argument(text);
+        // "nan" and "inf" parse as numbers but are no count, size or time.
+        if (used != text.size() || !std::isfinite(v)) throw std::invalid_argument(text);
         return v;
     } catch (const std::exception&) {
         throw UsageError(flag + " expects a number, got '" + text + "'");
@@ -62,14 +68,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (*cl.seconds < 0) throw UsageError("--seconds must be >= 0");
         } else if (a == "--frames") {
             double f = ParseNumber(a, value(a));
-            if (f < 0 || f != static_cast<long long>(f)) throw UsageError("--frames expects a whole number >= 0");
+            // Range first: converting a double beyond long long is undefined.
+            if (f < 0 || f > k_MaxFrames || f != std::floor(f))
+                throw UsageError("--frames expects a whole number >= 0");
             cl.frames = static_cast<long long>(f);
         } else if (a == "--dt") {
             cl.session.dt = static_cast<float>(ParseNumber(a, value(a)));
             if (!(cl.session.dt > 0 && cl.session.dt <= 1)) throw UsageError("--dt must be in (0, 1] seconds");
         } else if (a == "--seed") {
             double s = ParseNumber(a, value(a));
-            if (s < 0 || s != static_cast<double>(static_cast<std::uint64_t>(s))) throw UsageError("--seed expects a whole number >= 0");
+            if (s < 0 || s >= 18446744073709551616.0 || s != std::floor(s))
+                throw UsageError("--seed expects a whole number >= 0");
             cl.session.seed = static_cast<std::uint64_t>(s);
         } else if (a == "--data-dir") {
             cl.session.dataDir = value(a);
@@ -101,6 +110,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (cl.seconds && cl.frames) throw UsageError("give --seconds or --frames, not both");
+    if (cl.command == "run" && !cl.frames &&
+        cl.seconds.value_or(k_DefaultRunSeconds) / cl.session.dt > k_MaxFrames)
+        throw UsageError("--seconds and --dt give more frames than a run can count");
     if (cl.command == "run" && cl.subject.empty()) throw UsageError("run needs a SCENE");
     if ((cl.command == "save" || cl.command == "prefs") && cl.subject != "show")
         throw UsageError(cl.command + " knows one action: show");
@@ -143,7 +155,7 @@ int RunHeadless(const CommandLine& cl) {
     engine::World& world = session->world();
     const float dt = cl.session.dt;
     long long frames = cl.frames ? *cl.frames
-                                 : static_cast<long long>(std::ceil((cl.seconds ? *cl.seconds : 10.0) / dt - 1e-6));
+                                 : static_cast<long long>(std::ceil(cl.seconds.value_or(k_DefaultRunSeconds) / dt - 1e-6));
     std::uint64_t uncaughtBefore = world.UncaughtErrorCount();
     for (auto& w : watches) w.Check(world, std::cout);
     for (long long f = 0; f < frames && !session->QuitRequested(); ++f) {

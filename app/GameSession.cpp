@@ -30,7 +30,12 @@ std::filesystem::path GameSession::GameDataFolder() { return std::filesystem::pa
 
 GameSession::GameSession(const SessionOptions& options) : m_options(options) {
     std::filesystem::path dataFolder = engine::Application::ResolveDataFolder(options.dataDir);
-    engine::Application::SetDataFolder(dataFolder);
+    try {
+        engine::Application::SetDataFolder(dataFolder);
+    } catch (const std::filesystem::filesystem_error& e) {
+        // A folder that cannot be made (a file in the way, no permission) is a bad argument, not a crash.
+        throw engine::LoadError("the data folder " + dataFolder.string() + " cannot be used: " + e.code().message());
+    }
     engine::Application::ResetQuit();
     engine::Preferences::Open(dataFolder / "prefs.sqlite3");
 

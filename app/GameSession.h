@@ -24,7 +24,7 @@ struct SessionOptions {
 
 class GameSession {
 public:
-    // Throws engine::LoadError when game.json or the scene cannot be loaded.
+    // Throws engine::LoadError when the data folder cannot be made, or game.json or the scene cannot be loaded.
     explicit GameSession(const SessionOptions& options);
     ~GameSession();
 

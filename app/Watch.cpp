@@ -26,6 +26,14 @@ Watch::Watch(std::string expression) : m_expression(std::move(expression)) {
     if (!engine::SplitMemberReference(m_expression, m_reference, m_path) || m_reference.empty() ||
         (m_reference[0] != '#' && m_reference[0] != '@'))
         throw engine::LoadError("cannot watch '" + m_expression + "': expected \"#id/Type.name\" or \"#id.name\"");
+    // A misspelt member is a bad argument, found before the run rather than printed as an error after it.
+    auto slash = m_reference.find('/');
+    if (slash == std::string::npos) return;
+    const engine::TypeInfo* type = engine::Registry::Find(m_reference.substr(slash + 1));
+    std::string member = m_path.substr(0, m_path.find('.'));
+    if (type && member != "enabled" && !type->FindField(member) && !type->FindProperty(member))
+        throw engine::LoadError("cannot watch '" + m_expression + "': " + type->name + " has no setting or property '" +
+                                member + "'");
 }
 
 std::string Watch::Read(engine::World& world) const {

@@ -1,5 +1,7 @@
 #include "shop_ads/PlayerUpgrades.h"
 
+#include <limits>
+
 #include "core/game/GameManager.h"
 #include "platform/services/Preferences.h"
 #include "platform/ui/Slider.h"
@@ -20,6 +22,12 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 }
 
 float ValueOf(const creature::FloatVariable* variable) { return variable ? variable->Value() : 0.0f; }
+
+// The next price: twice the last, held at the largest balance there can be rather than wrapping negative.
+int Doubled(int price) {
+    constexpr int k_Largest = std::numeric_limits<int>::max();
+    return price > k_Largest / 2 ? k_Largest : 2 * price;
+}
 
 }  // namespace
 
@@ -127,7 +135,7 @@ void PlayerUpgrades::UpgradeAbility(const std::string& key, creature::FloatVaria
     }
     variable->Increase(increment);
     Manager().SubtractCurrency(price);
-    Preferences::SetInt(Key(key, i), 2 * price);
+    Preferences::SetInt(Key(key, i), Doubled(price));
     Initialize();
 }
 
@@ -152,7 +160,7 @@ void PlayerUpgrades::LevelUpgrade(const std::string& levelKey, const std::string
     }
     Preferences::SetInt(Key(levelKey, i), level + 1);
     Manager().AddCurrency(-price);
-    Preferences::SetInt(Key(priceKey, i), 2 * price);
+    Preferences::SetInt(Key(priceKey, i), Doubled(price));
     Initialize();
 }
 

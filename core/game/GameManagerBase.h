@@ -11,6 +11,8 @@
 // - an unreadable file (damaged, cut short, other device, not a store): logs "Failed to load data, resetting",
 //   moves the file aside to "<save>.unreadable" (replacing an older one, so the latest unreadable save can be
 //   recovered by hand), starts a fresh default store and saves it.
+// - no readable key settings (a broken installation): logs an error and plays on a fresh store in memory; the
+//   save file is left as it is and every save fails with SaveError until the installation is repaired.
 // Saving is synchronous; a failing write throws Core::Data::SaveError to the operation that saved, and the
 // previous file stays intact (the saver writes durably). Main thread only.
 #include <cmath>
@@ -118,6 +120,15 @@ protected:
         auto saver = std::make_unique<Core::Data::EncryptedJsonSaver<TDataStore>>(k_SavedGameFile);
         const std::string path = saver->Filename();
         m_DataSaver = std::move(saver);
+        try {
+            // Without the key settings no save can be read or written: that says nothing about the file,
+            // so it is neither moved aside nor replaced (every later save fails and says so).
+            Core::Data::SaveSettings::Current();
+        } catch (const Core::Data::SaveError& e) {
+            engine::Log::Error(engine::Str("[GAME] The save cannot be read or written: ", e.what()));
+            m_DataStore = TDataStore{};
+            return;
+        }
         try {
             if (m_DataSaver->Load(m_DataStore)) return;
             m_DataStore = TDataStore{};

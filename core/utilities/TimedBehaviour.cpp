@@ -22,11 +22,13 @@ void TimedBehaviour::StopTimer(const std::shared_ptr<Timer>& timer) {
 
 void TimedBehaviour::OnUpdate() {
     float dt = engine::Time::deltaTime();
-    // Backwards, so elapsed timers can leave during the pass; an action may also change the list, hence the
-    // bounds test and holding the timer by value.
-    for (std::size_t i = m_ActiveTimers.size(); i-- > 0;) {
-        if (i >= m_ActiveTimers.size()) continue;
-        std::shared_ptr<Timer> timer = m_ActiveTimers[i];
+    // Last started first, over the timers running when the pass began: an action may start, pause or stop
+    // timers, and a removal must not shift an already ticked timer under the walk. A timer taken out during
+    // the pass is skipped; one started during it waits for the next frame.
+    const std::vector<std::shared_ptr<Timer>> running = m_ActiveTimers;
+    for (auto it = running.rbegin(); it != running.rend(); ++it) {
+        const std::shared_ptr<Timer>& timer = *it;
+        if (std::find(m_ActiveTimers.begin(), m_ActiveTimers.end(), timer) == m_ActiveTimers.end()) continue;
         if (timer->Tick(dt)) StopTimer(timer);
     }
 }

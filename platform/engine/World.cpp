@@ -117,13 +117,16 @@ World& World::Current() {
 World* World::CurrentOrNull() { return s_current; }
 
 void World::Guard(Component* component, const char* hook, const std::function<void()>& fn) {
+    // A handler may destroy its own component before it throws: name it only if it still exists.
+    Ref<Component> alive(component);
     try {
         fn();
     } catch (const std::exception& e) {
         ++m_uncaughtErrors;
-        if (component)
-            Log::Error(Str("Exception in ", component->TypeName(), ".", hook, " on '",
-                           component->gameObject().name(), "': ", e.what()));
+        if (Component* c = alive.get())
+            Log::Error(Str("Exception in ", c->TypeName(), ".", hook, " on '", c->gameObject().name(), "': ", e.what()));
+        else if (component)
+            Log::Error(Str("Exception in ", hook, " of a component destroyed by it: ", e.what()));
         else
             Log::Error(Str("Exception in ", hook, ": ", e.what()));
     } catch (...) {

@@ -758,8 +758,10 @@ struct PhysicsWorld::Impl {
         ColliderEntry* self = Live(selfSlot, selfSerial);
         if (!self || !Live(otherSlot, otherSerial)) return;
         GameObject& go = self->collider->gameObject();
-        for (std::size_t i = 0; i < go.components().size(); ++i) {
+        for (std::size_t i = 0;; ++i) {
+            // Checked before `go` is touched again: a handler may have destroyed it at once.
             if (!Live(selfSlot, selfSerial) || !Live(otherSlot, otherSerial)) return;
+            if (i >= go.components().size()) return;
             Component* c = go.components()[i].get();
             if (!c || !c->isActiveAndEnabled()) continue;
             world.Guard(c, hook, [c, &call] { call(*c); });

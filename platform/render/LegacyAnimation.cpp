@@ -52,12 +52,14 @@ bool LegacyAnimation::Play(const std::string& name) {
     }
     m_playing = name;
     m_normalized = 0;
+    m_heldAtEnd = false;
     return true;
 }
 
 void LegacyAnimation::Stop() {
     m_playing.clear();
     m_normalized = 0;
+    m_heldAtEnd = false;
 }
 
 float LegacyAnimation::GetNormalizedTime(const std::string& name) const {
@@ -67,7 +69,9 @@ float LegacyAnimation::GetNormalizedTime(const std::string& name) const {
 
 void LegacyAnimation::SetNormalizedTime(const std::string& name, float normalizedTime) {
     Require(name);
-    if (m_playing == name) m_normalized = normalizedTime;
+    if (m_playing != name) return;
+    m_normalized = normalizedTime;
+    m_heldAtEnd = false;
 }
 
 float LegacyAnimation::GetLength(const std::string& name) const { return Require(name).length; }
@@ -86,7 +90,7 @@ void LegacyAnimation::OnUpdate() {
         Stop();
         return;
     }
-    if (c->wrapMode == WrapMode::ClampForever && m_normalized >= 1.0f) {
+    if (c->wrapMode == WrapMode::ClampForever && m_heldAtEnd) {
         m_normalized = 1.0f;
         return;
     }
@@ -97,7 +101,10 @@ void LegacyAnimation::OnUpdate() {
     switch (c->wrapMode) {
         case WrapMode::Once: Stop(); break;
         case WrapMode::Loop: m_normalized = std::fmod(m_normalized, 1.0f); break;
-        case WrapMode::ClampForever: m_normalized = 1.0f; break;
+        case WrapMode::ClampForever:
+            m_normalized = 1.0f;
+            m_heldAtEnd = true;
+            break;
     }
     // Copy: a handler may change the clip list or play another clip.
     AnimationClip ended = *c;
@@ -105,14 +112,23 @@ void LegacyAnimation::OnUpdate() {
 }
 
 void LegacyAnimation::ReachEnd(const AnimationClip& ended) {
+    // Handlers may destroy this object or its components at once: only handles are kept across their calls.
+    Ref<GameObject> self(&gameObject());
     ended.onEnd.Invoke();
-    if (ended.endMethod.empty()) return;
-    for (Component* component : gameObject().GetComponents<Component>()) {
+    if (ended.endMethod.empty() || !self) return;
+    std::vector<Ref<Component>> receivers;
+    for (Component* component : self->GetComponents<Component>()) receivers.emplace_back(component);
+    World& world = World::Current();
+    for (const Ref<Component>& r : receivers) {
+        Component* component = r.get();
+        if (!component) continue;
         const TypeInfo* info = Registry::Find(typeid(*component));
         const MethodInfo* method = info ? info->FindMethod(ended.endMethod) : nullptr;
         if (!method || method->takesArgument) continue;
-        WorldReadContext ctx(World::Current());
-        Reflect::Call(*component, ended.endMethod, Json(), ctx);
+        world.Guard(component, ended.endMethod.c_str(), [&] {
+            WorldReadContext ctx(world);
+            Reflect::Call(*component, ended.endMethod, Json(), ctx);
+        });
     }
 }
 

@@ -56,6 +56,7 @@ private:
 
     std::string m_playing;
     float m_normalized = 0;
+    bool m_heldAtEnd = false;  // a ClampForever clip whose end was reported
     bool m_autoPlayed = false;
 };
 

@@ -71,6 +71,8 @@ TEST(RunnerTest, LinesRunWhenDueAndWatchPrintsChanges) {
     EXPECT_EQ(script.errors(), 1);  // the missing object
     EXPECT_TRUE(script.Finished());
     EXPECT_THROW(app::Watch("#c"), LoadError);
+    EXPECT_THROW(app::Watch("#c/RunnerTestCounter.valeu"), LoadError);
+    EXPECT_NO_THROW(app::Watch("#c/RunnerTestCounter.enabled"));
 }
 
 }  // namespace

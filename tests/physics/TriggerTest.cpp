@@ -156,4 +156,23 @@ TEST_F(PhysicsTriggers, AHandlerDestroyingTheOtherObjectEndsTheReportSafely) {
     EXPECT_EQ(w->System<PhysicsWorld>()->colliderCount(), 1);
 }
 
+// Destroys its own object at once when it enters a volume.
+class SelfDestruct : public Component {
+public:
+    void OnTriggerEnter(Collider&) override { World::Current().DestroyImmediate(&gameObject()); }
+};
+BW_COMPONENT(SelfDestruct, "PhysicsTestSelfDestruct") {}
+
+TEST_F(PhysicsTriggers, AHandlerDestroyingItsOwnObjectEndsTheReportSafely) {
+    // A probe inside the volume destroys itself on entering: its later components go unheard.
+    Ref<GameObject> probe = MakeSphere(w, "probe", {0, 0, 0}, 0.25f);
+    probe->AddComponent<Rigidbody>()->isKinematic = true;
+    probe->AddComponent<SelfDestruct>();
+    probe->AddComponent<ContactLog>();
+    w.Step(2);
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(events.events(), std::vector<std::string>{"volume.Enter:probe"});
+    EXPECT_EQ(w->System<PhysicsWorld>()->colliderCount(), 1);
+}
+
 }  // namespace

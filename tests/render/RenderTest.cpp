@@ -22,11 +22,19 @@ class ClipListener : public Component {
 public:
     void ShowDone() { s_events->Record("ShowDone"); }
     void Noted() { s_events->Record("Noted"); }
+    void Held() { s_events->Record("Held"); }
+    // Takes the whole object away at once, inside the clip's end event.
+    void Vanish() {
+        s_events->Record("Vanish");
+        World::Current().DestroyImmediate(&gameObject());
+    }
 };
 
 BW_COMPONENT(ClipListener, "RenderTestClipListener") {
     t.Method("ShowDone", &ClipListener::ShowDone);
     t.Method("Noted", &ClipListener::Noted);
+    t.Method("Held", &ClipListener::Held);
+    t.Method("Vanish", &ClipListener::Vanish);
 }
 
 TEST(RenderMaterial, OwnCopyOnlyOnceChangedAndFilesSetTheMaterial) {
@@ -136,7 +144,8 @@ TEST(RenderLegacyAnimation, ClipEndsRaiseEventsAndFollowScaledTime) {
           { "type": "LegacyAnimation", "clips": [
               { "name": "Show", "length": 0.5, "endMethod": "ShowDone" },
               { "name": "Pulse", "length": 0.25, "wrapMode": "Loop",
-                "onEnd": [ { "target": "#panel/RenderTestClipListener", "method": "Noted" } ] } ] } ] } ] })");
+                "onEnd": [ { "target": "#panel/RenderTestClipListener", "method": "Noted" } ] },
+              { "name": "Hold", "length": 0.25, "wrapMode": "ClampForever", "endMethod": "Held" } ] } ] } ] })");
     auto* anim = w.Find<LegacyAnimation>("panel");
     ASSERT_TRUE(anim->Play("Show"));
     EXPECT_FLOAT_EQ(anim->GetNormalizedTime("Show"), 0.0f);
@@ -165,8 +174,35 @@ TEST(RenderLegacyAnimation, ClipEndsRaiseEventsAndFollowScaledTime) {
     EXPECT_EQ(events.Count("Noted"), 4);
     EXPECT_TRUE(anim->IsPlaying("Pulse"));
 
+    // A clamped clip reports its end once and holds there; jumping to the end again reports it again.
+    anim->Play("Hold");
+    w.Step(5);
+    EXPECT_EQ(events.Count("Held"), 1);
+    EXPECT_TRUE(anim->IsPlaying("Hold"));
+    EXPECT_FLOAT_EQ(anim->GetNormalizedTime("Hold"), 1.0f);
+    anim->SetNormalizedTime("Hold", 1.0f);
+    w.Step();
+    EXPECT_EQ(events.Count("Held"), 2);
+
     EXPECT_FALSE(anim->Play("Missing"));
     EXPECT_THROW(anim->GetNormalizedTime("Missing"), EngineError);
+    s_events = nullptr;
+}
+
+TEST(RenderLegacyAnimation, AnEndHandlerMayDestroyTheObjectAtOnce) {
+    EventRecorder events;
+    s_events = &events;
+    TestWorld w(0.125f);
+    w.Load(R"({ "objects": [
+        { "id": "popup", "components": [
+          { "type": "LegacyAnimation", "clip": "Fade", "playAutomatically": true,
+            "clips": [ { "name": "Fade", "length": 0.25, "endMethod": "Vanish" } ] },
+          { "type": "RenderTestClipListener" }, { "type": "RenderTestClipListener" } ] } ] })");
+    Ref<GameObject> popup = w.Find<LegacyAnimation>("popup")->gameObject();
+    w.Step(3);
+    EXPECT_FALSE(popup);
+    EXPECT_EQ(events.events(), std::vector<std::string>{"Vanish"});
+    EXPECT_EQ(w->UncaughtErrorCount(), 0u);
     s_events = nullptr;
 }
 

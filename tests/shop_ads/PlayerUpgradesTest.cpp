@@ -1,6 +1,8 @@
 // The dragon shop: seeding once per device, paging, unlocking, upgrades whose shared prices double.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/packages/creature/FloatVariable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -112,6 +114,20 @@ TEST_F(ShopUpgrades, AbilityPurchaseDoublesThePriceItSharesWithTheLevelUpgrade) 
     EXPECT_EQ(progress->GetCurrency(), 0);
     EXPECT_EQ(Preferences::GetInt("Health2"), 1);
     EXPECT_EQ(Label("ShopHealthPriceText"), "1000");
+}
+
+TEST_F(ShopUpgrades, PricesNearTheLimitStopDoublingAtTheLargestBalance) {
+    Open();
+    Preferences::SetInt("HealthPrice0", 1'500'000'000);
+    Preferences::SetInt("AttackPrice0", 1'500'000'000);
+    progress->AddCurrency(std::numeric_limits<int>::max());  // the balance saturates at the largest int
+    shop->UpgradeHealth();
+    EXPECT_EQ(Preferences::GetInt("HealthPrice0"), std::numeric_limits<int>::max());
+    EXPECT_EQ(Label("ShopHealthPriceText"), std::to_string(std::numeric_limits<int>::max()));
+    progress->AddCurrency(std::numeric_limits<int>::max());
+    shop->AttackUpgrade();
+    EXPECT_EQ(Preferences::GetInt("AttackPrice0"), std::numeric_limits<int>::max());
+    EXPECT_EQ(progress->GetCurrency(), std::numeric_limits<int>::max() - 1'500'000'000);
 }
 
 TEST_F(ShopUpgrades, FullAbilitiesAndLevelsRefuseFurtherPurchases) {

@@ -256,6 +256,14 @@ TEST_F(TutorialTest, SkipEndsForGoodAndResetBringsItBack) {
     EXPECT_EQ(tm->CurrentTutorialStep(), TutorialStep::Waiting);
 }
 
+TEST_F(TutorialTest, NewestManagerWinsAndTheOldOneStopsListening) {
+    GameObject* other = w.Create("second");
+    auto* second = other->AddComponent<TutorialManager>();
+    EXPECT_EQ(TutorialManager::Instance(), second);
+    EXPECT_NE(w.Find("tutorial"), nullptr) << "only the component goes, not its object";
+    EXPECT_EQ(w.Find("tutorial")->GetComponent<TutorialManager>(), nullptr);
+}
+
 TEST_F(TutorialTest, EnableButtonsShowsOrHidesAllSix) {
     tm->EnableButtons(true);
     for (const char* b : {"jump", "fly", "sprint", "melee", "fire", "firemode"}) EXPECT_TRUE(Shown(b)) << b;

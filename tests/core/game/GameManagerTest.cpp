@@ -336,3 +336,31 @@ TEST_F(GameManagerTest, ThePrefabLoadsWithTheShippedCatalogue) {
     for (const LevelItem& level : *manager->levelList) EXPECT_FALSE(level.sceneName.empty()) << level.id;
     EXPECT_EQ(manager->GetCurrency(), 100);
 }
+
+TEST_F(GameManagerTest, ABrokenInstallationLeavesTheSaveWhereItIs) {
+    GameManager* first = MakeManager();
+    first->CompleteLevel("story1", 3);
+    const Bytes good = ReadBytes(SavePath());
+    engine::World::Current().DestroyImmediate(&first->gameObject());
+
+    // Without its key settings the game can neither read nor write the save.
+    struct RestoreSettings {
+        ~RestoreSettings() {
+            Core::Data::SaveSettings::SetFile(std::filesystem::path(BRIMWALD_DATA_DIR) / "settings" / "save.json");
+        }
+    } restore;
+    Core::Data::SaveSettings::SetFile(m_folder / "no-such-settings.json");
+    engine::LogCapture log;
+    GameManager* broken = MakeManager();
+    EXPECT_EQ(GameManager::instance(), broken);
+    EXPECT_FALSE(log.Contains("Failed to load data, resetting"));
+    EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_THROW(broken->AddCurrency(5), Core::Data::SaveError);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "save.unreadable"));
+    EXPECT_EQ(ReadBytes(SavePath()), good);
+    engine::World::Current().DestroyImmediate(&broken->gameObject());
+
+    // Repaired, the next run reads the progress back.
+    Core::Data::SaveSettings::SetFile(std::filesystem::path(BRIMWALD_DATA_DIR) / "settings" / "save.json");
+    EXPECT_EQ(MakeManager()->GetStarsForLevel("story1"), 3);
+}

@@ -178,6 +178,17 @@ TEST_F(TimerBehaviourTest, ActionMayStopOtherTimersDuringThePass) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(host->activeTimers().empty());
     EXPECT_EQ(w->UncaughtErrorCount(), 0u);
+
+    // A timer already ticked in this pass is not ticked again when an earlier entry leaves the list.
+    auto early = std::make_shared<Timer>(10.0f, [] {});
+    auto stopper = std::make_shared<Timer>(k_Dt, [&] { host->StopTimer(early); });
+    auto watched = std::make_shared<RepeatingTimer>(10.0f, [] {});
+    host->StartTimer(early);
+    host->StartTimer(stopper);
+    host->StartTimer(watched);
+    w.Step();
+    EXPECT_FLOAT_EQ(watched->currentTime(), k_Dt);
+    EXPECT_EQ(host->activeTimers(), (std::vector<std::shared_ptr<Timer>>{watched}));
 }
 
 }  // namespace
