@@ -36,7 +36,7 @@ bool AddSpan(rcContext& ctx, rcHeightfield& hf, int x, int z, float ymin, float 
     const float height = hf.bmax[1] - hf.bmin[1];
     float lo = ymin - hf.bmin[1], hi = ymax - hf.bmin[1];
     if (hi < 0.0f || lo > height) return true;
-    int smin = std::clamp(static_cast<int>(std::floor(lo * ich + 1e-3f)), 0, RC_SPAN_MAX_HEIGHT);
+    int smin = std::clamp(static_cast<int>(std::floor(lo * ich + 1e-3f)), 0, RC_SPAN_MAX_HEIGHT - 1);
     int smax = std::clamp(static_cast<int>(std::ceil(hi * ich - 1e-3f)), smin + 1, RC_SPAN_MAX_HEIGHT);
     return rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax), area,
                      mergeThreshold);

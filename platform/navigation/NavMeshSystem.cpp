@@ -142,8 +142,9 @@ struct NavMeshSystem::Impl {
         cfg.stepHeight = std::max(0.0f, in.stepHeight);
         cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(cfg.agentHeight / cfg.cellHeight)));
         cfg.walkableClimb = static_cast<int>(std::floor(cfg.stepHeight / cfg.cellHeight));
-        cfg.walkableRadius = static_cast<int>(std::ceil(cfg.agentRadius / cfg.cellSize));
-        cfg.tileSize = std::clamp(in.tileSize, 8, 255 - 2 * (cfg.walkableRadius + 3));
+        // A tile with its border must stay within 255 cells, so the radius in cells is bounded first.
+        cfg.walkableRadius = std::min(120, static_cast<int>(std::ceil(cfg.agentRadius / cfg.cellSize)));
+        cfg.tileSize = std::clamp(in.tileSize, 8, std::max(8, 255 - 2 * (cfg.walkableRadius + 3)));
     }
 
     // Agents and obstacles move: their own colliders are not ground.

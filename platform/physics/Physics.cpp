@@ -60,6 +60,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 int Physics::RaycastNonAlloc(const Ray& ray, RaycastHit* results, int capacity, float maxDistance, int layerMask,
                              QueryTriggerInteraction triggers) {
     int total = 0;
+    if (!results) capacity = 0;  // no buffer: nothing can be written
     return Current().RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers, results, capacity,
                                 &total);
 }
