@@ -1,8 +1,6 @@
 #include "app/GameSession.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/engine/SceneLoader.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Application.h"
 #include "platform/services/Preferences.h"
@@ -11,17 +9,9 @@ namespace app {
 namespace {
 
 engine::Json ReadGameFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw engine::LoadError(file.string() + ": cannot open the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        engine::Json doc = engine::Json::parse(ss.str());
-        if (!doc.is_object()) throw engine::LoadError(file.string() + ": must hold a JSON object");
-        return doc;
-    } catch (const engine::Json::exception& e) {
-        throw engine::LoadError(file.string() + ": bad JSON: " + e.what());
-    }
+    engine::Json doc = engine::ParseContentJson(file.string(), engine::ReadContentFile(file));
+    if (!doc.is_object()) throw engine::LoadError(file.string() + ": must hold a JSON object");
+    return doc;
 }
 
 }  // namespace

@@ -1,22 +1,11 @@
 #include "platform/engine/AssetStore.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/World.h"
 
 namespace engine {
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path.string() + ": cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Clears a marker when loading ends, whether it succeeded or not.
 struct LoadingGuard {
@@ -52,12 +41,7 @@ DataAsset* AssetStore::Load(const std::string& path) {
     if (!file) throw LoadError("no asset '" + path + "'");
     m_loading.insert("@" + path);
     LoadingGuard guard{m_loading, "@" + path};
-    Json doc;
-    try {
-        doc = Json::parse(ReadAll(*file));
-    } catch (const Json::exception& e) {
-        throw LoadError(file->string() + ": bad JSON: " + e.what());
-    }
+    Json doc = ParseContentJson(file->string(), ReadContentFile(*file));
     if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
         throw LoadError(file->string() + ": an asset file must be a JSON object with a \"type\"");
     const TypeInfo* info = Registry::Find(doc["type"].get<std::string>());
@@ -86,7 +70,7 @@ GameObject* AssetStore::LoadTemplate(const std::string& path) {
     if (!file) throw LoadError("no template '" + path + "'");
     m_loading.insert("%" + path);
     LoadingGuard guard{m_loading, "%" + path};
-    GameObject* root = SceneLoader::LoadTemplate(m_world, *m_templates, file->string(), ReadAll(*file));
+    GameObject* root = SceneLoader::LoadTemplate(m_world, *m_templates, file->string(), ReadContentFile(*file));
     m_templateRoots[path] = Ref<GameObject>(root);
     return root;
 }

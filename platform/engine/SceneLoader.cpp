@@ -1,6 +1,8 @@
 #include "platform/engine/SceneLoader.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -272,7 +274,17 @@ std::vector<Pending> BuildObjects(World& world, Scene& into, const std::string& 
     return pending;
 }
 
-Json Parse(const std::string& file, const std::string& text) {
+}  // namespace
+
+std::string ReadContentFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LoadError(file.string() + ": cannot open the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Json ParseContentJson(const std::string& file, const std::string& text) {
     try {
         return Json::parse(text);
     } catch (const Json::exception& e) {
@@ -280,11 +292,9 @@ Json Parse(const std::string& file, const std::string& text) {
     }
 }
 
-}  // namespace
-
 std::unique_ptr<Scene> SceneLoader::LoadScene(World& world, const std::string& sceneName, const std::string& file,
                                               const std::string& text) {
-    Json doc = Parse(file, text);
+    Json doc = ParseContentJson(file, text);
     auto scene = std::make_unique<Scene>(sceneName);
     scene->SetPath(file);
     std::unordered_map<std::string, GameObject*> ids;
@@ -294,7 +304,7 @@ std::unique_ptr<Scene> SceneLoader::LoadScene(World& world, const std::string& s
 }
 
 GameObject* SceneLoader::LoadTemplate(World& world, Scene& into, const std::string& file, const std::string& text) {
-    Json doc = Parse(file, text);
+    Json doc = ParseContentJson(file, text);
     Scene staging(into.name());
     std::unordered_map<std::string, GameObject*> ids;
     auto pending = BuildObjects(world, staging, file, doc, ids);

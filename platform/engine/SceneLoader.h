@@ -2,6 +2,7 @@
 // Reads scene and template files (see docs/scene-format.md): parses and validates the whole file, creates every
 // object, resolves references, and only then hands the result over. Any error is one LoadError naming the file,
 // object id, component and setting; nothing is left behind.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,11 @@ public:
     static void ReadAssetSettings(World& world, Object& asset, const TypeInfo& info, const std::string& file,
                                   const Json& doc);
 };
+
+// The whole text of a file the game loads; throws LoadError naming the file when it cannot be read.
+std::string ReadContentFile(const std::filesystem::path& file);
+// Parses JSON text read from `file`; any JSON error (syntax, number overflow, ...) is a LoadError naming it.
+Json ParseContentJson(const std::string& file, const std::string& text);
 
 // A copy of a hierarchy in `into` (not live): every registered setting copied, references inside the copied
 // hierarchy remapped to the copies. Throws EngineError if a component type is not registered.

@@ -24,14 +24,6 @@ std::vector<SystemEntry>& SystemEntries() {
     return entries;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LoadError(path.string() + ": cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 }  // namespace
 
 bool RegisterWorldSystem(std::type_index type, int order, std::function<std::unique_ptr<WorldSystem>(World&)> make) {
@@ -525,7 +517,7 @@ std::unique_ptr<Scene> World::StageScene(const std::string& nameOrPath) {
         if (!found) throw LoadError("no scene named '" + nameOrPath + "'");
         file = *found;
     }
-    return SceneLoader::LoadScene(*this, name, file.string(), ReadFile(file));
+    return SceneLoader::LoadScene(*this, name, file.string(), ReadContentFile(file));
 }
 
 void World::SwapInScene(std::unique_ptr<Scene> scene) {
@@ -580,7 +572,7 @@ void World::AdvanceAsyncLoad() {
                 // Frame 2: parse, validate and build the objects (not live yet).
                 std::filesystem::path file = op->m_text;
                 std::string name = op->m_name.ends_with(".json") ? file.stem().string() : op->m_name;
-                op->m_staged = SceneLoader::LoadScene(*this, name, file.string(), ReadFile(file));
+                op->m_staged = SceneLoader::LoadScene(*this, name, file.string(), ReadContentFile(file));
                 op->m_progress = 0.9f;
                 op->m_stage = 2;
                 return;
