@@ -12,16 +12,10 @@
 
 using engine::DurableFile;
 using engine::DurableFileError;
+using testsupport::ReadAll;
 using testsupport::TempFolder;
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int CountEntries(const std::filesystem::path& folder) {
     int n = 0;

@@ -13,16 +13,10 @@
 
 using engine::PrefEntry;
 using engine::Preferences;
+using testsupport::ReadAll;
 using testsupport::TempFolder;
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Rows of the preferences table read through a separate connection: (key, type, value as text).
 std::vector<PrefEntry> ReadRows(const std::filesystem::path& file) {

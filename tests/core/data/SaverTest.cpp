@@ -17,22 +17,14 @@
 using namespace Core::Data;
 using SaveTest::Store;
 using testsupport::ScopedEnv;
+using testsupport::ReadBytes;
 using testsupport::TempFolder;
+using testsupport::WriteBytes;
 
 namespace {
 
 const std::string k_NewStoreJson =
     R"({"masterVolume":1.0,"sfxVolume":1.0,"musicVolume":1.0,"currency":100,"completedLevels":[]})";
-
-Bytes ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // The salt and iterations read straight from the shipped settings file, not through SaveSettings.
 struct ShippedSettings {

@@ -19,19 +19,11 @@ using Core::Game::LevelList;
 using engine::crypto::Bytes;
 using testing_support::TestWorld;
 using testsupport::ScopedEnv;
+using testsupport::ReadBytes;
 using testsupport::TempFolder;
+using testsupport::WriteBytes;
 
 namespace {
-
-Bytes ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Decrypts a save the way an outside tool would: salt and iterations from the shipped settings file, the
 // key from the device identifier, the IV from the first 16 bytes.
