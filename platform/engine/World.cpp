@@ -84,12 +84,7 @@ World::World(WorldOptions options) : m_options(std::move(options)) {
 World::~World() {
     s_current = this;
     // Scene objects, then persistent ones, each told of their end.
-    for (Scene* scene : {m_active.get(), m_persistent.get()}) {
-        auto roots = scene->RootObjects();
-        std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
-        for (auto& r : refs)
-            if (GameObject* go = r.get()) DestroyObjectTree(*go);
-    }
+    for (Scene* scene : {m_active.get(), m_persistent.get()}) DestroyAll(*scene);
     for (auto& r : m_routines)
         if (r->handle) r->handle.destroy();
     m_routines.clear();
@@ -237,7 +232,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_active;
     GameObject* copy = CloneHierarchy(*this, original, scene, parent);
-    MakeLive(scene, *copy, true);
+    MakeLive(*copy, true);
     return copy;
 }
 
@@ -246,12 +241,19 @@ GameObject* World::Instantiate(const GameObject& original, Vector3 position, Qua
     GameObject* copy = CloneHierarchy(*this, original, scene, parent);
     copy->transform().SetPosition(position);
     copy->transform().SetRotation(rotation);
-    MakeLive(scene, *copy, true);
+    MakeLive(*copy, true);
     return copy;
 }
 
-void World::MakeLive(Scene& scene, GameObject& root, bool runHooks) {
-    (void)scene;
+void World::DestroyAll(Scene& scene) {
+    // A root's destruction hooks may destroy other roots: hold handles, not pointers.
+    auto roots = scene.RootObjects();
+    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    for (auto& r : refs)
+        if (GameObject* go = r.get()) DestroyObjectTree(*go);
+}
+
+void World::MakeLive(GameObject& root, bool runHooks) {
     // Register the whole hierarchy first so that hooks see every component, then run hooks in order.
     std::vector<Component*> added;
     std::function<void(GameObject&)> collect = [&](GameObject& go) {
@@ -523,15 +525,10 @@ std::unique_ptr<Scene> World::StageScene(const std::string& nameOrPath) {
 void World::SwapInScene(std::unique_ptr<Scene> scene) {
     World* previous = s_current;
     s_current = this;
-    {
-        auto roots = m_active->RootObjects();
-        std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
-        for (auto& r : refs)
-            if (GameObject* go = r.get()) DestroyObjectTree(*go);
-    }
+    DestroyAll(*m_active);
     m_active = std::move(scene);
     m_active->m_live = true;
-    for (GameObject* root : m_active->RootObjects()) MakeLive(*m_active, *root, false);
+    for (GameObject* root : m_active->RootObjects()) MakeLive(*root, false);
     // Hooks in file order, after every object of the file is registered.
     std::vector<Ref<Component>> comps;
     for (const auto& o : m_active->objects())
@@ -604,7 +601,7 @@ GameObject* World::CreatePersistentFromTemplate(const std::string& templatePath)
     GameObject* tpl = m_assets->LoadTemplate(templatePath);
     GameObject* copy = CloneHierarchy(*this, *tpl, *m_persistent, nullptr);
     if (!tpl->fileId().empty()) m_persistent->m_ids[tpl->fileId()] = Ref<GameObject>(copy);
-    MakeLive(*m_persistent, *copy, true);
+    MakeLive(*copy, true);
     return copy;
 }
 

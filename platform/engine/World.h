@@ -199,7 +199,8 @@ private:
     struct RoutineEntry;
     struct DelayedCall;
 
-    void MakeLive(Scene& scene, GameObject& root, bool runHooks);
+    void MakeLive(GameObject& root, bool runHooks);
+    void DestroyAll(Scene& scene);
     void Register(Component& c);
     void RunCreateAndEnable(Component& c);
     void SetActiveState(GameObject& object, bool parentActive, bool deactivateRoutines);
