@@ -101,6 +101,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             ParseSize(a, value(a), cl.session.screenWidth, cl.session.screenHeight);
         } else if (a == "--window") {
             ParseSize(a, value(a), cl.windowWidth, cl.windowHeight);
+            cl.windowSizeGiven = true;
         } else if (a == "--screenshot") {
             cl.screenshot = value(a);
         } else if (a == "--mouse") {

@@ -28,6 +28,7 @@ struct CommandLine {
     // Window options.
     int windowWidth = 540;
     int windowHeight = 960;
+    bool windowSizeGiven = false;  // --window: exactly this size; otherwise the default shrunk to fit the display
     std::optional<std::string> screenshot;
     bool mouseAsMouse = false;
 };

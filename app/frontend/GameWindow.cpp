@@ -23,6 +23,7 @@
 #include "app/frontend/PngWriter.h"
 #include "app/frontend/SceneDrawer.h"
 #include "app/frontend/SoundBridge.h"
+#include "app/frontend/SpriteAtlas.h"
 #include "app/frontend/TextRenderer.h"
 #include "app/frontend/UiDrawer.h"
 #include "platform/engine/Log.h"
@@ -116,6 +117,28 @@ bool SaveScreenshot(const std::filesystem::path& file, int width, int height) {
     return true;
 }
 
+// The default window keeps its proportions and shrinks to fit the display's usable area (below panels and
+// docks, with room for the title bar); a size given on the command line is used as it is.
+void FitToDisplay(const CommandLine& cl, int& width, int& height) {
+    width = cl.windowWidth;
+    height = cl.windowHeight;
+    SDL_Rect usable{};
+    if (cl.windowSizeGiven || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    constexpr int k_TitleBar = 40;
+    const double fit = std::min({1.0, static_cast<double>(usable.w) / width,
+                                 static_cast<double>(std::max(usable.h - k_TitleBar, 1)) / height});
+    width = std::max(1, static_cast<int>(width * fit));
+    height = std::max(1, static_cast<int>(height * fit));
+}
+
+// The display's refresh rate, or 60 when the display does not say.
+int DisplayRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
 }  // namespace
 
 int RunGameWindow(const CommandLine& cl) {
@@ -135,8 +158,10 @@ int RunGameWindow(const CommandLine& cl) {
     sdl.ttf = TTF_Init() == 0;
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    sdl.window = SDL_CreateWindow("Brimwald", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cl.windowWidth,
-                                  cl.windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int windowWidth = 0, windowHeight = 0;
+    FitToDisplay(cl, windowWidth, windowHeight);
+    sdl.window = SDL_CreateWindow("Brimwald", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                  windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sdl.window) {
         std::cerr << "brimwald: cannot open a window: " << SDL_GetError() << "\n";
         return 2;
@@ -146,7 +171,7 @@ int RunGameWindow(const CommandLine& cl) {
         std::cerr << "brimwald: no OpenGL context: " << SDL_GetError() << "\n";
         return 2;
     }
-    int width = cl.windowWidth, height = cl.windowHeight;
+    int width = windowWidth, height = windowHeight;
     SDL_GL_GetDrawableSize(sdl.window, &width, &height);
 
     // Before the session, so the first scene already lays out its interface for the window.
@@ -166,13 +191,14 @@ int RunGameWindow(const CommandLine& cl) {
     const std::string firstScene = world.ActiveSceneName();
     engine::Application::SetUrlOpener(&engine::Application::XdgOpen);
 
-    TextRenderer text(FontFile());
-    SceneDrawer sceneDrawer;
-    UiDrawer uiDrawer(text);
-    InputBridge input(cl.mouseAsMouse);
-    AudioOutput audio;
     std::vector<std::filesystem::path> dataFolders = options.content;
     dataFolders.push_back(GameSession::GameDataFolder());
+    TextRenderer text(FontFile());
+    SpriteAtlas sprites(dataFolders);
+    SceneDrawer sceneDrawer;
+    UiDrawer uiDrawer(text, sprites);
+    InputBridge input(cl.mouseAsMouse);
+    AudioOutput audio;
     SoundBridge sound(audio, dataFolders);
     FrameStats stats;
     input.SetPressFilter([&](engine::Vector2 p) { return uiDrawer.HandlePress(world, p); });
@@ -243,14 +269,17 @@ int RunGameWindow(const CommandLine& cl) {
         text.EndFrame();
         const Clock::time_point drawn = Clock::now();
 
-        // Cap the frame rate where the game asks for one; otherwise let the display's refresh pace the loop.
-        const int fps = engine::Application::TargetFrameRate();
-        const int wantInterval = fps > 0 ? 0 : 1;
+        // The display's rate (vsync where the driver gives it, and a sleep where it does not), or less where the
+        // game asks for less.
+        const int wanted = engine::Application::TargetFrameRate();
+        const int displayRate = DisplayRate(sdl.window);
+        const int fps = wanted > 0 ? std::min(wanted, displayRate) : displayRate;
+        const int wantInterval = fps >= displayRate ? 1 : 0;
         if (wantInterval != swapInterval) {
             SDL_GL_SetSwapInterval(wantInterval);
             swapInterval = wantInterval;
         }
-        if (fps > 0) std::this_thread::sleep_until(start + std::chrono::duration<double>(1.0 / fps));
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(1.0 / fps));
         if (const bool awake = engine::Application::ScreenNeverSleeps(); awake != keepAwake) {
             if (awake) SDL_DisableScreenSaver();
             else SDL_EnableScreenSaver();

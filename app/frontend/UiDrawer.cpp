@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/frontend/Gl.h"
+#include "app/frontend/SpriteAtlas.h"
 #include "app/frontend/TextRenderer.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Screen.h"
@@ -52,12 +53,94 @@ void Outline(Rect r, Color c) {
     glEnd();
 }
 
-// The part of a rectangle swept from `startDeg` by `sweepDeg` (negative: clockwise) around `centre`.
-void FillPie(Rect r, Vector2 centre, float startDeg, float sweepDeg, Color c) {
-    const int steps = std::max(2, static_cast<int>(std::fabs(sweepDeg) / 3));
+// A corner of a sprite-covered rectangle: the texture coordinate follows the position within `r` (file rows
+// run top-down, the screen bottom-up).
+void TexturedVertex(Rect r, const Sprite* sprite, float x, float y) {
+    if (sprite) glTexCoord2f(r.width > 0 ? (x - r.x) / r.width : 0, r.height > 0 ? 1 - (y - r.y) / r.height : 0);
+    glVertex2f(x, y);
+}
+
+void BeginSprite(const Sprite* sprite, Color c) {
+    if (sprite) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, sprite->texture);
+    }
     glColor4f(c.r, c.g, c.b, c.a);
+}
+
+void EndSprite(const Sprite* sprite) {
+    if (sprite) glDisable(GL_TEXTURE_2D);
+}
+
+// The part `part` of a rectangle `r` covered by a sprite (or flat without one), showing the matching part of it.
+void SpritePart(Rect r, Rect part, const Sprite* sprite, Color c) {
+    if (part.width <= 0 || part.height <= 0 || c.a <= 0) return;
+    BeginSprite(sprite, c);
+    glBegin(GL_QUADS);
+    TexturedVertex(r, sprite, part.x, part.y);
+    TexturedVertex(r, sprite, part.xMax(), part.y);
+    TexturedVertex(r, sprite, part.xMax(), part.yMax());
+    TexturedVertex(r, sprite, part.x, part.yMax());
+    glEnd();
+    EndSprite(sprite);
+}
+
+// Nine-slice: the corners keep their size, the edges stretch along one axis, the middle along both. `unit` is
+// screen pixels per canvas unit; borders wider than the rectangle shrink to fit.
+void DrawSliced(const Sprite& s, Rect r, Color c, float unit) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    const float k = unit / s.pixelsPerUnit;
+    float left = s.border[0] * k, bottom = s.border[1] * k, right = s.border[2] * k, top = s.border[3] * k;
+    if (left + right > r.width) {
+        const float f = r.width / (left + right);
+        left *= f;
+        right *= f;
+    }
+    if (bottom + top > r.height) {
+        const float f = r.height / (bottom + top);
+        bottom *= f;
+        top *= f;
+    }
+    const float w = static_cast<float>(std::max(s.width, 1)), h = static_cast<float>(std::max(s.height, 1));
+    const float xs[4] = {r.x, r.x + left, r.xMax() - right, r.xMax()};
+    const float us[4] = {0, s.border[0] / w, 1 - s.border[2] / w, 1};
+    const float ys[4] = {r.y, r.y + bottom, r.yMax() - top, r.yMax()};
+    const float vs[4] = {1, 1 - s.border[1] / h, s.border[3] / h, 0};
+    BeginSprite(&s, c);
+    glBegin(GL_QUADS);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            glTexCoord2f(us[i], vs[j]);
+            glVertex2f(xs[i], ys[j]);
+            glTexCoord2f(us[i + 1], vs[j]);
+            glVertex2f(xs[i + 1], ys[j]);
+            glTexCoord2f(us[i + 1], vs[j + 1]);
+            glVertex2f(xs[i + 1], ys[j + 1]);
+            glTexCoord2f(us[i], vs[j + 1]);
+            glVertex2f(xs[i], ys[j + 1]);
+        }
+    glEnd();
+    EndSprite(&s);
+}
+
+// The largest rectangle of the sprite's proportions centred in `r`.
+Rect FitAspect(Rect r, const Sprite& s) {
+    if (s.width <= 0 || s.height <= 0 || r.width <= 0 || r.height <= 0) return r;
+    const float aspect = static_cast<float>(s.width) / static_cast<float>(s.height);
+    if (r.width / r.height > aspect) {
+        const float w = r.height * aspect;
+        return {r.center().x - w / 2, r.y, w, r.height};
+    }
+    const float h = r.width / aspect;
+    return {r.x, r.center().y - h / 2, r.width, h};
+}
+
+// The part of a rectangle swept from `startDeg` by `sweepDeg` (negative: clockwise) around `centre`.
+void FillPie(Rect r, Vector2 centre, float startDeg, float sweepDeg, Color c, const Sprite* sprite) {
+    const int steps = std::max(2, static_cast<int>(std::fabs(sweepDeg) / 3));
+    BeginSprite(sprite, c);
     glBegin(GL_TRIANGLE_FAN);
-    glVertex2f(centre.x, centre.y);
+    TexturedVertex(r, sprite, centre.x, centre.y);
     for (int i = 0; i <= steps; ++i) {
         float a = (startDeg + sweepDeg * static_cast<float>(i) / static_cast<float>(steps)) * k_Pi / 180.0f;
         float dx = std::cos(a), dy = std::sin(a);
@@ -65,39 +148,40 @@ void FillPie(Rect r, Vector2 centre, float startDeg, float sweepDeg, Color c) {
         float sx = dx > 1e-6f ? (r.xMax() - centre.x) / dx : dx < -1e-6f ? (r.x - centre.x) / dx : 1e9f;
         float sy = dy > 1e-6f ? (r.yMax() - centre.y) / dy : dy < -1e-6f ? (r.y - centre.y) / dy : 1e9f;
         float s = std::max(0.0f, std::min(sx, sy));
-        glVertex2f(centre.x + dx * s, centre.y + dy * s);
+        TexturedVertex(r, sprite, centre.x + dx * s, centre.y + dy * s);
     }
     glEnd();
+    EndSprite(sprite);
 }
 
-void DrawFilledImage(const engine::Image& image, Rect r, Color c) {
+void DrawFilledImage(const engine::Image& image, Rect r, Color c, const Sprite* sprite) {
     const float amount = image.clampedFillAmount();
     if (amount <= 0) return;
     const int origin = image.fillOrigin;
     switch (image.fillMethod) {
         case engine::FillMethod::Horizontal: {
             float w = r.width * amount;
-            Fill({origin == 1 ? r.xMax() - w : r.x, r.y, w, r.height}, c);
+            SpritePart(r, {origin == 1 ? r.xMax() - w : r.x, r.y, w, r.height}, sprite, c);
             break;
         }
         case engine::FillMethod::Vertical: {
             float h = r.height * amount;
-            Fill({r.x, origin == 1 ? r.yMax() - h : r.y, r.width, h}, c);
+            SpritePart(r, {r.x, origin == 1 ? r.yMax() - h : r.y, r.width, h}, sprite, c);
             break;
         }
         case engine::FillMethod::Radial90: {
             const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
-            FillPie(r, corners[origin & 3], 90.0f - 90.0f * static_cast<float>(origin & 3), -90.0f * amount, c);
+            FillPie(r, corners[origin & 3], 90.0f - 90.0f * static_cast<float>(origin & 3), -90.0f * amount, c, sprite);
             break;
         }
         case engine::FillMethod::Radial180: {
             const Vector2 edges[4] = {{r.center().x, r.y}, {r.x, r.center().y}, {r.center().x, r.yMax()},
                                       {r.xMax(), r.center().y}};
-            FillPie(r, edges[origin & 3], 180.0f - 90.0f * static_cast<float>(origin & 3), -180.0f * amount, c);
+            FillPie(r, edges[origin & 3], 180.0f - 90.0f * static_cast<float>(origin & 3), -180.0f * amount, c, sprite);
             break;
         }
         case engine::FillMethod::Radial360:
-            FillPie(r, r.center(), -90.0f + 90.0f * static_cast<float>(origin & 3), -360.0f * amount, c);
+            FillPie(r, r.center(), -90.0f + 90.0f * static_cast<float>(origin & 3), -360.0f * amount, c, sprite);
             break;
     }
 }
@@ -193,8 +277,11 @@ void UiDrawer::DrawWidget(engine::Widget& widget, Rect r) {
 
     if (auto* image = dynamic_cast<engine::Image*>(&widget)) {
         Color c = Times(image->color, tint);
-        if (image->type == engine::ImageType::Filled) DrawFilledImage(*image, r, c);
-        else Fill(r, c);
+        const Sprite* sprite = m_sprites.Find(image->sprite);
+        if (sprite && image->preserveAspect) r = FitAspect(r, *sprite);
+        if (image->type == engine::ImageType::Filled) DrawFilledImage(*image, r, c, sprite);
+        else if (sprite && sprite->sliced()) DrawSliced(*sprite, r, c, scale);
+        else SpritePart(r, r, sprite, c);
     } else if (auto* text = dynamic_cast<engine::Text*>(&widget)) {
         Color c = text->color;
         c.a *= alpha;
@@ -259,8 +346,12 @@ void UiDrawer::DrawWidget(engine::Widget& widget, Rect r) {
         }
     } else if (dynamic_cast<engine::Button*>(&widget) && !widget.gameObject().GetComponent<engine::Graphic>()) {
         // A button without a picture of its own still needs a face to press.
-        Fill(r, Times({0.88f, 0.88f, 0.88f, 1}, tint));
-        Outline(r, Times({0.35f, 0.35f, 0.35f, 1}, tint));
+        if (const Sprite* face = m_sprites.Find("button")) {
+            DrawSliced(*face, r, Times({0.88f, 0.88f, 0.88f, 1}, tint), scale);
+        } else {
+            Fill(r, Times({0.88f, 0.88f, 0.88f, 1}, tint));
+            Outline(r, Times({0.35f, 0.35f, 0.35f, 1}, tint));
+        }
     }
 }
 

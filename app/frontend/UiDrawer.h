@@ -1,8 +1,8 @@
 #pragma once
 // Draws the interface over the scene: every shown Canvas bottom first, each widget in its canvas's draw order
-// (images with colour and fill, texts, and the built-in looks of buttons, sliders, toggles, drop-downs and
-// scroll views that have no pictures of their own), tinted by interactable and pressed state and by canvas
-// groups. Also draws an open drop-down's list and takes the presses that land on it.
+// (images as their sprites tinted by their colour, nine-sliced when the sprite has borders, or filled; texts;
+// the built-in looks of buttons, sliders, toggles, drop-downs and scroll views that have no pictures of their
+// own), tinted by interactable and pressed state and by canvas groups. Also draws an open drop-down's list and takes the presses that land on it.
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -16,11 +16,12 @@ class Widget;
 
 namespace app::frontend {
 
+class SpriteAtlas;
 class TextRenderer;
 
 class UiDrawer {
 public:
-    explicit UiDrawer(TextRenderer& text) : m_text(text) {}
+    UiDrawer(TextRenderer& text, SpriteAtlas& sprites) : m_text(text), m_sprites(sprites) {}
 
     // `pointer` and `pointerHeld`: where the player points and whether the primary button or finger is down.
     void Draw(engine::World& world, int screenWidth, int screenHeight, engine::Vector2 pointer, bool pointerHeld);
@@ -39,6 +40,7 @@ private:
     void Label(const std::string& text, engine::Rect rect, int pixelSize, engine::Color color, int anchor);
 
     TextRenderer& m_text;
+    SpriteAtlas& m_sprites;
     engine::Vector2 m_pointer;
     bool m_held = false;
 };
