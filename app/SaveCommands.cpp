@@ -6,6 +6,7 @@
 #include "core/data/JsonSaver.h"
 #include "core/prefs/PreferenceKeys.h"
 #include "platform/services/Application.h"
+#include "platform/services/PreferenceFile.h"
 #include "platform/services/Preferences.h"
 
 #include <iostream>
@@ -64,17 +65,23 @@ int RunSaveShow(const std::filesystem::path& dataFolder) {
 int RunPrefsShow(const std::filesystem::path& dataFolder) {
     const std::filesystem::path file = dataFolder / "prefs.sqlite3";
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         std::cerr << "brimwald: no preferences stored in " << dataFolder.string() << " (no prefs.sqlite3)\n";
         return 0;
     }
-    engine::Preferences::Open(file);
-    for (const engine::PrefEntry& entry : engine::Preferences::All()) {
+    std::vector<engine::PrefEntry> entries;
+    try {
+        // Read as a tool: nothing in the data folder is created, moved or changed, even for a damaged store.
+        entries = engine::Preferences::ReadFile(file);
+    } catch (const engine::PreferenceFileError& e) {
+        std::cerr << "brimwald: cannot show the preferences " << file.string() << ": " << e.what() << "\n";
+        return 2;
+    }
+    for (const engine::PrefEntry& entry : entries) {
         std::cout << entry.key << "\t" << entry.type << "\t" << entry.value;
         if (!Core::Prefs::FindPreferenceKey(entry.key)) std::cout << "\t(not a key of the game)";
         std::cout << "\n";
     }
-    engine::Preferences::UseMemory();
     return 0;
 }
 

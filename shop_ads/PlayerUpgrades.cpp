@@ -2,11 +2,15 @@
 
 #include <limits>
 
+#include "core/economy/Purchase.h"
 #include "core/game/GameManager.h"
+#include "platform/services/PlayerNotice.h"
 #include "platform/services/Preferences.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
+using Core::Economy::Purchase;
+using Core::Economy::PurchaseResult;
 using engine::Preferences;
 
 namespace {
@@ -114,9 +118,22 @@ void PlayerUpgrades::UnlockPlayer() {
         NotEnoughCoins();
         return;
     }
-    Preferences::SetInt(Key("LockedPlayer", i), 1);
-    Manager().SubtractCurrency(price);
-    Initialize();
+    if (Buy(Purchase(price).SetInt(Key("LockedPlayer", i), 1))) Initialize();
+}
+
+bool PlayerUpgrades::Buy(Purchase& purchase) {
+    switch (purchase.Complete(Manager())) {
+        case PurchaseResult::Done: return true;
+        case PurchaseResult::StoreUnavailable:
+            engine::Log::Warning("[SHOP] Purchase refused: the preference store cannot be written now");
+            engine::PlayerNotice::ShowFor(k_StoreUnavailableNotice, k_NoticeTime);
+            return false;
+        case PurchaseResult::SaveFailed:
+            engine::Log::Warning("[SHOP] Purchase undone: the save cannot be written");
+            engine::PlayerNotice::ShowFor(k_SaveFailedNotice, k_NoticeTime);
+            return false;
+    }
+    return false;
 }
 
 void PlayerUpgrades::SelectPlayerToPlay() { Preferences::SetInt("SelectedPlayer", i); }
@@ -133,9 +150,13 @@ void PlayerUpgrades::UpgradeAbility(const std::string& key, creature::FloatVaria
         NotEnoughCoins();
         return;
     }
-    variable->Increase(increment);
-    Manager().SubtractCurrency(price);
-    Preferences::SetInt(Key(key, i), Doubled(price));
+    // The ability value is part of the purchase, under the key its shared variable is read back from.
+    const float raised = variable->Value() + increment;
+    Purchase purchase(price);
+    purchase.SetInt(Key(key, i), Doubled(price));
+    if (!variable->preferenceKey.empty()) purchase.SetFloat(variable->preferenceKey, raised);
+    if (!Buy(purchase)) return;
+    variable->SetValue(raised);
     Initialize();
 }
 
@@ -158,10 +179,8 @@ void PlayerUpgrades::LevelUpgrade(const std::string& levelKey, const std::string
         NotEnoughCoins();
         return;
     }
-    Preferences::SetInt(Key(levelKey, i), level + 1);
-    Manager().AddCurrency(-price);
-    Preferences::SetInt(Key(priceKey, i), Doubled(price));
-    Initialize();
+    if (Buy(Purchase(price).SetInt(Key(levelKey, i), level + 1).SetInt(Key(priceKey, i), Doubled(price))))
+        Initialize();
 }
 
 void PlayerUpgrades::HealthUpgrade() { LevelUpgrade("Health", "HealthPrice"); }

@@ -6,12 +6,21 @@
 // ("HealthPrice3", "LockedPlayer10"); "LockedPlayer"k = 1 means dragon k is owned. Prices are seeded once per
 // device (guarded by "FirstOpen") for the twelve dragons of the roster. The ability and level upgrade families
 // of the same ability share their price key, so a purchase in either doubles the price for both.
+//
+// Every purchase (unlock, ability, level) goes through Core::Economy::Purchase: the coins and what was bought
+// change together or not at all. An ability purchase also stores the raised value under its shared variable's
+// preferenceKey ("HealthValue3"), which the variable reads back at the next start. While a purchase cannot be
+// completed (the preference store or the save cannot be written) the shop refuses it, logs why and shows the
+// player a notice; nothing is paid.
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "shop_ads/PlayerCharacters.h"
 
+namespace Core::Economy {
+class Purchase;
+}
 namespace engine {
 class Text;
 class Slider;
@@ -26,6 +35,9 @@ public:
     static constexpr float k_MessageTime = 3;
     static constexpr int k_HealthSeed = 250, k_StaminaSeed = 210, k_ManaSeed = 270, k_LungCapacitySeed = 280;
     static constexpr int k_UnlockPriceStep = 100000;
+    static constexpr double k_NoticeTime = 4;
+    static constexpr const char* k_StoreUnavailableNotice = "Purchases are paused: the game cannot store them now";
+    static constexpr const char* k_SaveFailedNotice = "Purchase undone: progress cannot be saved";
 
     std::vector<PlayerCharacters> Character;
     int i = 0;
@@ -80,6 +92,8 @@ public:
 private:
     void UpgradeAbility(const std::string& key, creature::FloatVariable* variable, float increment);
     void LevelUpgrade(const std::string& levelKey, const std::string& priceKey);
+    // Completes the purchase through the game manager's wallet; false (reported) when it was refused.
+    bool Buy(Core::Economy::Purchase& purchase);
     PlayerCharacters& Shown();
     void ShowModel(bool show);
     int ReadBalance();

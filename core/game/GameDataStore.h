@@ -87,6 +87,13 @@ float SaveFloat(const Json& value, const char* member) {
     }
     throw std::invalid_argument(std::string(member) + " must be a number");
 }
+// JSON has no NaN or infinity (they would be written as null, which no reader takes): the writer puts a volume
+// the store should never hold back in range, NaN as the default 1.
+inline float WritableVolume(float v) {
+    if (std::isnan(v)) return 1.0f;
+    if (std::isinf(v)) return v > 0 ? 1.0f : 0.0f;
+    return v;
+}
 }  // namespace detail
 
 template <typename Json>
@@ -109,9 +116,9 @@ void from_json(const Json& j, LevelSaveData& level) {
 template <typename Json>
 void to_json(Json& j, const GameDataStore& store) {
     j = Json::object();
-    j["masterVolume"] = store.masterVolume;
-    j["sfxVolume"] = store.sfxVolume;
-    j["musicVolume"] = store.musicVolume;
+    j["masterVolume"] = detail::WritableVolume(store.masterVolume);
+    j["sfxVolume"] = detail::WritableVolume(store.sfxVolume);
+    j["musicVolume"] = detail::WritableVolume(store.musicVolume);
     j["currency"] = store.currency;
     Json levels = Json::array();
     for (const LevelSaveData& level : store.completedLevels) {

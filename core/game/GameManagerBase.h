@@ -9,12 +9,14 @@
 // LoadData:
 // - no save file: a fresh default store (volumes 1, currency 100), saved at once;
 // - an unreadable file (damaged, cut short, other device, not a store): logs "Failed to load data, resetting",
-//   moves the file aside to "<save>.unreadable" (replacing an older one, so the latest unreadable save can be
-//   recovered by hand), starts a fresh default store and saves it.
-// - no readable key settings (a broken installation): logs an error and plays on a fresh store in memory; the
-//   save file is left as it is and every save fails with SaveError until the installation is repaired.
-// Saving is synchronous; a failing write throws Core::Data::SaveError to the operation that saved, and the
-// previous file stays intact (the saver writes durably). Main thread only.
+//   keeps the file under its own time-stamped name (core/data/KeptSaves.h; never overwritten) and says where in
+//   the log, starts a fresh default store and saves it.
+// - no readable key settings (a broken installation), or a data folder that cannot be used: logs an error and
+//   plays on a fresh store in memory; the save file is left as it is and every save fails.
+// - then settles a shop purchase that a crash interrupted (Core::Economy::Purchase::ResolvePending).
+// Saving is synchronous. A failing save is logged as an error every time, shows the player the notice
+// k_NotSavingNotice (cleared by the next save that works), and throws Core::Data::SaveError to the operation that
+// saved; the previous file stays intact (the saver writes durably). Main thread only.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -23,23 +25,33 @@
 
 #include "core/data/EncryptedJsonSaver.h"
 #include "core/data/IDataSaver.h"
+#include "core/economy/CoinWallet.h"
+#include "core/economy/Purchase.h"
 #include "core/utilities/PersistentSingleton.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/packages/creature/TextEvent.h"
+#include "platform/services/PlayerNotice.h"
 
 
 namespace Core::Game {
 
 namespace detail {
-// Moves an unreadable save aside to "<path>.unreadable" and logs where it went (or why it could not).
-void KeepUnreadableSave(const std::string& path, const std::string& reason);
+// Moves an unreadable save aside under a kept name (core/data/KeptSaves.h) and logs where it went and how many
+// are kept; false (logged) when it could not be moved.
+bool KeepUnreadableSave(const std::string& path, const std::string& reason);
 // a + b saturated to the range of int.
 int SaturatingAdd(int a, std::int64_t b);
+// A volume the save can hold: finite values as given, +infinity 1, -infinity 0, NaN `previous`.
+float StorableVolume(float volume, float previous);
+// Logs a failed save, shows the player the not-saving notice and throws SaveError.
+[[noreturn]] void ReportFailedSave(const std::string& reason);
 }  // namespace detail
 
+inline constexpr const char* k_NotSavingNotice = "Progress is not being saved";
+
 template <typename TManager, typename TDataStore>
-class GameManagerBase : public Core::Utilities::PersistentSingleton<TManager> {
+class GameManagerBase : public Core::Utilities::PersistentSingleton<TManager>, public Core::Economy::CoinWallet {
 public:
     static constexpr const char* k_SavedGameFile = "save";
 
@@ -58,6 +70,21 @@ public:
     }
 
     virtual int GetCurrency() const { return m_DataStore.currency; }
+
+    // CoinWallet: what shop purchases pay from (Core::Economy::Purchase).
+    int Balance() const override { return m_DataStore.currency; }
+    int BalanceAtStart() const override { return m_BalanceAtStart; }
+    void Pay(int price) override {
+        const int before = m_DataStore.currency;
+        m_DataStore.currency = detail::SaturatingAdd(before, -static_cast<std::int64_t>(price));
+        try {
+            SaveData();
+        } catch (...) {
+            m_DataStore.currency = before;
+            throw;
+        }
+        RaiseCurrencyChanged();
+    }
 
     // Adds currency (negative amounts pay), saves, then raises CurrencyChanged with the new balance.
     // The balance saturates at the limits of int instead of wrapping.
@@ -81,16 +108,17 @@ public:
     }
 
     // Without a mixer nothing happens. Otherwise each named channel is set to LogarithmicDbTransform of its
-    // value clamped to 0..1; with save, the three values are stored as given (not clamped) and saved.
+    // value clamped to 0..1; with save, the three values are stored as given (not clamped) and saved, except
+    // that a value the save cannot hold (infinite, NaN) is stored clamped (NaN: the stored value stays).
     virtual void SetVolumes(float master, float sfx, float music, bool save) {
         if (!gameMixer) return;
         ApplyVolume(masterVolumeParameter, master);
         ApplyVolume(sfxVolumeParameter, sfx);
         ApplyVolume(musicVolumeParameter, music);
         if (!save) return;
-        m_DataStore.masterVolume = master;
-        m_DataStore.sfxVolume = sfx;
-        m_DataStore.musicVolume = music;
+        m_DataStore.masterVolume = detail::StorableVolume(master, m_DataStore.masterVolume);
+        m_DataStore.sfxVolume = detail::StorableVolume(sfx, m_DataStore.sfxVolume);
+        m_DataStore.musicVolume = detail::StorableVolume(music, m_DataStore.musicVolume);
         SaveData();
     }
 
@@ -113,31 +141,52 @@ protected:
     }
 
     virtual void SaveData() {
-        if (m_DataSaver) m_DataSaver->Save(m_DataStore);
+        if (!m_DataSaver) detail::ReportFailedSave(m_CannotSave);
+        try {
+            m_DataSaver->Save(m_DataStore);
+        } catch (const Core::Data::SaveError& e) {
+            detail::ReportFailedSave(e.what());
+        }
+        engine::PlayerNotice::Clear(k_NotSavingNotice);
     }
 
     void LoadData() {
-        auto saver = std::make_unique<Core::Data::EncryptedJsonSaver<TDataStore>>(k_SavedGameFile);
-        const std::string path = saver->Filename();
-        m_DataSaver = std::move(saver);
+        m_DataStore = TDataStore{};
+        std::unique_ptr<Core::Data::EncryptedJsonSaver<TDataStore>> saver;
         try {
+            saver = std::make_unique<Core::Data::EncryptedJsonSaver<TDataStore>>(k_SavedGameFile);
             // Without the key settings no save can be read or written: that says nothing about the file,
             // so it is neither moved aside nor replaced (every later save fails and says so).
             Core::Data::SaveSettings::Current();
         } catch (const Core::Data::SaveError& e) {
+            // No saver: every later save fails, loudly, rather than pretending to work.
+            m_CannotSave = e.what();
             engine::Log::Error(engine::Str("[GAME] The save cannot be read or written: ", e.what()));
-            m_DataStore = TDataStore{};
+            engine::PlayerNotice::Show(k_NotSavingNotice);
+            m_BalanceAtStart = m_DataStore.currency;
             return;
         }
+        const std::string path = saver->Filename();
+        m_DataSaver = std::move(saver);
+        bool loaded = false;
         try {
-            if (m_DataSaver->Load(m_DataStore)) return;
-            m_DataStore = TDataStore{};
+            loaded = m_DataSaver->Load(m_DataStore);
+            if (!loaded) m_DataStore = TDataStore{};
         } catch (const Core::Data::SaveError& e) {
             engine::Log::Warning("Failed to load data, resetting");
-            detail::KeepUnreadableSave(path, e.what());
             m_DataStore = TDataStore{};
+            if (!detail::KeepUnreadableSave(path, e.what())) {
+                // Saving now would overwrite the only copy of that save: play on without saving.
+                m_DataSaver.reset();
+                m_CannotSave = "the unreadable save " + path + " could not be set aside";
+                engine::PlayerNotice::Show(k_NotSavingNotice);
+                m_BalanceAtStart = m_DataStore.currency;
+                return;
+            }
         }
-        SaveData();
+        m_BalanceAtStart = m_DataStore.currency;
+        Core::Economy::Purchase::ResolvePending(m_BalanceAtStart);
+        if (!loaded) SaveData();
     }
 
     // ln(1 + 89 v) / ln 90 * 80 - 80: volume 0 is -80 dB, 1 is 0 dB, 0.5 about -12.1 dB.
@@ -147,6 +196,8 @@ protected:
 
     std::unique_ptr<Core::Data::IDataSaver<TDataStore>> m_DataSaver;
     TDataStore m_DataStore;
+    int m_BalanceAtStart = 0;
+    std::string m_CannotSave;  // why there is no saver
 
 private:
     bool IsTheInstance() const { return TManager::instance() == static_cast<const TManager*>(this); }

@@ -26,6 +26,10 @@ const std::vector<PreferenceKey>& PreferenceKeyTable() {
         {k_Strength, true, PrefType::Int, "0"},
         {k_Speed, true, PrefType::Int, "0"},
         {k_Attack, true, PrefType::Int, "0"},
+        {k_HealthValue, true, PrefType::Float, "the dragon's health asset's value"},
+        {k_StaminaValue, true, PrefType::Float, "the dragon's stamina asset's value"},
+        {k_ManaValue, true, PrefType::Float, "the dragon's mana asset's value"},
+        {k_LungCapacityValue, true, PrefType::Float, "the dragon's lung capacity asset's value"},
         {k_TutorialStep, false, PrefType::Int, "0"},
         {k_FirstLoadGame, false, PrefType::Int, "0"},
         {k_Quality, false, PrefType::Int, "the options page's default quality"},
@@ -33,6 +37,7 @@ const std::vector<PreferenceKey>& PreferenceKeyTable() {
         {k_PostProcessing, false, PrefType::Int, "never read"},
         {k_HighScore, false, PrefType::Int, "0"},
         {k_RunnerCoins, false, PrefType::Int, "the runner coin manager's initialCoins"},
+        {k_PendingPurchase, false, PrefType::String, "no purchase under way"},
     };
     return table;
 }

@@ -21,6 +21,9 @@ inline constexpr std::string_view k_LookSensitivity = "LookSensitivity";  // flo
 inline constexpr std::string_view k_PostProcessing = "PostProcessing";  // int: 1 on, 0 off; never read
 inline constexpr std::string_view k_HighScore = "HIGHSCORE";            // int, absent 0: best runner score
 inline constexpr std::string_view k_RunnerCoins = "ORVEN_COINS";        // int, absent: the coin manager's initialCoins
+// string, absent: no purchase under way. The record of a shop purchase between its two writes (see
+// core/economy/Purchase.h); present only when a crash interrupted one, until the next start settles it.
+inline constexpr std::string_view k_PendingPurchase = "PendingPurchase";
 
 inline constexpr float k_LookSensitivityDefault = 5.0f;
 
@@ -41,12 +44,18 @@ inline constexpr std::string_view k_LungCapacity = "LungCapacity";
 inline constexpr std::string_view k_Strength = "Strength";
 inline constexpr std::string_view k_Speed = "Speed";
 inline constexpr std::string_view k_Attack = "Attack";
+// Float values, absent: the value of the dragon's ability asset (data/assets/shop/dragonK/*.json). The ability
+// values bought in the shop; each asset names its key as its preferenceKey and reads it back at start-up.
+inline constexpr std::string_view k_HealthValue = "HealthValue";
+inline constexpr std::string_view k_StaminaValue = "StaminaValue";
+inline constexpr std::string_view k_ManaValue = "ManaValue";
+inline constexpr std::string_view k_LungCapacityValue = "LungCapacityValue";
 
 // prefix followed by k in decimal ("Health" + 10 -> "Health10").
 std::string ForDragon(std::string_view prefix, int k);
 
 // ---- The table, for tools (`brimwald prefs show`) ----------------------------------------------------------
-enum class PrefType { Int, Float };
+enum class PrefType { Int, Float, String };
 
 struct PreferenceKey {
     std::string_view key;       // the key, or the prefix of a per-dragon key

@@ -1,12 +1,17 @@
 #include "platform/services/Preferences.h"
 
 #include "platform/engine/Log.h"
+#include "platform/services/PreferenceFile.h"
 #include "services/ServicesTestSupport.h"
+#include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 // To read the store as an outside tool would, by the schema in docs/preferences.md.
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <sstream>
@@ -37,10 +42,14 @@ std::vector<PrefEntry> ReadRows(const std::filesystem::path& file) {
     return rows;
 }
 
-void ExecSql(const std::filesystem::path& file, const char* sql) {
+constexpr const char* k_SchemaSql =
+    "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), value NOT NULL);";
+
+void ExecSql(const std::filesystem::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
 
@@ -137,15 +146,26 @@ TEST_F(PreferencesTest, PersistsAcrossReopenWithTypes) {
     EXPECT_FALSE(Preferences::HasKey("gone"));
 }
 
-TEST_F(PreferencesTest, WritesAreInTheDatabaseAtOnceWithoutFlush) {
+TEST_F(PreferencesTest, AFramesWritesReachTheDatabaseTogetherWhenItEnds) {
     Preferences::Open(File());
     Preferences::SetInt("level", 12);
     Preferences::SetString("name", "Ember");
+    Preferences::SetInt("gone", 1);
+    Preferences::DeleteKey("gone");
+    // Visible to reads at once, in the file once the frame ends.
+    EXPECT_EQ(Preferences::GetInt("level"), 12);
+    EXPECT_TRUE(ReadRows(File()).empty());
+    {
+        testing_support::TestWorld w;
+        w.Step();
+    }
     // A second connection (another process, a tool) sees them while the store is still open.
     const std::vector<PrefEntry> rows{{"level", "int", "12"}, {"name", "string", "Ember"}};
     EXPECT_EQ(ReadRows(File()), rows);
     Preferences::DeleteAll();
-    EXPECT_TRUE(ReadRows(File()).empty());
+    Preferences::SetInt("after", 1);
+    EXPECT_TRUE(Preferences::Commit());
+    EXPECT_EQ(ReadRows(File()), (std::vector<PrefEntry>{{"after", "int", "1"}}));
 }
 
 TEST_F(PreferencesTest, KeysAreDataNotSql) {
@@ -185,6 +205,7 @@ TEST_F(PreferencesTest, ForeignSchemaCountsAsDamaged) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "damaged"));
     EXPECT_TRUE(std::filesystem::exists(m_folder / "prefs.sqlite3.damaged"));
     Preferences::SetString("k", "v");
+    Preferences::CommitFrame();
     EXPECT_EQ(ReadRows(File()), (std::vector<PrefEntry>{{"k", "string", "v"}}));
 }
 
@@ -203,12 +224,113 @@ TEST_F(PreferencesTest, ReadsRowsWrittenByAnotherToolAndSkipsBadOnes) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "skipping"));
 }
 
-TEST_F(PreferencesTest, UnusableLocationFallsBackToMemory) {
+TEST_F(PreferencesTest, UnusableLocationKeepsValuesInMemoryAndRefusesToCommit) {
     std::filesystem::create_directory(File());  // a folder where the database should be
     engine::LogCapture log;
     Preferences::Open(File());
     EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
-    EXPECT_FALSE(Preferences::StorePath().has_value());
+    EXPECT_EQ(Preferences::Status(), engine::PrefStoreStatus::Unavailable);
     Preferences::SetInt("still", 1);
     EXPECT_EQ(Preferences::GetInt("still"), 1);
+    EXPECT_FALSE(Preferences::Commit());
+    EXPECT_TRUE(std::filesystem::is_directory(File()));
+}
+
+TEST_F(PreferencesTest, AFifoIsReportedAndLeftAlone) {
+    for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal"}) {
+        TempFolder folder;
+        const auto file = folder / "prefs.sqlite3";
+        ASSERT_EQ(::mkfifo((folder / name).c_str(), 0600), 0);
+        engine::LogCapture log;
+        Preferences::Open(file);  // must not hang
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not a regular file")) << name;
+        EXPECT_EQ(Preferences::Status(), engine::PrefStoreStatus::Unavailable) << name;
+        EXPECT_THROW(Preferences::ReadFile(file), engine::PreferenceFileError) << name;
+        Preferences::UseMemory();
+        struct stat info {};
+        ASSERT_EQ(::lstat((folder / name).c_str(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode)) << name;
+        EXPECT_FALSE(std::filesystem::exists(folder / "prefs.sqlite3.damaged")) << name;
+    }
+}
+
+TEST_F(PreferencesTest, AStoreThatCannotBeReadIsRetriedAndItsStoredValuesWin) {
+    ExecSql(File(), "PRAGMA journal_mode = DELETE;" + std::string(k_SchemaSql) +
+                        "INSERT INTO preferences VALUES ('TUTORIAL_STEP_SAVE_KEY', 'int', 5);");
+    // Another program holds the whole file (a rollback-journal store, exclusively locked).
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO preferences VALUES ('x', 'int', 1);", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    engine::LogCapture log;
+    Preferences::Open(File());
+    EXPECT_EQ(Preferences::Status(), engine::PrefStoreStatus::Unavailable);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot open"));
+    // Written without seeing the store: the tutorial thinks it starts afresh.
+    Preferences::SetInt("TUTORIAL_STEP_SAVE_KEY", 0);
+    Preferences::SetInt("SelectedPlayer", 2);
+    EXPECT_FALSE(Preferences::Commit());
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    for (int frame = 0; frame <= Preferences::k_RetryFrames; ++frame) Preferences::CommitFrame();
+    EXPECT_EQ(Preferences::Status(), engine::PrefStoreStatus::Open);
+    EXPECT_EQ(Preferences::GetInt("TUTORIAL_STEP_SAVE_KEY"), 5) << "the stored value is never replaced";
+    EXPECT_EQ(Preferences::GetInt("SelectedPlayer"), 2) << "a key the store did not hold is kept";
+    EXPECT_TRUE(Preferences::Commit());
+    EXPECT_EQ(ReadRows(File()), (std::vector<PrefEntry>{{"SelectedPlayer", "int", "2"},
+                                                        {"TUTORIAL_STEP_SAVE_KEY", "int", "5"}}));
+}
+
+TEST_F(PreferencesTest, AWriteRefusedIsLoggedOnceKeptAndRetried) {
+    Preferences::Open(File());
+    Preferences::SetInt("a", 1);
+    ASSERT_TRUE(Preferences::Commit());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::LogCapture log;
+    Preferences::SetInt("b", 2);
+    EXPECT_FALSE(Preferences::Commit());
+    EXPECT_TRUE(Preferences::Failing());
+    for (int frame = 0; frame <= Preferences::k_RetryFrames; ++frame) Preferences::CommitFrame();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_EQ(Preferences::GetInt("b"), 2);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    for (int frame = 0; frame <= Preferences::k_RetryFrames; ++frame) Preferences::CommitFrame();
+    EXPECT_FALSE(Preferences::Failing());
+    EXPECT_EQ(ReadRows(File()), (std::vector<PrefEntry>{{"a", "int", "1"}, {"b", "int", "2"}}));
+}
+
+TEST_F(PreferencesTest, ReadingAsAToolChangesNothingInTheFolder) {
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(m_folder.Path()))
+            names.push_back(e.path().filename().string() + ":" + std::to_string(std::filesystem::file_size(e.path())));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    Preferences::Open(File());
+    Preferences::SetInt("i", 3);
+    Preferences::SetFloat("f", 0.5f);
+    Preferences::UseMemory();
+    const auto before = listing();
+    EXPECT_EQ(Preferences::ReadFile(File()), (std::vector<PrefEntry>{{"f", "float", "0.5"}, {"i", "int", "3"}}));
+    EXPECT_EQ(listing(), before);
+
+    // While the game has it open, the tool sees what was committed.
+    Preferences::Open(File());
+    Preferences::SetInt("i", 4);
+    Preferences::Commit();
+    EXPECT_EQ(Preferences::ReadFile(File()).back(), (PrefEntry{"i", "int", "4"}));
+    Preferences::UseMemory();
+
+    // A damaged store is reported, not moved aside.
+    testsupport::WriteBytes(File(), std::vector<std::uint8_t>(4096, 'G'));
+    const auto damaged = listing();
+    EXPECT_THROW(Preferences::ReadFile(File()), engine::PreferenceFileError);
+    EXPECT_EQ(listing(), damaged);
 }

@@ -1,7 +1,15 @@
 // The dragon shop: seeding once per device, paging, unlocking, upgrades whose shared prices double.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <limits>
+#include <optional>
+#include <stdexcept>
+
+#include "core/economy/Purchase.h"
+#include "platform/services/DurableFile.h"
+#include "platform/services/PlayerNotice.h"
 
 #include "platform/packages/creature/FloatVariable.h"
 #include "platform/ui/Slider.h"
@@ -17,19 +25,29 @@ namespace {
 class ShopUpgrades : public ::testing::Test {
 protected:
     // Opens the three-dragon shop with `coins` in the saved balance.
-    void Open(int coins = 100) {
+    void Open(std::optional<int> coins = 100) {
         world.reset();
         world = std::make_unique<TestWorld>();
         story_testing::MakeCatalogue(world->world(), {});
+        // As in the game, the level-progress manager exists (it is persistent) before the shop's scene loads its
+        // assets; the scene's own copy then removes itself.
+        world->Load(R"({"objects":[{"id":"first","components":[{"type":"Core.Game.GameManager",
+                         "levelList":"@test/catalogue"}]}]})");
+        world->world().DontDestroyOnLoad(*world->Find("first"));
         for (int k = 0; k < 3; ++k)
             for (const char* ability : {"health", "stamina", "mana", "lungcapacity"}) {
                 auto* v = world->world().assets().Create<creature::FloatVariable>(Str("test/d", k, "/", ability));
                 v->value = 100;
+                if (std::string(ability) == "health") {
+                    // As the shipped assets do: the bought value is read back when the asset loads.
+                    v->preferenceKey = Str("HealthValue", k);
+                    v->OnAssetLoaded();
+                }
             }
         world->LoadFixture("shop_ads/shop3.json");
         world->Step();
         progress = Core::Game::GameManager::instance();
-        progress->AddCurrency(coins - progress->GetCurrency());
+        if (coins) progress->AddCurrency(*coins - progress->GetCurrency());
         shop = world->Find<PlayerUpgrades>("shop");
     }
     void TearDown() override { world.reset(); }
@@ -165,6 +183,123 @@ TEST_F(ShopUpgrades, UnlockingNeedsTheCoinsThenTheDragonCanBeChosen) {
     EXPECT_FALSE(Active("UnlockPlayerText"));
     shop->SelectPlayerToPlay();
     EXPECT_EQ(Preferences::GetInt("SelectedPlayer"), 1);
+}
+
+// ---- Purchases: all or nothing across the save and the preference store --------------------------------------
+
+class ShopPurchases : public ShopUpgrades {
+protected:
+    void SetUp() override { Preferences::Open(PrefsFile()); }
+    static std::filesystem::path PrefsFile() { return engine::Application::DataFolder() / "prefs.sqlite3"; }
+    // The game quits and starts again on the same data folder, and the shop opens on dragon `k`.
+    void Restart(int k) {
+        world.reset();
+        Preferences::UseMemory();
+        Preferences::Open(PrefsFile());
+        Open(std::nullopt);
+        for (int n = 0; n < k; ++n) shop->NextPlayer();
+    }
+};
+
+// Pays through the game manager, then dies at a chosen point, as a killed process would.
+struct CrashingWallet : Core::Economy::CoinWallet {
+    Core::Game::GameManager& manager;
+    bool afterSaving;
+    CrashingWallet(Core::Game::GameManager& m, bool after) : manager(m), afterSaving(after) {}
+    int Balance() const override { return manager.Balance(); }
+    int BalanceAtStart() const override { return manager.BalanceAtStart(); }
+    void Pay(int price) override {
+        if (afterSaving) manager.Pay(price);
+        throw std::runtime_error("killed");
+    }
+};
+
+TEST_F(ShopPurchases, AnAbilityBoughtIsStillThereAfterARestart) {
+    Open(300);
+    shop->NextPlayer();
+    shop->NextPlayer();
+    shop->UpgradeHealth();
+    Restart(2);
+    EXPECT_FLOAT_EQ(Ability(2, "health")->Value(), 110);
+    EXPECT_FLOAT_EQ(world->Find<Slider>("HealthSlider")->value(), 110);
+    EXPECT_EQ(Label("ShopHealthPriceText"), "500");
+    EXPECT_EQ(progress->GetCurrency(), 50);
+    EXPECT_FLOAT_EQ(Ability(1, "health")->Value(), 100);
+}
+
+TEST_F(ShopPurchases, NothingIsPaidWhileThePreferenceStoreCannotBeWritten) {
+    Open(1000);
+    engine::PlayerNotice::Clear();
+    // Another program holds the store's write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(PrefsFile().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::LogCapture log;
+    shop->UpgradeHealth();
+    shop->HealthUpgrade();
+    shop->UnlockPlayer();
+    EXPECT_EQ(progress->GetCurrency(), 1000);
+    EXPECT_EQ(Preferences::GetInt("HealthPrice0"), 250);
+    EXPECT_EQ(Preferences::GetInt("Health0"), 0);
+    EXPECT_FLOAT_EQ(Ability(0, "health")->Value(), 100);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Purchase refused"));
+    EXPECT_EQ(engine::PlayerNotice::Current(), std::string(PlayerUpgrades::k_StoreUnavailableNotice));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    shop->UpgradeHealth();
+    EXPECT_EQ(progress->GetCurrency(), 750);
+    Restart(0);
+    EXPECT_EQ(progress->GetCurrency(), 750);
+    EXPECT_EQ(Label("ShopHealthPriceText"), "500");
+}
+
+TEST_F(ShopPurchases, AFailedSaveUndoesThePurchase) {
+    Open(1000);
+    engine::DurableFile::SetFailureInjectorForTesting(
+        [](engine::DurableFile::Step step) { return step != engine::DurableFile::Step::Rename; });
+    shop->UpgradeHealth();
+    shop->StrengthUpgrade();
+    engine::DurableFile::SetFailureInjectorForTesting({});
+    EXPECT_EQ(progress->GetCurrency(), 1000);
+    EXPECT_EQ(Preferences::GetInt("HealthPrice0"), 250);
+    EXPECT_EQ(Preferences::GetInt("Strength0"), 0);
+    EXPECT_FLOAT_EQ(Ability(0, "health")->Value(), 100);
+    EXPECT_EQ(engine::PlayerNotice::Current(), std::string(PlayerUpgrades::k_SaveFailedNotice));
+    Restart(0);
+    EXPECT_EQ(progress->GetCurrency(), 1000);
+    EXPECT_EQ(Preferences::GetInt("HealthPrice0"), 250);
+    EXPECT_FALSE(Preferences::HasKey("HealthValue0"));
+}
+
+TEST_F(ShopPurchases, APurchaseCutShortByACrashIsSettledByTheSavedBalance) {
+    for (bool saved : {false, true}) {
+        Open(1000);
+        const int price = Preferences::GetInt("HealthPrice0");
+        CrashingWallet wallet(*progress, saved);
+        Core::Economy::Purchase purchase(price);
+        purchase.SetInt("HealthPrice0", 2 * price).SetFloat("HealthValue0", 110);
+        EXPECT_THROW(purchase.Complete(wallet), std::runtime_error);
+        ASSERT_TRUE(Preferences::HasKey("PendingPurchase"));
+
+        engine::LogCapture log;
+        Restart(0);
+        EXPECT_FALSE(Preferences::HasKey("PendingPurchase"));
+        if (saved) {
+            EXPECT_TRUE(log.Contains("was paid for: it is kept"));
+            EXPECT_EQ(progress->GetCurrency(), 750);
+            EXPECT_EQ(Preferences::GetInt("HealthPrice0"), 500);
+            EXPECT_FLOAT_EQ(Ability(0, "health")->Value(), 110);
+        } else {
+            EXPECT_TRUE(log.Contains("was not paid for: it is undone"));
+            EXPECT_EQ(progress->GetCurrency(), 1000);
+            EXPECT_EQ(Preferences::GetInt("HealthPrice0"), 250);
+            EXPECT_FALSE(Preferences::HasKey("HealthValue0"));
+            EXPECT_FLOAT_EQ(Ability(0, "health")->Value(), 100);
+        }
+        Preferences::DeleteAll();
+        Preferences::Commit();
+    }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <fstream>
 
+#include "core/data/KeptSaves.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/services/PlayerNotice.h"
+#include "platform/services/WallClock.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/services/Application.h"
 #include "services/ServicesTestSupport.h"
@@ -196,18 +199,47 @@ TEST_F(GameManagerTest, UnreadableSaveIsKeptAsideAndTheGameStartsFresh) {
         {"truncated", truncated},
         {"10 random bytes", engine::crypto::RandomBytes(10)},
     };
-    for (const auto& [what, bytes] : cases) {
-        WriteBytes(SavePath(), bytes);
-        WriteBytes(m_folder / "save.unreadable", Bytes{'o', 'l', 'd'});
-        engine::LogCapture log;
-        GameManager* manager = MakeManager();
-        EXPECT_TRUE(log.Contains("Failed to load data, resetting")) << what;
-        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << what;
-        EXPECT_EQ(manager->dataStore(), GameDataStore{}) << what;
-        EXPECT_EQ(ReadBytes(m_folder / "save.unreadable"), bytes) << what << ": the latest unreadable save is kept";
-        EXPECT_EQ(DecryptIndependently(SavePath(), "device-A"), k_FreshStore) << what;
-        engine::World::Current().DestroyImmediate(&manager->gameObject());
+    // Every one is kept under its own name, and a save met again is not kept twice.
+    std::vector<Bytes> expectedKept;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [what, bytes] : cases) {
+            WriteBytes(SavePath(), bytes);
+            engine::LogCapture log;
+            GameManager* manager = MakeManager();
+            EXPECT_TRUE(log.Contains("Failed to load data, resetting")) << what;
+            EXPECT_TRUE(log.Contains(m_folder.Path().string())) << what << ": the log says where the copies are";
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << what;
+            EXPECT_EQ(manager->dataStore(), GameDataStore{}) << what;
+            EXPECT_EQ(DecryptIndependently(SavePath(), "device-A"), k_FreshStore) << what;
+            engine::World::Current().DestroyImmediate(&manager->gameObject());
+            if (round == 0) expectedKept.push_back(bytes);
+        }
     }
+    std::vector<Bytes> kept;
+    for (const auto& file : Core::Data::KeptSaves(SavePath())) {
+        EXPECT_EQ(file.filename().string().rfind("save.unreadable-", 0), 0u) << file;
+        kept.push_back(ReadBytes(file));
+    }
+    EXPECT_EQ(kept, expectedKept);
+}
+
+TEST_F(GameManagerTest, KeptSavesAreBoundedAndTheFirstOnesAreNeverRemoved) {
+    engine::WallClock::SetSource([] { return std::chrono::system_clock::time_point(std::chrono::hours(500000)); });
+    std::vector<Bytes> unreadable;
+    for (int n = 0; n < 13; ++n) {
+        unreadable.push_back(Bytes{'x', static_cast<std::uint8_t>(n)});
+        WriteBytes(SavePath(), unreadable.back());
+        std::string error;
+        ASSERT_TRUE(Core::Data::KeepUnreadableSave(SavePath(), error)) << error;
+        EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    }
+    engine::WallClock::Reset();
+    std::vector<Bytes> kept;
+    for (const auto& file : Core::Data::KeptSaves(SavePath())) kept.push_back(ReadBytes(file));
+    ASSERT_EQ(kept.size(), Core::Data::k_MaxKeptSaves);
+    // The first nine in order, then the latest.
+    for (std::size_t i = 0; i + 1 < kept.size(); ++i) EXPECT_EQ(kept[i], unreadable[i]) << i;
+    EXPECT_EQ(kept.back(), unreadable.back());
 }
 
 TEST_F(GameManagerTest, ASecondCopyRemovesItselfAndLeavesSaveAndStateAlone) {
@@ -348,11 +380,57 @@ TEST_F(GameManagerTest, ABrokenInstallationLeavesTheSaveWhereItIs) {
     EXPECT_FALSE(log.Contains("Failed to load data, resetting"));
     EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
     EXPECT_THROW(broken->AddCurrency(5), Core::Data::SaveError);
-    EXPECT_FALSE(std::filesystem::exists(m_folder / "save.unreadable"));
+    EXPECT_TRUE(Core::Data::KeptSaves(SavePath()).empty());
     EXPECT_EQ(ReadBytes(SavePath()), good);
     engine::World::Current().DestroyImmediate(&broken->gameObject());
 
     // Repaired, the next run reads the progress back.
     Core::Data::SaveSettings::SetFile(std::filesystem::path(BRIMWALD_DATA_DIR) / "settings" / "save.json");
     EXPECT_EQ(MakeManager()->GetStarsForLevel("story1"), 3);
+}
+
+TEST_F(GameManagerTest, VolumesTheSaveCannotHoldAreStoredInRangeAndTheSaveStaysReadable) {
+    auto* mixer = w->assets().Create<engine::AudioMixer>("audio/test");
+    mixer->parameters = {{"Master", 5}, {"Sfx", 5}, {"Music", 5}};
+    mixer->OnAssetLoaded();
+    GameManager* manager = MakeManager();
+    manager->gameMixer = mixer;
+    manager->SetVolumes(0.25f, 0.5f, 0.75f, true);
+    const float inf = std::numeric_limits<float>::infinity();
+    manager->SetVolumes(std::numeric_limits<float>::quiet_NaN(), inf, -inf, true);
+    const nlohmann::json saved = DecryptIndependently(SavePath(), "device-A");
+    EXPECT_EQ(saved["masterVolume"].get<float>(), 0.25f) << "NaN keeps the stored volume";
+    EXPECT_EQ(saved["sfxVolume"].get<float>(), 1.0f);
+    EXPECT_EQ(saved["musicVolume"].get<float>(), 0.0f);
+    manager->AddCurrency(7);
+    engine::World::Current().DestroyImmediate(&manager->gameObject());
+    engine::LogCapture log;
+    EXPECT_EQ(MakeManager()->GetCurrency(), 107);
+    EXPECT_FALSE(log.Contains("Failed to load data, resetting"));
+}
+
+TEST_F(GameManagerTest, EveryFailedSaveIsAnErrorAndThePlayerIsTold) {
+    // The data folder cannot be made: a file stands where it should be.
+    WriteBytes(m_folder / "blocked", Bytes{'x'});
+    engine::Application::ResetForTesting();
+    ScopedEnv dataDir("BRIMWALD_DATA_DIR", (m_folder / "blocked" / "data").string());
+    engine::PlayerNotice::Clear();
+    engine::LogCapture log;
+    GameManager* manager = MakeManager();
+    EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_EQ(engine::PlayerNotice::Current(), std::string(Core::Game::k_NotSavingNotice));
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        log.Clear();
+        EXPECT_THROW(manager->AddCurrency(10), Core::Data::SaveError);
+        EXPECT_THROW(manager->CompleteLevel("story1", 2), Core::Data::SaveError);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 2) << "attempt " << attempt;
+    }
+    engine::World::Current().DestroyImmediate(&manager->gameObject());
+
+    // A save that works again takes the notice away.
+    engine::Application::ResetForTesting();
+    engine::Application::SetDataFolder(m_folder / "fine");
+    engine::PlayerNotice::Show(Core::Game::k_NotSavingNotice);
+    MakeManager()->AddCurrency(1);
+    EXPECT_FALSE(engine::PlayerNotice::Current().has_value());
 }
