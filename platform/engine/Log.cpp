@@ -12,7 +12,8 @@ struct LogState {
     LogLevel minimum = LogLevel::Info;
     bool print = true;
     int errors = 0;
-    Log::ClockFn clock;
+    double stampSeconds = 0;
+    std::uint64_t stampFrame = 0;
     std::vector<LogCapture*> captures;
 };
 
@@ -50,9 +51,8 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (level < s.minimum) return;
     for (LogCapture* capture : s.captures) capture->m_entries.push_back({level, std::string(message)});
     if (s.print) {
-        std::string prefix = s.clock ? s.clock() : std::string("t=0.000 f=0");
-        std::fprintf(stderr, "%s %s %.*s\n", prefix.c_str(), ToString(level), static_cast<int>(message.size()),
-                     message.data());
+        std::fprintf(stderr, "t=%.3f f=%llu %s %.*s\n", s.stampSeconds, static_cast<unsigned long long>(s.stampFrame),
+                     ToString(level), static_cast<int>(message.size()), message.data());
     }
 }
 
@@ -81,9 +81,10 @@ void Log::ResetErrorCount() {
     State().errors = 0;
 }
 
-void Log::SetClock(ClockFn clock) {
+void Log::SetFrameStamp(double unscaledSeconds, std::uint64_t frame) {
     std::lock_guard lock(State().mutex);
-    State().clock = std::move(clock);
+    State().stampSeconds = unscaledSeconds;
+    State().stampFrame = frame;
 }
 
 LogCapture::LogCapture() {

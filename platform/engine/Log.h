@@ -1,6 +1,8 @@
 #pragma once
 // The engine's log: levelled lines "t=<s> f=<n> LEVEL message" on standard error, capturable by tests.
-#include <functional>
+// Every function may be called from any thread: lines are written whole, in one order, under one lock, and the
+// "t=... f=..." stamp is the frame time the running world last published (never read from the world itself).
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -44,12 +46,12 @@ public:
     static int ErrorCount();
     static void ResetErrorCount();
 
-    // Supplies the "t=... f=..." prefix; the running world installs one.
-    using ClockFn = std::function<std::string()>;
-    static void SetClock(ClockFn clock);
+    // The "t=<unscaled seconds> f=<frame>" stamp of later lines; the running world publishes it each frame.
+    static void SetFrameStamp(double unscaledSeconds, std::uint64_t frame);
 };
 
-// Collects every line logged while it lives (nested captures each see every line).
+// Collects every line logged while it lives (nested captures each see every line). Lines from any thread are
+// collected; read the entries once the threads that log have stopped (or from the only thread that logs).
 class LogCapture {
 public:
     LogCapture();

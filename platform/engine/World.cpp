@@ -72,17 +72,12 @@ World::World(WorldOptions options) : m_options(std::move(options)) {
         m_systems.push_back(e.make(*this));
         m_systemsByType[e.type] = m_systems.back().get();
     }
-    Log::SetClock([] {
-        char buf[64];
-        if (!s_current) return std::string("t=0.000 f=0");
-        std::snprintf(buf, sizeof buf, "t=%.3f f=%llu", s_current->m_time.unscaledTime,
-                      static_cast<unsigned long long>(s_current->m_time.frameCount));
-        return std::string(buf);
-    });
+    Log::SetFrameStamp(0, 0);
 }
 
 World::~World() {
     s_current = this;
+    m_tasks->Close();
     // Scene objects, then persistent ones, each told of their end.
     for (Scene* scene : {m_active.get(), m_persistent.get()}) DestroyAll(*scene);
     for (auto& r : m_routines)
@@ -93,7 +88,8 @@ World::~World() {
     m_systems.clear();
     m_assets.reset();
     s_current = m_previousCurrent;
-    if (!s_current) Log::SetClock(nullptr);
+    if (s_current) Log::SetFrameStamp(s_current->m_time.unscaledTime, s_current->m_time.frameCount);
+    else Log::SetFrameStamp(0, 0);
 }
 
 World& World::Current() {
@@ -134,8 +130,12 @@ void World::Step(float dt) {
     float scaled = std::min(dt, t.maximumDeltaTime) * t.timeScale;
     t.deltaTime = scaled;
     t.time += scaled;
+    Log::SetFrameStamp(t.unscaledTime, t.frameCount);
 
     for (auto& s : m_systems) s->BeforeFrame();
+
+    // 0. tasks posted from any thread
+    m_tasks->Drain([this](const MainThreadQueue::Task& task) { Guard(nullptr, "main-thread task", task); });
 
     // 1. scene loads
     if (m_asyncLoad) AdvanceAsyncLoad();

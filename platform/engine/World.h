@@ -2,6 +2,8 @@
 // The running game: scenes, the frame loop, time, random, routines, delayed calls, destruction and systems.
 //
 // One frame (Step), in this order:
+//  0. the systems' before-frame step (input for this frame is final), then the tasks posted to the main-thread
+//     queue (MainThreadQueue.h) since the last frame, in posting order;
 //  1. a scene load requested earlier replaces the active scene: its non-persistent objects are disabled and
 //     destroyed, the new scene's objects go live, OnCreate then OnEnable for each active component in file order;
 //  2. OnStart for every enabled component that has not started;
@@ -30,6 +32,7 @@
 
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
 
@@ -101,7 +104,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world whose frame is running (or the last one created); throws if there is none.
+    // The world whose frame is running (or the last one created); throws if there is none. Main thread only.
     static World& Current();
     static World* CurrentOrNull();
 
@@ -112,6 +115,9 @@ public:
     std::mt19937_64& random() { return m_random; }
     void SetSeed(std::uint64_t seed) { m_random.seed(seed); }
     AssetStore& assets() { return *m_assets; }
+    // The queue other threads post main-thread work to; drained at step 0 of every frame. Keep the pointer to
+    // post from another thread (never call World::Current() there); it is closed when this world ends.
+    const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return m_tasks; }
 
     // Objects and components.
     GameObject* CreateObject(const std::string& name = "GameObject", Transform* parent = nullptr);
@@ -223,6 +229,7 @@ private:
     TimeState m_time;
     std::mt19937_64 m_random;
     std::unique_ptr<AssetStore> m_assets;
+    std::shared_ptr<MainThreadQueue> m_tasks = std::make_shared<MainThreadQueue>();
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;
     std::vector<Component*> m_components;  // creation order; null where destroyed
