@@ -1,0 +1,491 @@
+#!/usr/bin/env python3
+"""Writes the tower-defence content: alignments, enemy and tower templates, tower level data, tower library,
+agent configurations and the battle objects of the scenes Defence1..3.
+
+Run from the project folder: tools/levels/defence_content.py. Scene objects this script does not make (the
+build interface, HUD, pause and end screens added by hand or by other tools) are kept as they are, after the
+battle objects."""
+import json
+import math
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+DATA = os.path.join(ROOT, "data")
+
+# Physics layers of the battle.
+L_GROUND, L_ENEMY, L_TOWER, L_SHOT, L_TRIGGER, L_ENEMY_SHOT, L_GRID = 0, 8, 9, 10, 11, 12, 13
+IGNORED = [[L_SHOT, L_SHOT], [L_SHOT, L_TRIGGER], [L_SHOT, L_TOWER], [L_SHOT, L_GRID], [L_ENEMY, L_ENEMY],
+           [L_TRIGGER, L_TRIGGER], [L_TRIGGER, L_GRID], [L_ENEMY, L_GRID], [L_TOWER, L_GRID],
+           [L_ENEMY_SHOT, L_ENEMY_SHOT], [L_ENEMY_SHOT, L_ENEMY], [L_ENEMY_SHOT, L_TRIGGER], [L_ENEMY_SHOT, L_SHOT],
+           [L_ENEMY_SHOT, L_GRID]]
+ENEMY_MASK = 1 << L_ENEMY
+
+PLAYER = "@td/alignments/player"
+ENEMY = "@td/alignments/enemy"
+
+
+def write(path, doc):
+    full = os.path.join(DATA, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def obj(id_, components=(), parent=None, pos=None, rot=None, scale=None, layer=None, active=None, name=None, **extra):
+    o = {"id": id_}
+    if name:
+        o["name"] = name
+    if parent:
+        o["parent"] = parent
+    if layer is not None:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    t = {}
+    if pos is not None:
+        t["position"] = pos
+    if rot is not None:
+        t["rotation"] = rot
+    if scale is not None:
+        t["scale"] = scale
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = list(components)
+    o.update(extra)
+    return o
+
+
+def mesh(kind, color, name=None, emission=None):
+    m = {"name": name or kind.lower(), "color": color}
+    if emission:
+        m["vectors"] = [{"name": "_EmissionColor", "value": emission}]
+    return {"type": "MeshRenderer", "mesh": kind, "material": m}
+
+
+def template(comment, objects):
+    return {"comment": comment, "objects": objects}
+
+
+def health_bar(parent, height, width=1.0):
+    """A bar that faces the camera: green for the health left, dark red for the rest."""
+    return [
+        obj("health", [{"type": "HealthVisualizer", "healthBar": "#health-fill", "backgroundBar": "#health-back"}],
+            parent=parent, pos=[0, height, 0]),
+        obj("health-fill", parent="health", pos=[-width / 2, 0, 0]),
+        obj("health-fill-mesh", [mesh("Cube", [0.2, 0.9, 0.25], "health")], parent="health-fill",
+            pos=[width / 2, 0, 0], scale=[width, 0.12, 0.05]),
+        obj("health-back", parent="health", pos=[width / 2, 0, 0]),
+        obj("health-back-mesh", [mesh("Cube", [0.45, 0.05, 0.05], "health-lost")], parent="health-back",
+            pos=[-width / 2, 0, 0], scale=[width, 0.12, 0.05]),
+    ]
+
+
+# ---- shared assets -------------------------------------------------------------------------------------------
+
+def alignments():
+    write("assets/td/alignments/player.json", {"type": "SimpleAlignment", "comment": "Towers and home bases.",
+                                                "opponents": [ENEMY]})
+    write("assets/td/alignments/enemy.json", {"type": "SimpleAlignment", "comment": "The enemy agents.",
+                                               "opponents": [PLAYER]})
+
+
+def effects():
+    def particles(id_, color, count, life=0.5, speed=3.0, size=0.3):
+        return template("A pooled burst of particles that returns itself.", [
+            obj(id_, [{"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 0.2,
+                       "startLifetime": life, "startSpeed": speed, "startSize": size, "startColor": color,
+                       "emission": {"enabled": True, "rateOverTime": 0, "burstCount": count}},
+                      {"type": "Poolable", "initialPoolCapacity": 10},
+                      {"type": "SelfDestroyTimer", "time": life + 0.3}])])
+    write("prefabs/td/effects/spark.json", particles("spark", [1, 0.9, 0.4], 6))
+    write("prefabs/td/effects/blast.json", particles("blast", [1, 0.5, 0.1], 20, 0.7, 5, 0.5))
+    write("prefabs/td/effects/puff.json", particles("puff", [0.8, 0.2, 0.2], 12, 0.6, 2.5, 0.4))
+    write("prefabs/td/effects/frost.json", template("The ring shown on a slowed enemy.", [
+        obj("frost", [mesh("Cylinder", [0.5, 0.85, 1, 0.6], "frost"), {"type": "Poolable", "initialPoolCapacity": 10}],
+            scale=[1.1, 0.04, 1.1])]))
+    write("prefabs/td/effects/trail.json", template("A rocket's smoke trail; fades out after its rocket is gone.", [
+        obj("trail", [{"type": "TrailRenderer", "time": 0.4, "startWidth": 0.15, "endWidth": 0,
+                       "startColor": [1, 0.8, 0.5, 0.9], "endColor": [0.6, 0.6, 0.6, 0]},
+                      {"type": "PoolableEffect", "initialPoolCapacity": 20},
+                      {"type": "SelfDestroyTimer", "time": 0.5}])]))
+    write("prefabs/td/tile.json", template("One cell of a placement grid.", [
+        obj("tile", [mesh("Cube", [0.3, 0.8, 0.4, 0.35], "tile-empty"),
+                     {"type": "PlacementTile", "tileRenderer": "#tile/MeshRenderer",
+                      "emptyMaterial": {"name": "tile-empty", "color": [0.3, 0.8, 0.4, 0.35]},
+                      "filledMaterial": {"name": "tile-filled", "color": [0.35, 0.35, 0.4, 0.6]}}],
+            scale=[0.9, 0.02, 0.9])]))
+
+
+# ---- attacks -------------------------------------------------------------------------------------------------
+
+def attacks():
+    def hitscan(id_, damage, alignment, particles, capacity=10):
+        return template("A hit-scan strike.", [
+            obj(id_, [{"type": "HitscanAttack", "delay": 0.1},
+                      {"type": "Damager", "damage": damage, "alignment": alignment, "collisionParticles": particles},
+                      {"type": "Poolable", "initialPoolCapacity": capacity}])])
+    for lvl, dmg in enumerate([7, 12, 20], 1):
+        write(f"prefabs/td/attacks/laser_{lvl}.json", hitscan(f"laser-{lvl}", dmg, PLAYER, "%td/effects/spark"))
+    write("prefabs/td/attacks/enemy_bolt.json", hitscan("enemy-bolt", 6, ENEMY, "%td/effects/puff"))
+
+    def missile(id_, damage, speed, color, wobbling=False, capacity=20):
+        kind = "WobblingHomingProjectile" if wobbling else "HomingLinearProjectile"
+        return template("A homing missile.", [
+            obj(id_, [{"type": "Rigidbody", "useGravity": False, "mass": 0.2, "constraints": "FreezeRotation"},
+                      {"type": "SphereCollider", "radius": 0.2},
+                      {"type": kind, "startSpeed": speed, "acceleration": 4},
+                      {"type": "Damager", "damage": damage, "alignment": PLAYER, "collisionParticles": "%td/effects/spark"},
+                      {"type": "ProjectileEffect", "effectPrefab": "%td/effects/trail"},
+                      {"type": "SelfDestroyTimer", "time": 4},
+                      {"type": "Poolable", "initialPoolCapacity": capacity},
+                      {"type": "ContactDestroyer"}], layer=L_SHOT),
+            obj(id_ + "-mesh", [mesh("Capsule", color, "missile", [color[0] * 0.6, color[1] * 0.6, color[2] * 0.6, 1])],
+                parent=id_, rot=[90, 0, 0], scale=[0.18, 0.2, 0.18])])
+    write("prefabs/td/attacks/rocket_1.json", missile("rocket-1", 16, 10, [1, 0.55, 0.1]))
+    write("prefabs/td/attacks/rocket_2.json", missile("rocket-2", 26, 12, [1, 0.45, 0.1]))
+    write("prefabs/td/attacks/rocket_3.json", missile("rocket-3", 36, 13, [1, 0.3, 0.2], wobbling=True))
+    write("prefabs/td/attacks/super_missile.json", missile("super-missile", 45, 14, [1, 0.2, 0.9], wobbling=True, capacity=30))
+
+    def shell(id_, splash, radius, speed):
+        return template("A mortar shell that bursts where it lands.", [
+            obj(id_, [{"type": "Rigidbody", "useGravity": True, "mass": 0.5, "constraints": "FreezeRotation"},
+                      {"type": "SphereCollider", "radius": 0.25},
+                      {"type": "BallisticProjectile", "fireMode": "UseLaunchSpeed", "arcPreference": "PreferLow",
+                       "startSpeed": speed, "collisionIgnoreTime": 0.35},
+                      {"type": "Damager", "damage": 4, "alignment": PLAYER, "collisionParticles": "%td/effects/blast"},
+                      {"type": "SplashDamager", "attackRange": radius, "damageAmount": splash, "mask": ENEMY_MASK,
+                       "alignment": PLAYER},
+                      {"type": "SelfDestroyTimer", "time": 6},
+                      {"type": "Poolable", "initialPoolCapacity": 10},
+                      {"type": "ContactDestroyer"}], layer=L_SHOT),
+            obj(id_ + "-mesh", [mesh("Sphere", [0.15, 0.15, 0.18], "shell")], parent=id_, scale=[0.45, 0.45, 0.45])])
+    write("prefabs/td/attacks/shell_1.json", shell("shell-1", 14, 1.6, 13))
+    write("prefabs/td/attacks/shell_2.json", shell("shell-2", 22, 1.9, 14))
+    write("prefabs/td/attacks/shell_3.json", shell("shell-3", 32, 2.2, 15))
+
+
+# ---- towers --------------------------------------------------------------------------------------------------
+
+TOWERS = {
+    # name: (colour, [(cost, sell, health, description, upgrade text)...], footprint)
+    "Laser": ([0.2, 0.85, 1.0], [(60, 40, 60, "Hit-scan beam: never misses.", "Brighter beam."),
+                                 (50, 70, 80, "Hit-scan beam, stronger.", "Focused beam."),
+                                 (80, 120, 100, "Focused hit-scan beam.", "")], [1, 1]),
+    "Rocket": ([1.0, 0.55, 0.15], [(90, 60, 70, "Homing rockets lead their target.", "Faster rockets."),
+                                    (70, 110, 90, "Faster homing rockets.", "Wobbling swarm rockets."),
+                                    (110, 170, 110, "Swarm rockets that wobble, then strike.", "")], [1, 1]),
+    "Mortar": ([0.55, 0.5, 0.45], [(110, 70, 90, "Lobs shells that burst on a crowd.", "Wider bursts."),
+                                    (90, 130, 110, "Heavier shells.", "Widest bursts."),
+                                    (130, 200, 130, "The heaviest shells.", "")], [2, 2]),
+    "Frost": ([0.55, 0.8, 1.0], [(70, 45, 60, "Slows every enemy in range.", "Colder."),
+                                  (60, 80, 70, "Slows enemies more.", "Deep freeze."),
+                                  (80, 130, 80, "Slows enemies to a crawl.", "")], [1, 1]),
+    "Mint": ([1.0, 0.85, 0.2], [(80, 50, 50, "Mints coins while enemies are on the field.", "Mints faster."),
+                                 (80, 100, 60, "Mints more coins.", "Golden press."),
+                                 (100, 160, 70, "Mints the most coins.", "")], [1, 1]),
+    "Tempest": ([0.8, 0.3, 1.0], [(200, 100, 120, "Super tower: a storm of missiles for 20 s, then it is spent.", "Longer storm."),
+                                   (150, 150, 140, "A longer storm of missiles.", "Longest storm."),
+                                   (200, 220, 160, "The longest storm of missiles.", "")], [2, 2]),
+}
+
+
+def tower_level(name, lvl, colour, footprint):
+    key = name.lower()
+    lid = f"{key}-{lvl}"
+    fx, fz = footprint
+    scale = 0.75 + 0.12 * lvl
+    objects = []
+    comps = [{"type": "TowerLevel", "levelData": f"@td/towers/{key}_{lvl}"}]
+    body = []
+    targetter = None
+    if name == "Laser":
+        body = [obj(lid + "-base", [mesh("Cylinder", [0.3, 0.35, 0.4], "tower-base")], parent=lid, pos=[0, 0.3, 0],
+                    scale=[0.8 * scale, 0.3, 0.8 * scale]),
+                obj(lid + "-turret", parent=lid, pos=[0, 0.9, 0]),
+                obj(lid + "-head", [mesh("Sphere", colour, "laser-head", [0.1, 0.4, 0.5, 1])], parent=lid + "-turret",
+                    scale=[0.5 * scale, 0.5 * scale, 0.5 * scale]),
+                obj(lid + "-barrel", [mesh("Cube", [0.85, 0.95, 1.0], "laser-barrel")], parent=lid + "-turret",
+                    pos=[0, 0, 0.4], scale=[0.12, 0.12, 0.6]),
+                obj(lid + "-muzzle", parent=lid + "-turret", pos=[0, 0, 0.75])]
+        radius = [4.5, 5.0, 5.5][lvl - 1]
+        targetter = ("HitscanLauncher", f"%td/attacks/laser_{lvl}", [1.6, 2.2, 3.0][lvl - 1], False)
+    elif name == "Rocket":
+        body = [obj(lid + "-base", [mesh("Cube", [0.35, 0.3, 0.3], "tower-base")], parent=lid, pos=[0, 0.3, 0],
+                    scale=[0.8 * scale, 0.6, 0.8 * scale]),
+                obj(lid + "-turret", parent=lid, pos=[0, 0.85, 0]),
+                obj(lid + "-pod", [mesh("Cube", colour, "rocket-pod")], parent=lid + "-turret",
+                    scale=[0.6 * scale, 0.35, 0.5]),
+                obj(lid + "-tube-l", [mesh("Cylinder", [0.25, 0.25, 0.25], "tube")], parent=lid + "-turret",
+                    pos=[-0.18, 0.1, 0.3], rot=[90, 0, 0], scale=[0.15, 0.3, 0.15]),
+                obj(lid + "-tube-r", [mesh("Cylinder", [0.25, 0.25, 0.25], "tube")], parent=lid + "-turret",
+                    pos=[0.18, 0.1, 0.3], rot=[90, 0, 0], scale=[0.15, 0.3, 0.15]),
+                obj(lid + "-muzzle", parent=lid + "-turret", pos=[-0.18, 0.1, 0.7]),
+                obj(lid + "-muzzle2", parent=lid + "-turret", pos=[0.18, 0.1, 0.7])]
+        radius = [6.0, 6.5, 7.0][lvl - 1]
+        targetter = ("HomingLauncher", f"%td/attacks/rocket_{lvl}", [0.8, 1.0, 1.2][lvl - 1], False)
+    elif name == "Mortar":
+        body = [obj(lid + "-base", [mesh("Cylinder", colour, "mortar-base")], parent=lid, pos=[0, 0.35, 0],
+                    scale=[1.5 * scale, 0.35, 1.5 * scale]),
+                obj(lid + "-turret", parent=lid, pos=[0, 0.8, 0]),
+                obj(lid + "-barrel", [mesh("Cylinder", [0.2, 0.2, 0.22], "mortar-barrel")], parent=lid + "-turret",
+                    rot=[-50, 0, 0], scale=[0.45 * scale, 0.45, 0.45 * scale]),
+                obj(lid + "-muzzle", parent=lid + "-turret", pos=[0, 0.5, 0.3])]
+        radius = [8.0, 8.5, 9.0][lvl - 1]
+        targetter = ("BallisticLauncher", f"%td/attacks/shell_{lvl}", [0.5, 0.6, 0.7][lvl - 1], False)
+    elif name == "Frost":
+        body = [obj(lid + "-base", [mesh("Cylinder", [0.8, 0.9, 1.0], "frost-base")], parent=lid, pos=[0, 0.25, 0],
+                    scale=[0.8 * scale, 0.25, 0.8 * scale]),
+                obj(lid + "-crystal", [mesh("Cube", colour, "frost-crystal", [0.2, 0.35, 0.5, 1])], parent=lid,
+                    pos=[0, 1.0, 0], rot=[45, 45, 0], scale=[0.5 * scale, 0.5 * scale, 0.5 * scale])]
+        radius = [3.5, 4.0, 4.5][lvl - 1]
+        objects.append(obj(lid + "-range", [{"type": "SphereCollider", "isTrigger": True, "radius": radius},
+                                            {"type": "Targetter", "attachedCollider": f"#{lid}-range/SphereCollider"},
+                                            {"type": "SlowAffector", "towerTargetter": f"#{lid}-range/Targetter",
+                                             "slowFactor": [0.6, 0.5, 0.4][lvl - 1], "slowFxPrefab": "%td/effects/frost",
+                                             "description": "Slows enemies in range"}],
+                           parent=lid, layer=L_TRIGGER))
+    elif name == "Mint":
+        body = [obj(lid + "-base", [mesh("Cube", [0.5, 0.4, 0.2], "mint-base")], parent=lid, pos=[0, 0.3, 0],
+                    scale=[0.8 * scale, 0.6, 0.8 * scale]),
+                obj(lid + "-coin", [mesh("Cylinder", colour, "coin", [0.5, 0.4, 0.0, 1])], parent=lid,
+                    pos=[0, 1.0, 0], rot=[90, 0, 0], scale=[0.6 * scale, 0.05, 0.6 * scale])]
+        objects.append(obj(lid + "-press", [{"type": "CurrencyAffector", "description": "Produces coins",
+                                             "currencyGainer": {"constantCurrencyAddition": [5, 8, 12][lvl - 1],
+                                                                "constantCurrencyGainRate": 0.5}}], parent=lid))
+    elif name == "Tempest":
+        body = [obj(lid + "-base", [mesh("Cylinder", [0.25, 0.15, 0.3], "tempest-base")], parent=lid, pos=[0, 0.4, 0],
+                    scale=[1.6 * scale, 0.4, 1.6 * scale]),
+                obj(lid + "-turret", parent=lid, pos=[0, 1.2, 0]),
+                obj(lid + "-orb", [mesh("Sphere", colour, "tempest-orb", [0.5, 0.2, 0.6, 1])], parent=lid + "-turret",
+                    scale=[0.9 * scale, 0.9 * scale, 0.9 * scale]),
+                obj(lid + "-muzzle", parent=lid + "-turret", pos=[0, 0.6, 0.3])]
+        radius = [7.0, 7.5, 8.0][lvl - 1]
+        targetter = ("SuperTowerLauncher", "%td/attacks/super_missile", [3.0, 3.5, 4.0][lvl - 1], True)
+    if targetter:
+        launcher, attack, rate, multi = targetter
+        muzzles = [f"#{o['id']}" for o in body if "muzzle" in o["id"]]
+        launcher_comp = {"type": launcher}
+        if launcher == "SuperTowerLauncher":
+            launcher_comp.update({"towerLifeSpan": [20, 25, 30][lvl - 1],
+                                  "death": [{"target": f"#{lid}/TowerLevel", "method": "Kill"}]})
+        objects.append(obj(lid + "-range", [{"type": "SphereCollider", "isTrigger": True, "radius": radius},
+                                            {"type": "Targetter", "attachedCollider": f"#{lid}-range/SphereCollider",
+                                             "turret": f"#{lid}-turret", "searchRate": 0.1,
+                                             "turretXRotationRange": [-30, 60]},
+                                            {"type": "AttackAffector", "towerTargetter": f"#{lid}-range/Targetter",
+                                             "projectile": attack, "projectilePoints": muzzles, "fireRate": rate,
+                                             "isMultiAttack": multi, "epicenter": f"#{lid}",
+                                             "radiusEffectColor": colour + [0.25], "description": "Attacks enemies"},
+                                            launcher_comp], parent=lid, layer=L_TRIGGER))
+    write(f"prefabs/td/towers/{key}_{lvl}.json", template(f"{name}, level {lvl}.", [obj(lid, comps)] + body + objects))
+
+
+def towers():
+    for name, (colour, levels, footprint) in TOWERS.items():
+        key = name.lower()
+        for lvl, (cost, sell, hp, desc, up) in enumerate(levels, 1):
+            write(f"assets/td/towers/{key}_{lvl}.json",
+                  {"type": "TowerLevelData", "description": desc, "upgradeDescription": up, "cost": cost, "sell": sell,
+                   "maxHealth": hp, "startingHealth": hp, "icon": f"td/{key}"})
+            tower_level(name, lvl, colour, footprint)
+        fx, fz = footprint
+        size = [fx * 1.5 * 0.8, 1.5, fz * 1.5 * 0.8]
+        write(f"prefabs/td/towers/{key}.json", template(f"The {name} tower.", [
+            obj(key, [{"type": "Tower", "towerName": name, "dimensions": footprint, "enemyLayerMask": ENEMY_MASK,
+                       "levels": [f"%td/towers/{key}_{i}" for i in (1, 2, 3)],
+                       "configuration": {"maxHealth": levels[0][2], "startingHealth": levels[0][2], "alignment": PLAYER}},
+                      {"type": "BoxCollider", "size": size, "center": [0, 0.75, 0]},
+                      {"type": "NavMeshObstacle", "size": [fx * 1.5, 2, fz * 1.5], "center": [0, 1, 0]}],
+                layer=L_TOWER)] + health_bar(key, 2.0, 1.0 * fx)))
+    write("assets/td/towers/library.json", {"type": "TowerLibrary", "comment": "Every tower of the game, in sidebar order.",
+                                            "configurations": [f"%td/towers/{k.lower()}" for k in TOWERS]})
+
+
+# ---- enemies -------------------------------------------------------------------------------------------------
+
+def enemies():
+    def agent(id_, kind, hp, speed, damage, loot, body, extra=(), collider_y=0.6, capacity=20):
+        comps = [{"type": kind, "configuration": {"maxHealth": hp, "startingHealth": hp, "alignment": ENEMY},
+                  "appliedEffectOffset": [0, 0.05, 0]},
+                 {"type": "NavMeshAgent", "speed": speed, "radius": 0.4, "height": 1.5, "stoppingDistance": 0.6,
+                  "acceleration": 12, "angularSpeed": 360},
+                 {"type": "CapsuleCollider", "radius": 0.4, "height": 1.2, "center": [0, collider_y, 0]},
+                 {"type": "DamageCollider"},
+                 {"type": "HomeBaseAttacker", "homeBaseAttackChargeTime": 0.5},
+                 {"type": "Damager", "damage": damage, "alignment": ENEMY},
+                 {"type": "LootDrop", "lootDropped": loot},
+                 {"type": "DeathEffect", "deathParticleSystemPrefab": "%td/effects/blast", "deathEffectOffset": [0, collider_y, 0]},
+                 {"type": "Poolable", "initialPoolCapacity": capacity}]
+        return template(f"The {id_} enemy.", [obj(id_, comps, layer=L_ENEMY)] + body + list(extra) +
+                        health_bar(id_, collider_y + 1.0, 0.9))
+    walker_body = [obj("walker-body", [mesh("Capsule", [0.85, 0.2, 0.2], "walker")], parent="walker", pos=[0, 0.6, 0],
+                       scale=[0.7, 0.6, 0.7]),
+                   obj("walker-eye", [mesh("Sphere", [1, 0.95, 0.6], "eye", [0.5, 0.45, 0.2, 1])], parent="walker",
+                       pos=[0, 0.9, 0.28], scale=[0.25, 0.18, 0.18])]
+    write("prefabs/td/enemies/walker.json", agent("walker", "WalkingAgent", 60, 2.4, 10, 8, walker_body))
+    attacker_body = [obj("attacker-body", [mesh("Cube", [0.95, 0.45, 0.1], "attacker")], parent="attacker",
+                         pos=[0, 0.55, 0], scale=[0.75, 0.8, 0.75]),
+                     obj("attacker-horn", [mesh("Cylinder", [0.25, 0.2, 0.15], "horn")], parent="attacker",
+                         pos=[0, 1.1, 0.2], rot=[60, 0, 0], scale=[0.15, 0.3, 0.15])]
+    attacker_gun = [obj("attacker-gun", [{"type": "SphereCollider", "isTrigger": True, "radius": 2.5},
+                                         {"type": "Targetter", "attachedCollider": "#attacker-gun/SphereCollider",
+                                          "searchRate": 0.2},
+                                         {"type": "AttackAffector", "towerTargetter": "#attacker-gun/Targetter",
+                                          "projectile": "%td/attacks/enemy_bolt", "projectilePoints": ["#attacker-gun"],
+                                          "fireRate": 1.2, "enabled": False},
+                                         {"type": "HitscanLauncher"}], parent="attacker", pos=[0, 0.8, 0],
+                        layer=L_TRIGGER)]
+    write("prefabs/td/enemies/attacker.json",
+          agent("attacker", "AttackingAgent", 110, 2.0, 15, 14, attacker_body, attacker_gun))
+    flier_body = [obj("flier-body", [mesh("Sphere", [0.6, 0.25, 0.85], "flier")], parent="flier", pos=[0, 1.6, 0],
+                      scale=[0.6, 0.45, 0.8]),
+                  obj("flier-wing-l", [mesh("Cube", [0.45, 0.15, 0.7], "wing")], parent="flier", pos=[-0.55, 1.65, 0],
+                      rot=[0, 0, 20], scale=[0.7, 0.05, 0.45]),
+                  obj("flier-wing-r", [mesh("Cube", [0.45, 0.15, 0.7], "wing")], parent="flier", pos=[0.55, 1.65, 0],
+                      rot=[0, 0, -20], scale=[0.7, 0.05, 0.45])]
+    write("prefabs/td/enemies/flier.json", agent("flier", "FlyingAgent", 45, 3.0, 8, 10, flier_body, collider_y=1.6))
+    for id_, desc in (("walker", "Walks the path to your base."), ("attacker", "Attacks towers that block its way."),
+                      ("flier", "Flies straight over towers that block its way.")):
+        write(f"assets/td/agents/{id_}.json", {"type": "AgentConfiguration", "agentName": id_.capitalize(),
+                                               "agentDescription": desc, "agentPrefab": f"%td/enemies/{id_}"})
+
+
+# ---- levels --------------------------------------------------------------------------------------------------
+
+def rect_area(w, d):
+    """Two triangles covering a w x d rectangle centred on the node (local space)."""
+    a, b, c, e = [-w / 2, 0, -d / 2], [w / 2, 0, -d / 2], [w / 2, 0, d / 2], [-w / 2, 0, d / 2]
+    return {"triangles": [{"v0": a, "v1": b, "v2": c}, {"v0": a, "v1": c, "v2": e}]}
+
+
+def node(id_, pos, selector=None, links=(), weight=1, area=(2.5, 2.5)):
+    comps = [{"type": "BoxCollider", "isTrigger": True, "size": [3, 4, 3], "center": [0, 2, 0]},
+             {"type": "Node", "areaMesh": f"#{id_}/AreaMeshCreator", "weight": weight},
+             {"type": "AreaMeshCreator", "meshObject": rect_area(*area)}]
+    if selector:
+        comps.append({"type": selector, "linkedNodes": [f"#{l}" for l in links]})
+    return obj(id_, comps, pos=pos, layer=L_TRIGGER)
+
+
+def home_base(id_, pos, hp):
+    return [obj(id_, [{"type": "BoxCollider", "isTrigger": True, "size": [3, 4, 3], "center": [0, 2, 0]},
+                      {"type": "Node"},
+                      {"type": "PlayerHomeBase", "configuration": {"maxHealth": hp, "startingHealth": hp, "alignment": PLAYER},
+                       "chargePfx": f"#{id_}-charge/ParticleSystem", "attackPfx": f"#{id_}-hit/ParticleSystem"}],
+                pos=pos, layer=L_TRIGGER),
+            obj(id_ + "-keep", [mesh("Cube", [0.25, 0.45, 0.85], "home-base")], parent=id_, pos=[0, 1.0, 0],
+                scale=[2.2, 2.0, 2.2]),
+            obj(id_ + "-roof", [mesh("Cylinder", [0.9, 0.8, 0.3], "home-roof")], parent=id_, pos=[0, 2.2, 0],
+                scale=[1.8, 0.3, 1.8]),
+            obj(id_ + "-charge", [{"type": "ParticleSystem", "playOnAwake": False, "startColor": [1, 0.3, 0.2],
+                                   "emission": {"rateOverTime": 20}}], parent=id_, pos=[0, 1, 0]),
+            obj(id_ + "-hit", [{"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 0.2,
+                                "startColor": [1, 0.9, 0.3], "emission": {"rateOverTime": 0, "burstCount": 15}}],
+                parent=id_, pos=[0, 2, 0]),
+            obj(id_ + "-health", [{"type": "HealthVisualizer", "damageableBehaviour": f"#{id_}/PlayerHomeBase",
+                                   "healthBar": f"#{id_}-hfill", "backgroundBar": f"#{id_}-hback", "showWhenFull": True}],
+                parent=id_, pos=[0, 3.2, 0]),
+            obj(id_ + "-hfill", parent=id_ + "-health", pos=[-1.25, 0, 0]),
+            obj(id_ + "-hfill-mesh", [mesh("Cube", [0.2, 0.9, 0.25], "health")], parent=id_ + "-hfill",
+                pos=[1.25, 0, 0], scale=[2.5, 0.25, 0.05]),
+            obj(id_ + "-hback", parent=id_ + "-health", pos=[1.25, 0, 0]),
+            obj(id_ + "-hback-mesh", [mesh("Cube", [0.45, 0.05, 0.05], "health-lost")], parent=id_ + "-hback",
+                pos=[-1.25, 0, 0], scale=[2.5, 0.25, 0.05])]
+
+
+def grid(id_, pos, dims, size=1.5):
+    return obj(id_, [{"type": "BoxCollider", "isTrigger": True},
+                     {"type": "TowerPlacementGrid", "dimensions": dims, "gridSize": size,
+                      "placementTilePrefabMobile": "%td/tile"}], pos=pos, layer=L_GRID)
+
+
+def wall(id_, pos, size, colour=(0.45, 0.4, 0.35)):
+    return obj(id_, [{"type": "BoxCollider", "size": [1, 1, 1]}, mesh("Cube", list(colour), "wall")], pos=pos, scale=size)
+
+
+def waves(spec):
+    """spec: list of (kind, timeToNextWave or None, [(agent, delay, start node), ...])."""
+    objects, refs = [], []
+    for i, (kind, time, instructions) in enumerate(spec, 1):
+        comp = {"type": kind, "spawnInstructions": [{"agentConfiguration": f"@td/agents/{a}", "delayToSpawn": d,
+                                                     "startingNode": f"#{n}"} for a, d, n in instructions]}
+        if time is not None:
+            comp["timeToNextWave"] = time
+        objects.append(obj(f"wave{i}", [comp], parent="level"))
+        refs.append(f"#wave{i}/Wave")
+    return objects, refs
+
+
+def level(name, comment, extent, ground_colour, camera, nodes, bases, grids, walls, wave_spec, currency, income):
+    wave_objects, wave_refs = waves(wave_spec)
+    w, d = extent
+    objects = [
+        obj("level", [{"type": "LevelManager", "towerLibrary": "@td/towers/library", "startingCurrency": currency,
+                       "currencyGainer": {"constantCurrencyAddition": income[0], "constantCurrencyGainRate": income[1]},
+                       "homeBases": [f"#{b[0]}/PlayerHomeBase" for b in bases],
+                       "environmentColliders": ["#ground/BoxCollider"] + [f"#{x['id']}/BoxCollider" for x in walls]},
+                      {"type": "WaveManager", "waves": wave_refs},
+                      {"type": "LayerCollisionSettings", "ignoredPairs": IGNORED},
+                      {"type": "NavMeshSettings", "walkableLayers": 1 << L_GROUND, "agentRadius": 0.4, "cellSize": 0.25}]),
+        obj("pools", [{"type": "PoolManager"}]),
+        obj("camera", [{"type": "Camera", "fieldOfView": 55, "farClipPlane": 300, "backgroundColor": [0.5, 0.7, 0.9]}],
+            name="Main Camera", tag="MainCamera", pos=camera[0], rot=camera[1]),
+        obj("ground", [{"type": "BoxCollider", "size": [w, 1, d]}, mesh("Cube", ground_colour, "ground")],
+            pos=[0, -0.5, 0], scale=[1, 1, 1]),
+    ] + wave_objects
+    # The ground's mesh is a unit cube: scale a child so the collider keeps its own size.
+    objects[3]["components"][1] = {"type": "BoxCollider", "size": [w, 1, d]} if False else objects[3]["components"][1]
+    objects[3] = obj("ground", [{"type": "BoxCollider", "size": [w, 1, d]}], pos=[0, -0.5, 0])
+    objects.insert(4, obj("ground-mesh", [mesh("Cube", ground_colour, "ground")], parent="ground", scale=[w, 1, d]))
+    for n in nodes:
+        objects.append(node(*n[:2], **n[2]) if len(n) > 2 else node(*n))
+    for b in bases:
+        objects += home_base(*b)
+    objects += grids + walls
+    path = os.path.join(DATA, "scenes", name + ".json")
+    kept = []
+    mine = {o["id"] for o in objects}
+    if os.path.exists(path):
+        with open(path) as f:
+            old = json.load(f)
+        generated = set(old.get("generated", {}).get("ids", [])) if isinstance(old.get("generated"), dict) else set()
+        kept = [o for o in old.get("objects", []) if o.get("id") not in mine and o.get("id") not in generated
+                and not o.get("id", "").startswith(GENERATED_PREFIXES)]
+    write(f"scenes/{name}.json", {"comment": comment, "objects": objects + kept})
+
+
+GENERATED_PREFIXES = ("wave", "node-", "base", "grid", "wall")
+
+
+def defence1():
+    level("Defence1", "Defence1: one road that forks to two home bases; hold both.", (30, 50), [0.36, 0.55, 0.3],
+          ([0, 34, -30], [52, 0, 0]),
+          nodes=[("node-start", [0, 0, 22], {"selector": "FixedNodeSelector", "links": ["node-mid"]}),
+                 ("node-mid", [0, 0, 6], {"selector": "FixedNodeSelector", "links": ["node-fork"]}),
+                 ("node-fork", [0, 0, -8], {"selector": "FixedNodeSelector", "links": ["base-left", "base-right"]})],
+          bases=[("base-left", [-9, 0, -20], 100), ("base-right", [9, 0, -20], 100)],
+          grids=[grid("grid-west", [-9, 0, -6], [4, 14]), grid("grid-east", [3, 0, -6], [4, 14])],
+          walls=[],
+          wave_spec=[("Wave", None, [("walker", 1, "node-start"), ("walker", 1.5, "node-start"), ("walker", 1.5, "node-start"),
+                                     ("walker", 1.5, "node-start"), ("walker", 1.5, "node-start")]),
+                     ("TimedWave", 14, [("walker", 1, "node-start"), ("flier", 1.5, "node-start"), ("walker", 1.2, "node-start"),
+                                        ("walker", 1.2, "node-start"), ("flier", 1.2, "node-start"), ("walker", 1.2, "node-start")]),
+                     ("Wave", None, [("attacker", 2, "node-start"), ("walker", 1, "node-start"), ("walker", 0, "node-start"),
+                                     ("flier", 1.5, "node-start"), ("attacker", 1.5, "node-start"), ("walker", 1, "node-start"),
+                                     ("walker", 1, "node-start"), ("flier", 1, "node-start")])],
+          currency=320, income=(5, 1))
+
+
+def main():
+    alignments()
+    effects()
+    attacks()
+    towers()
+    enemies()
+    defence1()
+
+
+if __name__ == "__main__":
+    main()

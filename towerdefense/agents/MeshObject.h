@@ -1,0 +1,42 @@
+#pragma once
+// The triangles of a node's area in the area's local space, and uniform random points over them.
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+namespace TowerDefense::Agents {
+
+struct Triangle {
+    engine::Vector3 v0, v1, v2;
+    float area = 0;  // by Heron's formula from the side lengths, computed when the triangle is read or built
+
+    Triangle() = default;
+    Triangle(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c);
+    static float HeronArea(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c);
+};
+
+struct MeshObject {
+    std::vector<Triangle> triangles;
+    float completeArea = 0;  // the sum of the triangles' areas
+
+    MeshObject() = default;
+    explicit MeshObject(std::vector<Triangle> tris);
+    void RecomputeArea();
+    // A triangle chosen by area, then a uniform point inside it. Throws for a mesh without area.
+    engine::Vector3 RandomPointInMesh() const;
+};
+
+}  // namespace TowerDefense::Agents
+
+namespace engine {
+template <>
+struct Codec<TowerDefense::Agents::Triangle> {
+    static void Read(TowerDefense::Agents::Triangle& v, const Json& j, ReadContext& ctx);
+    static Json Write(const TowerDefense::Agents::Triangle& v, WriteContext& ctx);
+};
+template <>
+struct Codec<TowerDefense::Agents::MeshObject> {
+    static void Read(TowerDefense::Agents::MeshObject& v, const Json& j, ReadContext& ctx);
+    static Json Write(const TowerDefense::Agents::MeshObject& v, WriteContext& ctx);
+};
+}  // namespace engine

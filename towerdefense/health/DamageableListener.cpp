@@ -1,0 +1,41 @@
+#include "towerdefense/health/DamageableListener.h"
+
+namespace Core::Health {
+
+void DamageableListener::OnCreate() {
+    if (!damageableBehaviour) damageableBehaviour = engine::Ref<DamageableBehaviour>(GetComponent<DamageableBehaviour>());
+}
+
+void DamageableListener::OnEnable() {
+    if (!damageableBehaviour) return;
+    Damageable& record = damageableBehaviour->configuration;
+    record.died.Subscribe(this, &DamageableListener::OnDied);
+    record.reachedMaxHealth.Subscribe(this, &DamageableListener::OnReachedMaxHealth);
+    record.healed.Subscribe(this, &DamageableListener::OnHealed);
+    record.damaged.Subscribe(this, &DamageableListener::OnDamaged);
+    record.healthChanged.Subscribe(this, &DamageableListener::OnHealthChanged);
+    damageableBehaviour->hit.Subscribe(this, &DamageableListener::OnHit);
+}
+
+void DamageableListener::OnDisable() {
+    if (!damageableBehaviour) return;
+    Damageable& record = damageableBehaviour->configuration;
+    record.died.Unsubscribe(this, &DamageableListener::OnDied);
+    record.reachedMaxHealth.Unsubscribe(this, &DamageableListener::OnReachedMaxHealth);
+    record.healed.Unsubscribe(this, &DamageableListener::OnHealed);
+    record.damaged.Unsubscribe(this, &DamageableListener::OnDamaged);
+    record.healthChanged.Unsubscribe(this, &DamageableListener::OnHealthChanged);
+    damageableBehaviour->hit.Unsubscribe(this, &DamageableListener::OnHit);
+}
+
+BW_COMPONENT(DamageableListener, "DamageableListener") {
+    t.Setting("damageableBehaviour", &DamageableListener::damageableBehaviour);
+    t.Setting("damaged", &DamageableListener::damaged);
+    t.Setting("healed", &DamageableListener::healed);
+    t.Setting("died", &DamageableListener::died);
+    t.Setting("reachedMaxHealth", &DamageableListener::reachedMaxHealth);
+    t.Setting("healthChanged", &DamageableListener::healthChanged);
+    t.Setting("hit", &DamageableListener::hit);
+}
+
+}  // namespace Core::Health

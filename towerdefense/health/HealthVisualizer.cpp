@@ -1,0 +1,51 @@
+#include "towerdefense/health/HealthVisualizer.h"
+
+#include "platform/render/Camera.h"
+
+namespace Core::Health {
+
+void HealthVisualizer::OnCreate() {
+    if (!damageableBehaviour) damageableBehaviour = engine::Ref<DamageableBehaviour>(GetComponentInParent<DamageableBehaviour>());
+    if (damageableBehaviour)
+        damageableBehaviour->configuration.healthChanged.Subscribe(this, &HealthVisualizer::OnHealthChanged);
+}
+
+void HealthVisualizer::OnEnable() {
+    if (damageableBehaviour) UpdateHealth(damageableBehaviour->configuration.normalisedHealth());
+}
+
+void HealthVisualizer::OnDestroy() {
+    if (damageableBehaviour)
+        damageableBehaviour->configuration.healthChanged.Unsubscribe(this, &HealthVisualizer::OnHealthChanged);
+}
+
+void HealthVisualizer::OnHealthChanged(HealthChangeInfo info) {
+    if (info.damageable) UpdateHealth(info.damageable->normalisedHealth());
+}
+
+void HealthVisualizer::UpdateHealth(float normalizedHealth) {
+    const float h = engine::Mathf::Clamp01(normalizedHealth);
+    if (healthBar) healthBar->SetLocalScale({h, 1, 1});
+    if (backgroundBar) backgroundBar->SetLocalScale({1 - h, 1, 1});
+    SetVisible(normalizedHealth < 1 || showWhenFull);
+}
+
+void HealthVisualizer::SetVisible(bool visible) {
+    if (healthBar && healthBar->gameObject().activeSelf() != visible) healthBar->gameObject().SetActive(visible);
+    if (backgroundBar && backgroundBar->gameObject().activeSelf() != visible) backgroundBar->gameObject().SetActive(visible);
+}
+
+void HealthVisualizer::OnLateUpdate() {
+    if (!m_CameraToFace) m_CameraToFace = engine::Ref<engine::Camera>(engine::Camera::main());
+    if (!m_CameraToFace) return;
+    transform().SetRotation(m_CameraToFace->transform().rotation());
+}
+
+BW_COMPONENT(HealthVisualizer, "HealthVisualizer") {
+    t.Setting("damageableBehaviour", &HealthVisualizer::damageableBehaviour);
+    t.Setting("healthBar", &HealthVisualizer::healthBar);
+    t.Setting("backgroundBar", &HealthVisualizer::backgroundBar);
+    t.Setting("showWhenFull", &HealthVisualizer::showWhenFull);
+}
+
+}  // namespace Core::Health

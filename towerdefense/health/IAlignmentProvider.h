@@ -1,0 +1,13 @@
+#pragma once
+// Who may harm whom: an alignment answers whether damage from it may hurt another alignment.
+#include "core/pools/SerializableInterface.h"
+
+namespace Core::Health {
+
+class IAlignmentProvider : public virtual Core::Utilities::ISerializableInterface {
+public:
+    // `other` may be null: a target without an alignment can be harmed by everything.
+    virtual bool CanHarm(const IAlignmentProvider* other) const = 0;
+};
+
+}  // namespace Core::Health

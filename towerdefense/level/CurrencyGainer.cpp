@@ -1,0 +1,60 @@
+#include "towerdefense/level/CurrencyGainer.h"
+
+#include "core/collections/Errors.h"
+
+namespace Core::Economy {
+
+void CurrencyGainer::Initialize(Currency* currencyController, int gainAddition, float gainRate) {
+    constantCurrencyAddition = gainAddition;
+    constantCurrencyGainRate = gainRate;
+    m_Currency = currencyController;
+    UpdateGainRate(constantCurrencyGainRate);
+}
+
+void CurrencyGainer::Initialize(Currency* currencyController) {
+    m_Currency = currencyController;
+    UpdateGainRate(constantCurrencyGainRate);
+}
+
+void CurrencyGainer::UpdateGainRate(float currencyGainRate) {
+    constantCurrencyGainRate = currencyGainRate;
+    if (currencyGainRate < 0)
+        throw Core::Utilities::ArgumentError(
+            "currencyGainRate", "Specified argument was out of the range of valid values. (Parameter 'currencyGainRate')");
+    // A rate of 0 gives an infinite interval: the timer never elapses.
+    const float interval = 1.0f / currencyGainRate;
+    if (m_GainTimer) m_GainTimer->SetTime(interval);
+    else m_GainTimer = std::make_unique<Core::Utilities::RepeatingTimer>(interval, [this] { ConstantGain(); });
+}
+
+void CurrencyGainer::Tick(float deltaTime) {
+    if (m_GainTimer) m_GainTimer->Tick(deltaTime);
+}
+
+void CurrencyGainer::ConstantGain() {
+    const int previous = m_Currency ? m_Currency->currentCurrency() : 0;
+    if (m_Currency && constantCurrencyAddition != 0) m_Currency->AddCurrency(constantCurrencyAddition);
+    const int current = m_Currency ? m_Currency->currentCurrency() : 0;
+    currencyChanged.Raise(CurrencyChangeInfo(previous, current));
+}
+
+BW_RECORD(CurrencyGainer, "CurrencyGainer") {
+    t.Setting("constantCurrencyAddition", &CurrencyGainer::constantCurrencyAddition);
+    t.Setting("constantCurrencyGainRate", &CurrencyGainer::constantCurrencyGainRate);
+}
+
+}  // namespace Core::Economy
+
+namespace engine {
+
+void Codec<Core::Economy::CurrencyGainer>::Read(Core::Economy::CurrencyGainer& v, const Json& j, ReadContext& ctx) {
+    detail::ReadRecord(*Registry::Find(typeid(Core::Economy::CurrencyGainer)), &v, j, ctx);
+    if (v.constantCurrencyGainRate < 0)
+        throw SettingError("constantCurrencyGainRate: a gain rate (gains per second) must not be negative");
+}
+
+Json Codec<Core::Economy::CurrencyGainer>::Write(const Core::Economy::CurrencyGainer& v, WriteContext& ctx) {
+    return detail::WriteRecord(*Registry::Find(typeid(Core::Economy::CurrencyGainer)), &v, ctx);
+}
+
+}  // namespace engine

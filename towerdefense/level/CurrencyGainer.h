@@ -1,0 +1,44 @@
+#pragma once
+// Passive income: adds constantCurrencyAddition to a currency at constantCurrencyGainRate gains per second of
+// time ticked by its owner (at most one gain per tick). A rate of 0 pays nothing; a negative rate is an error
+// (at run time ArgumentError for "currencyGainRate"; in a scene or template file a load error).
+#include <memory>
+
+#include "core/economy/Currency.h"
+#include "core/utilities/Timer.h"
+#include "platform/engine/Engine.h"
+#include "towerdefense/level/CurrencyChangeInfo.h"
+
+namespace Core::Economy {
+
+class CurrencyGainer {
+public:
+    int constantCurrencyAddition = 0;
+    float constantCurrencyGainRate = 0;
+
+    // Raised at every gain, also when the addition is 0.
+    engine::Event<CurrencyChangeInfo> currencyChanged;
+
+    Currency* currency() const { return m_Currency; }
+
+    void Initialize(Currency* currencyController, int gainAddition, float gainRate);
+    void Initialize(Currency* currencyController);
+    // Keeps the time already accumulated when the timer exists.
+    void UpdateGainRate(float currencyGainRate);
+    void Tick(float deltaTime);
+    void ConstantGain();
+
+private:
+    Currency* m_Currency = nullptr;
+    std::unique_ptr<Core::Utilities::RepeatingTimer> m_GainTimer;
+};
+
+}  // namespace Core::Economy
+
+namespace engine {
+template <>
+struct Codec<Core::Economy::CurrencyGainer> {
+    static void Read(Core::Economy::CurrencyGainer& v, const Json& j, ReadContext& ctx);
+    static Json Write(const Core::Economy::CurrencyGainer& v, WriteContext& ctx);
+};
+}  // namespace engine

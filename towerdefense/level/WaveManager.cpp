@@ -1,0 +1,50 @@
+#include "towerdefense/level/WaveManager.h"
+
+#include "core/collections/IListExtensions.h"
+
+namespace TowerDefense::Level {
+
+float WaveManager::waveProgress() const {
+    if (m_CurrentIndex < 0 || m_CurrentIndex >= static_cast<int>(waves.size())) return 0;
+    const engine::Ref<Wave>& wave = waves[static_cast<std::size_t>(m_CurrentIndex)];
+    return wave ? wave->progress() : 0;
+}
+
+void WaveManager::OnCreate() {
+    if (startWavesOnAwake) StartWaves();
+}
+
+void WaveManager::StartWaves() {
+    if (waves.empty()) {
+        engine::Log::Warning("[LEVEL] No Waves on wave manager. Calling spawningCompleted");
+        SafelyCallSpawningCompleted();
+        return;
+    }
+    InitCurrentWave();
+}
+
+void WaveManager::InitCurrentWave() {
+    const engine::Ref<Wave>& wave = waves[static_cast<std::size_t>(m_CurrentIndex)];
+    if (!wave) throw engine::MissingReferenceError(engine::Str("WaveManager: wave ", m_CurrentIndex, " is empty"));
+    wave->waveCompleted.Subscribe(this, &WaveManager::NextWave);
+    wave->Init();
+    waveChanged.Raise();
+}
+
+void WaveManager::NextWave() {
+    if (const engine::Ref<Wave>& wave = waves[static_cast<std::size_t>(m_CurrentIndex)])
+        wave->waveCompleted.Unsubscribe(this, &WaveManager::NextWave);
+    if (Core::Utilities::IListExtensions::Next(waves, m_CurrentIndex, false)) InitCurrentWave();
+    else SafelyCallSpawningCompleted();
+}
+
+BW_COMPONENT(WaveManager, "WaveManager") {
+    t.Setting("waves", &WaveManager::waves);
+    t.Setting("startWavesOnAwake", &WaveManager::startWavesOnAwake);
+    t.Property("waveNumber", &WaveManager::waveNumber);
+    t.Property("totalWaves", &WaveManager::totalWaves);
+    t.Property("waveProgress", &WaveManager::waveProgress);
+    t.Method("StartWaves", &WaveManager::StartWaves);
+}
+
+}  // namespace TowerDefense::Level

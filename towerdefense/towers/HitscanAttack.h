@@ -1,0 +1,31 @@
+#pragma once
+// A hit that lands `delay` seconds (at least 0.1) after its launch wherever the enemy then is: it returns its
+// object to the pool, shows the damager's impact particles on the enemy and deals the damager's damage.
+#include <memory>
+
+#include "core/utilities/Timer.h"
+#include "towerdefense/health/Damager.h"
+#include "towerdefense/health/Targetable.h"
+
+namespace TowerDefense::Towers {
+
+class HitscanAttack : public engine::Component {
+public:
+    float delay = 0;
+
+    void AttackEnemy(engine::Vector3 origin, Core::Health::Targetable* enemy);
+    void OnCreate() override;
+    void OnUpdate() override;
+
+protected:
+    void DealDamage();
+
+    std::unique_ptr<Core::Utilities::Timer> m_Timer;
+    engine::Ref<Core::Health::Targetable> m_Enemy;
+    engine::Ref<Core::Health::Damager> m_Damager;
+    engine::Vector3 m_Origin;
+    bool m_PauseTimer = false;
+    bool m_Elapsed = false;
+};
+
+}  // namespace TowerDefense::Towers

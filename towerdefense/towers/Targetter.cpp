@@ -1,0 +1,159 @@
+#include "towerdefense/towers/Targetter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace TowerDefense::Towers {
+
+namespace {
+float TargetterWrap180(float angle) {
+    angle = std::fmod(angle, 360.0f);
+    if (angle < -180) angle += 360;
+    else if (angle > 180) angle -= 360;
+    return angle;
+}
+}  // namespace
+
+float Targetter::effectRadius() const {
+    const engine::Collider* c = attachedCollider.get();
+    if (auto* sphere = dynamic_cast<const engine::SphereCollider*>(c)) return sphere->radius;
+    if (auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(c)) return capsule->radius;
+    return 0;
+}
+
+bool Targetter::IsTargetableValid(const Core::Health::Targetable* targetable) const {
+    if (!targetable) return false;
+    const Core::Health::IAlignmentProvider* targetAlignment = targetable->alignmentProvider();
+    if (!targetAlignment || !alignment) return true;
+    return alignment->CanHarm(targetAlignment);
+}
+
+void Targetter::ResetTargetter() {
+    m_TargetsInRange.clear();
+    m_CurrrentTargetable.Reset();
+    targetEntersRange.Clear();
+    targetExitsRange.Clear();
+    acquiredTarget.Clear();
+    lostTarget.Clear();
+    if (turret) turret->SetLocalRotation(engine::Quaternion::identity());
+}
+
+void Targetter::OnTriggerEnter(engine::Collider& other) {
+    auto* targetable = other.GetComponent<Core::Health::Targetable>();
+    if (!IsTargetableValid(targetable)) return;
+    targetable->removed.Subscribe(this, &Targetter::OnTargetRemoved);
+    m_TargetsInRange.emplace_back(targetable);
+    targetEntersRange.Raise(targetable);
+}
+
+void Targetter::OnTriggerExit(engine::Collider& other) {
+    auto* targetable = other.GetComponent<Core::Health::Targetable>();
+    if (!IsTargetableValid(targetable)) return;
+    auto it = std::find_if(m_TargetsInRange.begin(), m_TargetsInRange.end(),
+                           [targetable](const engine::Ref<Core::Health::Targetable>& t) { return t.get() == targetable; });
+    if (it != m_TargetsInRange.end()) m_TargetsInRange.erase(it);
+    targetExitsRange.Raise(targetable);
+    if (targetable == m_CurrrentTargetable.get()) OnTargetRemoved(targetable);
+    else targetable->removed.Unsubscribe(this, &Targetter::OnTargetRemoved);
+}
+
+void Targetter::OnTargetRemoved(Core::Health::DamageableBehaviour* target) {
+    if (!target) return;
+    target->removed.Unsubscribe(this, &Targetter::OnTargetRemoved);
+    Core::Health::DamageableBehaviour* current = m_CurrrentTargetable.get();
+    auto sameRecord = [target](const engine::Ref<Core::Health::Targetable>& t) {
+        return t && &t->configuration == &target->configuration;
+    };
+    if (current && &current->configuration == &target->configuration) {
+        lostTarget.Raise();
+        m_HadTarget = false;
+        auto it = std::find_if(m_TargetsInRange.begin(), m_TargetsInRange.end(), sameRecord);
+        if (it != m_TargetsInRange.end()) m_TargetsInRange.erase(it);
+        m_CurrrentTargetable.Reset();
+        m_XRotationCorrectionTime = 0;
+        return;
+    }
+    auto it = std::find_if(m_TargetsInRange.begin(), m_TargetsInRange.end(), sameRecord);
+    if (it != m_TargetsInRange.end()) m_TargetsInRange.erase(it);
+}
+
+void Targetter::OnStart() {
+    m_SearchTimer = searchRate;
+    m_WaitTimer = idleWaitTime;
+}
+
+void Targetter::OnUpdate() {
+    m_SearchTimer -= engine::Time::deltaTime();
+    if (m_SearchTimer <= 0 && !m_CurrrentTargetable && !m_TargetsInRange.empty()) {
+        m_CurrrentTargetable = engine::Ref<Core::Health::Targetable>(GetNearestTargetable());
+        if (m_CurrrentTargetable) {
+            acquiredTarget.Raise(m_CurrrentTargetable.get());
+            m_SearchTimer = searchRate;
+        }
+    }
+    AimTurret();
+    m_HadTarget = static_cast<bool>(m_CurrrentTargetable);
+}
+
+Core::Health::Targetable* Targetter::GetNearestTargetable() {
+    Core::Health::Targetable* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    const engine::Vector3 here = transform().position();
+    for (int i = static_cast<int>(m_TargetsInRange.size()) - 1; i >= 0; --i) {
+        Core::Health::Targetable* t = m_TargetsInRange[static_cast<std::size_t>(i)].get();
+        if (!t || t->isDead()) {
+            m_TargetsInRange.erase(m_TargetsInRange.begin() + i);
+            continue;
+        }
+        const float distance = engine::Vector3::Distance(here, t->position());
+        if (distance < best) {
+            best = distance;
+            nearest = t;
+        }
+    }
+    return nearest;
+}
+
+void Targetter::AimTurret() {
+    if (!turret) return;
+    const float dt = engine::Time::deltaTime();
+    if (m_CurrrentTargetable) {
+        m_WaitTimer = idleWaitTime;
+        engine::Vector3 aim = m_CurrrentTargetable->position();
+        if (onlyYTurretRotation) aim.y = turret->position().y;
+        const engine::Vector3 direction = aim - turret->position();
+        if (direction.sqrMagnitude() < 1e-8f) return;
+        const engine::Vector3 euler = engine::Quaternion::LookRotation(direction, engine::Vector3::up()).eulerAngles();
+        const float x = std::clamp(TargetterWrap180(euler.x), turretXRotationRange.x, turretXRotationRange.y);
+        turret->SetRotation(engine::Quaternion::Euler(x, euler.y, euler.z));
+        return;
+    }
+    if (m_WaitTimer > 0) {
+        m_WaitTimer -= dt;
+        if (m_WaitTimer <= 0) m_CurrentRotationSpeed = idleRotationSpeed * (2 * engine::Random::value() - 1);
+        return;
+    }
+    const engine::Vector3 euler = turret->eulerAngles();
+    const float x = TargetterWrap180(euler.x);
+    const float p = engine::Mathf::Clamp01(m_XRotationCorrectionTime);
+    const float newX = x + (0 - x) * p;
+    m_XRotationCorrectionTime = engine::Mathf::Clamp01((m_XRotationCorrectionTime + dt) / idleCorrectionTime);
+    const float newY = euler.y + m_CurrentRotationSpeed * dt;
+    turret->SetEulerAngles({newX, newY, euler.z});
+}
+
+BW_COMPONENT(Targetter, "Targetter") {
+    t.Setting("turret", &Targetter::turret);
+    t.Setting("turretXRotationRange", &Targetter::turretXRotationRange);
+    t.Setting("onlyYTurretRotation", &Targetter::onlyYTurretRotation);
+    t.Setting("searchRate", &Targetter::searchRate);
+    t.Setting("idleRotationSpeed", &Targetter::idleRotationSpeed);
+    t.Setting("idleCorrectionTime", &Targetter::idleCorrectionTime);
+    t.Setting("idleWaitTime", &Targetter::idleWaitTime);
+    t.Setting("attachedCollider", &Targetter::attachedCollider);
+    t.Property("targetsInRange", &Targetter::targetsInRange);
+    t.Property("hasTarget", &Targetter::hasTarget);
+}
+
+}  // namespace TowerDefense::Towers

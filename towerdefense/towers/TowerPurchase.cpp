@@ -1,0 +1,99 @@
+#include "towerdefense/towers/TowerPurchase.h"
+
+#include "towerdefense/level/LevelManager.h"
+#include "towerdefense/towers/PlacementAreaBehaviour.h"
+#include "towerdefense/towers/Tower.h"
+#include "towerdefense/towers/TowerLibrary.h"
+
+namespace TowerDefense::Towers {
+
+namespace {
+TowerPurchaseResult PurchaseFailed(TowerPurchaseResult reason, const std::string& what, TowerPurchaseResult* out) {
+    engine::Log::Warning("[Tower] " + what);
+    if (out) *out = reason;
+    return reason;
+}
+}  // namespace
+
+Tower* TowerPurchase::BuyAndPlace(const std::string& towerName, PlacementAreaBehaviour& area, IntVector2 cell,
+                                  TowerPurchaseResult* result) {
+    auto* level = Level::LevelManager::instance();
+    Tower* configuration = level && level->towerLibrary ? level->towerLibrary->Find(towerName) : nullptr;
+    if (!configuration) {
+        PurchaseFailed(TowerPurchaseResult::UnknownTower,
+                       engine::Str("Cannot build '", towerName, "': the level's tower library has no such tower"), result);
+        return nullptr;
+    }
+    return BuyAndPlace(*configuration, area, cell, result);
+}
+
+Tower* TowerPurchase::BuyAndPlace(const Tower& configuration, PlacementAreaBehaviour& area, IntVector2 cell,
+                                  TowerPurchaseResult* result) {
+    auto* level = Level::LevelManager::instance();
+    const std::string what = engine::Str("Cannot build ", configuration.towerName, " at ", cell, " on ", area.gameObject().name());
+    if (!level || !level->currency()) {
+        PurchaseFailed(TowerPurchaseResult::NoLevel, what + ": no tower-defence level", result);
+        return nullptr;
+    }
+    if (level->isGameOver()) {
+        PurchaseFailed(TowerPurchaseResult::GameOver, what + ": the level is over", result);
+        return nullptr;
+    }
+    if (area.Fits(cell, configuration.dimensions) != TowerFitStatus::Fits) {
+        PurchaseFailed(TowerPurchaseResult::DoesNotFit, what + ": the footprint does not fit", result);
+        return nullptr;
+    }
+    const int cost = configuration.purchaseCost();
+    if (!level->currency()->TryPurchase(cost)) {
+        PurchaseFailed(TowerPurchaseResult::CannotAfford,
+                       engine::Str(what, ": costs ", cost, ", the level has ", level->currentCurrency()), result);
+        return nullptr;
+    }
+    engine::GameObject* copy = engine::World::Current().Instantiate(configuration.gameObject());
+    auto* tower = copy->GetComponent<Tower>();
+    tower->Initialize(&area, cell);
+    engine::Log::Info(engine::Str("[Tower] Built ", configuration.towerName, " at ", cell, " on ", area.gameObject().name(),
+                                  " for ", cost));
+    if (result) *result = TowerPurchaseResult::Done;
+    return tower;
+}
+
+TowerPurchaseResult TowerPurchase::Upgrade(Tower& tower) {
+    auto* level = Level::LevelManager::instance();
+    const std::string what = engine::Str("Cannot upgrade ", tower.towerName, " at ", tower.gridPosition());
+    if (!level || !level->currency()) return PurchaseFailed(TowerPurchaseResult::NoLevel, what + ": no tower-defence level", nullptr);
+    if (level->isGameOver()) return PurchaseFailed(TowerPurchaseResult::GameOver, what + ": the level is over", nullptr);
+    const int cost = tower.GetCostForNextLevel();
+    if (cost < 0) return PurchaseFailed(TowerPurchaseResult::AtMaxLevel, what + ": at its top level", nullptr);
+    if (!level->currency()->TryPurchase(cost))
+        return PurchaseFailed(TowerPurchaseResult::CannotAfford,
+                              engine::Str(what, ": costs ", cost, ", the level has ", level->currentCurrency()), nullptr);
+    tower.UpgradeTower();
+    engine::Log::Info(engine::Str("[Tower] Upgraded ", tower.towerName, " at ", tower.gridPosition(), " to level ",
+                                  tower.currentLevel() + 1, " for ", cost));
+    return TowerPurchaseResult::Done;
+}
+
+TowerPurchaseResult TowerPurchase::Sell(Tower& tower) {
+    auto* level = Level::LevelManager::instance();
+    const std::string what = engine::Str("Cannot sell ", tower.towerName, " at ", tower.gridPosition());
+    if (!level || !level->currency()) return PurchaseFailed(TowerPurchaseResult::NoLevel, what + ": no tower-defence level", nullptr);
+    if (level->isGameOver()) return PurchaseFailed(TowerPurchaseResult::GameOver, what + ": the level is over", nullptr);
+    const int refund = tower.GetSellLevel();
+    if (refund < 1) return PurchaseFailed(TowerPurchaseResult::NothingToRefund, what + ": it is worth nothing", nullptr);
+    level->currency()->AddCurrency(refund);
+    engine::Log::Info(engine::Str("[Tower] Sold ", tower.towerName, " at ", tower.gridPosition(), " for ", refund));
+    tower.Sell();
+    return TowerPurchaseResult::Done;
+}
+
+Tower* TowerPurchase::FindTowerAt(const PlacementAreaBehaviour& area, IntVector2 cell) {
+    for (Tower* tower : engine::World::Current().FindObjectsOfType<Tower>()) {
+        if (tower->isDead() || tower->placementArea() != static_cast<const IPlacementArea*>(&area)) continue;
+        const IntVector2 p = tower->gridPosition(), d = tower->dimensions;
+        if (cell.x >= p.x && cell.x < p.x + d.x && cell.y >= p.y && cell.y < p.y + d.y) return tower;
+    }
+    return nullptr;
+}
+
+}  // namespace TowerDefense::Towers
