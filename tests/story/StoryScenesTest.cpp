@@ -38,6 +38,8 @@ TEST(StoryScenes, EveryCatalogueLevelHoldsTheShopRosterAndItsGoals) {
         TestWorld w;
         w->LoadSceneNow(level.sceneName);
         w.Step();
+        // The catalogue also lists tower-defence levels; only story levels hold the roster.
+        if (!w->FindFirstObjectOfType<LevelManagerNew>()) continue;
         auto* spawner = w->FindFirstObjectOfType<SpawnPlayer>();
         ASSERT_NE(spawner, nullptr);
         ASSERT_EQ(spawner->player.size(), shopModels.size());
