@@ -6,6 +6,7 @@
 
 #include "app/Autoplay.h"
 #include "app/InputScript.h"
+#include "app/ReminderCommands.h"
 #include "app/SaveCommands.h"
 #include "app/Watch.h"
 #include "platform/engine/Log.h"
@@ -47,7 +48,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (i < args.size() && args[i].rfind("--", 0) != 0) {
         cl.command = args[i++];
         if (cl.command != "play" && cl.command != "run" && cl.command != "autoplay" && cl.command != "save" &&
-            cl.command != "prefs")
+            cl.command != "prefs" && cl.command != "reminders")
             throw UsageError("unknown command '" + cl.command + "'");
         if (i < args.size() && args[i].rfind("--", 0) != 0) cl.subject = args[i++];
     }
@@ -86,6 +87,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             values(a, cl.session.content);
         } else if (a == "--bare") {
             cl.session.bare = true;
+        } else if (a == "--no-ads") {
+            cl.noAds = true;
+        } else if (a == "--ads") {
+            cl.ads = true;
         } else if (a == "--input") {
             cl.input = value(a);
         } else if (a == "--watch") {
@@ -115,8 +120,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         cl.seconds.value_or(k_DefaultRunSeconds) / cl.session.dt > k_MaxFrames)
         throw UsageError("--seconds and --dt give more frames than a run can count");
     if (cl.command == "run" && cl.subject.empty()) throw UsageError("run needs a SCENE");
-    if ((cl.command == "save" || cl.command == "prefs") && cl.subject != "show")
+    if ((cl.command == "save" || cl.command == "prefs" || cl.command == "reminders") && cl.subject != "show")
         throw UsageError(cl.command + " knows one action: show");
+    if (cl.noAds && cl.ads) throw UsageError("give --ads or --no-ads, not both");
+    // Bots play without ads unless asked, so their runs stay short and their accounts comparable.
+    cl.session.noAds = cl.noAds || (cl.command == "autoplay" && !cl.ads);
     cl.session.scene = cl.command == "run" || cl.command == "play" ? cl.subject : "";
     return cl;
 }
@@ -130,6 +138,7 @@ int RunCommand(const CommandLine& cl) {
     if (cl.command == "autoplay") return RunAutoplay(cl);
     auto folder = engine::Application::ResolveDataFolder(cl.session.dataDir);
     if (cl.command == "save") return RunSaveShow(folder);
+    if (cl.command == "reminders") return RunRemindersShow(folder);
     return RunPrefsShow(folder);
 }
 

@@ -16,7 +16,7 @@ public:
 };
 
 struct CommandLine {
-    std::string command = "play";  // play, run, autoplay, save, prefs
+    std::string command = "play";  // play, run, autoplay, save, prefs, reminders
     std::string subject;           // scene, autoplay mode, or "show"
     SessionOptions session;
     std::optional<double> seconds;
@@ -25,6 +25,8 @@ struct CommandLine {
     std::vector<std::string> watch;
     std::vector<std::string> print;
     std::string logLevel = "info";
+    bool noAds = false;  // --no-ads
+    bool ads = false;    // --ads (autoplay: with the ad layer)
     // Window options.
     int windowWidth = 540;
     int windowHeight = 960;

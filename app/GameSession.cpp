@@ -37,13 +37,18 @@ GameSession::GameSession(const SessionOptions& options) : m_options(options) {
     m_world = std::make_unique<engine::World>(wo);
 
     engine::Json game = ReadGameFile(GameDataFolder() / "game.json");
-    if (!options.bare && game.contains("persistent")) {
-        if (!game["persistent"].is_array()) throw engine::LoadError("data/game.json: \"persistent\" must be a list");
-        for (const auto& entry : game["persistent"]) {
+    auto createPersistent = [&](const char* key) {
+        if (!game.contains(key)) return;
+        if (!game[key].is_array()) throw engine::LoadError(std::string("data/game.json: \"") + key + "\" must be a list");
+        for (const auto& entry : game[key]) {
             if (!entry.is_string() || entry.get<std::string>().rfind('%', 0) != 0)
                 throw engine::LoadError("data/game.json: each persistent object is a \"%template\"");
             m_world->CreatePersistentFromTemplate(entry.get<std::string>().substr(1));
         }
+    };
+    if (!options.bare) {
+        createPersistent("persistent");
+        if (!options.noAds) createPersistent("adLayer");
     }
     std::string scene = options.scene;
     if (scene.empty()) {

@@ -18,6 +18,7 @@ struct SessionOptions {
     std::optional<std::filesystem::path> dataDir;  // --data-dir
     std::vector<std::filesystem::path> content;    // --content, searched before data/
     bool bare = false;                             // skip the persistent objects of data/game.json
+    bool noAds = false;                            // skip the ad layer ("adLayer" of data/game.json)
     int screenWidth = 1080;
     int screenHeight = 1920;
 };

@@ -26,6 +26,8 @@ Usage:
       Decrypt the save file and print it as JSON.
   brimwald prefs show [--data-dir DIR]
       Print every preference key with its type and value.
+  brimwald reminders show [--data-dir DIR]
+      Print the pending local reminders (the "come back and play" notification).
   brimwald --help | --version
 
 Common options:
@@ -34,6 +36,8 @@ Common options:
   --content DIR         look for scenes, @assets and %templates in DIR before the game's data/ (repeatable)
   --seed N              seed of the random generator (default 1)
   --bare                run the scene alone, without the persistent objects of data/game.json
+  --no-ads              run without the ad layer (autoplay runs without it unless given --ads)
+  --ads                 autoplay: play with the ad layer
   --log-level LEVEL     debug, info, warning or error (default info)
 
 Exit codes: 0 clean run, 1 the run logged an uncaught error, 2 bad arguments or files.

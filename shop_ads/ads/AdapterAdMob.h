@@ -1,0 +1,87 @@
+#pragma once
+// The AdMob network's adapter: banner, interstitial, rewarded and app-open ads. Every SDK callback is logged
+// through the main-thread queue (ThreadSaveEvent); interstitials and rewarded videos are loaded again after
+// each is closed, app-open ads after closing or failing; the banner is loaded once, then shown and hidden.
+//
+// Threads: the SDK calls back on its own threads until the adapter asks for main-thread events right after
+// starting it, so the start-up handler (and the loads it requests) may run on an SDK thread. The ad objects
+// and flags those callbacks change are guarded by the adapter's gate (CallbackGate.h); a callback that
+// arrives after the adapter was destroyed does nothing. The "...Loaded" statics become true with the first ad
+// of their format and are never reset.
+#include <memory>
+
+#include "platform/packages/ads/AdMob.h"
+#include "shop_ads/ads/AdAdapter.h"
+#include "shop_ads/ads/CallbackGate.h"
+
+namespace Adwick::Adapters {
+
+class AdapterAdMob : public AdAdapter {
+public:
+    static AdapterAdMob* Instance() { return s_Instance.get(); }
+
+    // Settings.
+    admob::AdPosition BannerPosition = admob::AdPosition::Bottom;
+    CustomPlacement AndroidAppOpen;
+    CustomPlacement IOSAppOpen;
+
+    inline static std::atomic<bool> InterstitialLoaded{false};
+    inline static std::atomic<bool> RewardedAdLoaded{false};
+    inline static std::atomic<bool> BannerLoaded{false};
+
+    const CustomPlacement& AppOpenPlacement() const { return AndroidAppOpen; }
+    bool _present() const;
+
+    std::string ProviderName() const override { return "AdMob"; }
+    void Initialize() override;
+    bool IsReadyInterstitial() const override;
+    bool IsReadyRewarded() const override;
+    bool IsReadyBanner() const override;
+    void ShowInterstitial() override;
+    void ShowRewarded(RewardCallback callback) override;
+    void ShowBanner() override;
+    void HideBanner() override;
+
+    void RequestInterstitial();
+    void RequestRewardedAd();
+    void RequestBanner();
+    void RequestAppOpen();
+    bool IsReadyAppOpen() const;
+    void ShowAppOpen();
+
+    // SDK handlers.
+    void OnInitialized(const admob::InitializationStatus& status);
+    void OnAdFullScreenContentFailed(const admob::AdError& error);
+    void OnAdFullScreenContentOpened();
+    void OnAdFullScreenContentClosed();
+    void OnAdImpressionRecorded();
+    void OnAdPaid(const admob::AdValue& value);
+
+    // Logger.Event, but written by the main-thread queue.
+    void ThreadSaveEvent(const std::string& eventName) const;
+    template <typename V>
+    void ThreadSaveEvent(const std::string& eventName, const std::string& paramName, const V& paramValue) const {
+        QueueLine(Line(eventName, paramName, paramValue));
+    }
+    template <typename V1, typename V2>
+    void ThreadSaveEvent(const std::string& eventName, const std::string& paramName1, const V1& paramValue1,
+                         const std::string& paramName2, const V2& paramValue2) const {
+        QueueLine(Line(eventName, paramName1, paramValue1, paramName2, paramValue2));
+    }
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    static void QueueLine(std::string line);
+    std::shared_ptr<CallbackGate> m_Gate = std::make_shared<CallbackGate>();
+    // Guarded by the gate.
+    std::shared_ptr<admob::InterstitialAd> Interstitial;
+    std::shared_ptr<admob::RewardedAd> RewardedAd;
+    std::shared_ptr<admob::BannerView> BannerView;
+    std::shared_ptr<admob::AppOpenAd> AppOpenAd;
+    bool m_present = false;
+    inline static engine::Ref<AdapterAdMob> s_Instance;
+};
+
+}  // namespace Adwick::Adapters
