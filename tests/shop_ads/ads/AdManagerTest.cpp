@@ -1,0 +1,157 @@
+// The ad manager's waterfalls and readiness, the fixed log formats, the main-thread queue and the reward
+// hand-over.
+#include "shop_ads/ads/AdManager.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "shop_ads/ads/AdTestSupport.h"
+#include "shop_ads/ads/ThreadSaveExecutor.h"
+#include "support/TestWorld.h"
+
+using Adwick::AdManager;
+using Adwick::Adapters::AdAdapter;
+using Adwick::Service::ThreadSaveExecutor;
+using ads_testing::FakeAdapter;
+using testing_support::TestWorld;
+
+namespace {
+
+class AdManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::SetPrinting(false); }
+    void TearDown() override { engine::Log::SetPrinting(true); }
+
+    FakeAdapter* Adapter(const std::string& provider) {
+        auto* a = w.Create(provider)->AddComponent<FakeAdapter>();
+        a->providerName = provider;
+        manager->Adapters.emplace_back(a);
+        return a;
+    }
+    std::vector<std::string> Order(const std::vector<std::string>& waterfall) {
+        std::vector<std::string> names;
+        for (AdAdapter* a : manager->OrderAdapters(waterfall)) names.push_back(a->gameObject().name());
+        return names;
+    }
+
+    TestWorld w;
+    AdManager* manager = [this] {
+        auto* m = w.Create("Ads")->AddComponent<AdManager>();
+        m->AutoInitialize = false;
+        return m;
+    }();
+};
+
+TEST_F(AdManagerTest, WaterfallOrderPutsListedProvidersFirstAndKeepsListOrderAmongEquals) {
+    Adapter("A");
+    Adapter("AdMob");
+    Adapter("");  // a stub: no provider name
+    Adapter("EngineAds");
+    struct Case {
+        std::vector<std::string> waterfall;
+        std::vector<std::string> order;
+    };
+    const std::vector<Case> cases = {
+        {{"AdMob"}, {"AdMob", "A", "", "EngineAds"}},
+        {{}, {"A", "AdMob", "", "EngineAds"}},
+        {{"EngineAds", "AdMob"}, {"EngineAds", "AdMob", "A", ""}},
+        {{"Nobody", "EngineAds"}, {"EngineAds", "A", "AdMob", ""}},  // an unknown name is ignored
+    };
+    for (const Case& c : cases) EXPECT_EQ(Order(c.waterfall), c.order) << ::testing::PrintToString(c.waterfall);
+}
+
+TEST_F(AdManagerTest, ShowsThroughTheFirstReadyAdapterOfTheWaterfallAndLogsTheFixedFormats) {
+    FakeAdapter* a = Adapter("A");
+    FakeAdapter* b = Adapter("B");
+    manager->WaterfallInterstitial = {"B", "A"};
+    manager->WaterfallRewarded = {"B", "A"};
+    engine::LogCapture log;
+
+    manager->ShowInterstitial();
+    manager->ShowRewarded(std::function<void()>([] {}));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Interstitial not ready."));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Rewarded not ready."));
+    EXPECT_FALSE(manager->IsReadyInterstitial());
+
+    a->interstitialReady = a->rewardedReady = true;
+    b->rewardedReady = true;
+    EXPECT_TRUE(manager->IsReadyInterstitial());
+    EXPECT_TRUE(manager->IsReadyRewarded());
+    manager->ShowInterstitial();
+    manager->ShowRewarded(std::function<void()>([] {}));
+    EXPECT_EQ(a->calls, std::vector<std::string>{"ShowInterstitial"});
+    EXPECT_EQ(b->calls, std::vector<std::string>{"ShowRewarded"});
+    EXPECT_TRUE(log.Contains("AdManager.ShowInterstitial: Provider=A"));
+    EXPECT_TRUE(log.Contains("AdManager.AdManager.ShowRewarded: Provider=B"));
+
+    manager->Initialize();
+    EXPECT_TRUE(log.Contains("AdManager.Initialize"));
+    EXPECT_EQ(a->calls.back(), "Initialize");
+    EXPECT_EQ(b->calls.back(), "Initialize");
+    // The five-argument form.
+    EXPECT_EQ(manager->Line("E", "PlacementId", std::string("p"), "State", 1.5), "AdManager.E: PlacementId=p, State=1.5");
+}
+
+TEST_F(AdManagerTest, ShowBannerHidesTheOldBannerWhenAnotherAdapterTakesOver) {
+    FakeAdapter* a = Adapter("A");
+    FakeAdapter* b = Adapter("B");
+    manager->WaterfallBanner = {"A", "B"};
+    a->bannerReady = b->bannerReady = true;
+    manager->ShowBanner();
+    EXPECT_EQ(manager->bannerAdapter(), a);
+
+    a->bannerReady = false;  // the stored adapter's banner is no longer ready
+    manager->ShowBanner();
+    EXPECT_EQ(a->calls, (std::vector<std::string>{"ShowBanner", "HideBanner"}));
+    EXPECT_EQ(b->calls, std::vector<std::string>{"ShowBanner"});
+
+    b->bannerReady = false;
+    engine::LogCapture log;
+    manager->ShowBanner();
+    EXPECT_EQ(b->calls.back(), "HideBanner");
+    EXPECT_EQ(manager->bannerAdapter(), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Banner not ready."));
+    manager->HideBanner();  // nothing stored: nothing to hide
+    EXPECT_EQ(b->calls.size(), 2u);
+}
+
+TEST_F(AdManagerTest, AGrantedRewardRunsItsCallbackOnceOnTheMainThreadAtTheNextFrame) {
+    FakeAdapter* a = Adapter("A");
+    a->rewardedReady = true;
+    int rewards = 0;
+    std::string details;
+    manager->ShowRewarded(Adwick::Adapters::RewardCallback(
+        [&](const std::string& provider, const std::string& reward, float amount) {
+            ++rewards;
+            details = engine::Str(provider, "/", reward, "/", amount);
+        }));
+    // The network reports the reward twice, from its own thread.
+    std::thread sdk([a] {
+        a->GiveReward("coins", 10.0f);
+        a->GiveReward("coins", 10.0f);
+    });
+    sdk.join();
+    EXPECT_EQ(rewards, 0);  // not on the SDK's thread
+    w.Step();
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(details, "A/coins/10");
+    a->GiveReward("coins", 10.0f);  // no video pending
+    w.Step();
+    EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(AdManagerTest, TheQueueRunsTasksQueuedByARunningTaskInTheSameFrame) {
+    ASSERT_NE(ThreadSaveExecutor::Instance(), nullptr);  // the manager made it
+    std::vector<std::string> ran;
+    ThreadSaveExecutor::Execute([&] {
+        ran.push_back("first");
+        ThreadSaveExecutor::Execute([&] { ran.push_back("queued by first"); });
+    });
+    ThreadSaveExecutor::Execute(nullptr);  // ignored
+    w.Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "queued by first"}));
+    EXPECT_EQ(ThreadSaveExecutor::PendingCount(), 0u);
+}
+
+}  // namespace
