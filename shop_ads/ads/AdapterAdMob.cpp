@@ -37,6 +37,10 @@ bool AdapterAdMob::_present() const {
 void AdapterAdMob::Initialize() {
     if (Initialized()) return;
     Event("Initialize");
+    if (!ads::SimulatedNetwork::Find(admob::k_NetworkName)) {
+        // The SDK's first start in this run of the game: the run's flags begin unset.
+        InterstitialLoaded = RewardedAdLoaded = BannerLoaded = false;
+    }
     admob::MobileAds::Initialize([gate = m_Gate, this](const admob::InitializationStatus& status) {
         gate->Run([&] { OnInitialized(status); });
     });

@@ -40,6 +40,7 @@ void AdMobLoad(const std::string& adUnitId, Callback callback, Make make) {
 }  // namespace
 
 void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
+    if (!AdMobNetwork()) s_AdMobMainThreadEvents = false;  // a new run of the SDK starts with its defaults
     auto network = ads::SimulatedNetwork::Open(k_NetworkName);
     InitializationStatus status;
     for (const std::string& name : network->behaviour().mediationAdapters) {
