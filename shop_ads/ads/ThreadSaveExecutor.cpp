@@ -12,8 +12,16 @@ ThreadSaveExecutor& ThreadSaveExecutor::Ensure() {
 
 void ThreadSaveExecutor::Execute(Task task) {
     if (!task) return;
-    std::lock_guard lock(s_Mutex);
-    Tasks.push_back(std::move(task));
+    std::shared_ptr<engine::MainThreadQueue> wakeThrough;
+    {
+        std::lock_guard lock(s_Mutex);
+        Tasks.push_back(std::move(task));
+        if (!s_WakePosted && s_Queue) {
+            s_WakePosted = true;
+            wakeThrough = s_Queue;
+        }
+    }
+    if (wakeThrough) wakeThrough->Post(&ThreadSaveExecutor::Wake);
 }
 
 std::size_t ThreadSaveExecutor::PendingCount() {
@@ -21,29 +29,45 @@ std::size_t ThreadSaveExecutor::PendingCount() {
     return Tasks.size();
 }
 
+void ThreadSaveExecutor::Wake() {
+    if (ThreadSaveExecutor* executor = Instance()) executor->SetEnabled(true);
+}
+
 void ThreadSaveExecutor::OnCreate() {
+    engine::World& world = engine::World::Current();
+    if (s_Instance && s_Instance.get() != this) {
+        world.Destroy(this);  // one executor per run
+        return;
+    }
     s_Instance = engine::Ref<ThreadSaveExecutor>(this);
-    engine::World::Current().DontDestroyOnLoad(gameObject());
+    world.DontDestroyOnLoad(gameObject());
+    bool waiting = false;
+    {
+        std::lock_guard lock(s_Mutex);
+        s_Queue = world.mainThreadQueue();
+        s_WakePosted = false;
+        waiting = !Tasks.empty();
+    }
+    SetEnabled(waiting);
 }
 
 void ThreadSaveExecutor::OnUpdate() {
-    if (s_Instance.get() == this) Drain();
-}
-
-std::size_t ThreadSaveExecutor::Drain() {
-    std::size_t ran = 0;
+    if (s_Instance.get() != this) return;
     for (;;) {
         Task task;
         {
             std::lock_guard lock(s_Mutex);
-            if (Tasks.empty()) break;
+            if (Tasks.empty()) {
+                // Idle: the next Execute wakes the executor again.
+                s_WakePosted = false;
+                break;
+            }
             task = std::move(Tasks.front());
             Tasks.pop_front();
         }
         engine::World::Current().Guard(this, "ThreadSaveExecutor task", task);
-        ++ran;
     }
-    return ran;
+    SetEnabled(false);
 }
 
 void ThreadSaveExecutor::OnDestroy() {
@@ -52,6 +76,8 @@ void ThreadSaveExecutor::OnDestroy() {
     std::deque<Task> dropped;
     std::lock_guard lock(s_Mutex);
     dropped.swap(Tasks);
+    s_Queue.reset();
+    s_WakePosted = false;
 }
 
 BW_COMPONENT(ThreadSaveExecutor, "ThreadSaveExecutor") {}

@@ -1,8 +1,6 @@
-// The ad networks' part in the frame: their clocks follow the run's unscaled time, callbacks meant for the
-// main thread run at the start of the frame, game time stands still while a full-screen ad covers the game,
-// and the networks stop with the world.
-#include <deque>
-#include <mutex>
+// The ad networks' part in the frame: their clocks follow the run's unscaled time (before the frame's
+// main-thread tasks, where callbacks meant for the main thread arrive), game time stands still while a
+// full-screen ad covers the game, and the networks stop with the world.
 
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
@@ -15,10 +13,8 @@ namespace {
 class AdsSystem : public engine::WorldSystem {
 public:
     explicit AdsSystem(engine::World& world) : m_world(world) {
-        SimulatedNetwork::SetMainThreadPoster([this](SimulatedNetwork::Task task) {
-            std::lock_guard lock(m_mutex);
-            m_mainTasks.push_back(std::move(task));
-        });
+        SimulatedNetwork::SetMainThreadPoster(
+            [queue = world.mainThreadQueue()](SimulatedNetwork::Task task) { queue->Post(std::move(task)); });
     }
 
     ~AdsSystem() override {
@@ -26,19 +22,7 @@ public:
         SimulatedNetwork::SetMainThreadPoster(nullptr);
     }
 
-    void BeforeFrame() override {
-        SimulatedNetwork::AdvanceAllTo(m_world.time().unscaledTime);
-        for (;;) {
-            SimulatedNetwork::Task task;
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_mainTasks.empty()) break;
-                task = std::move(m_mainTasks.front());
-                m_mainTasks.pop_front();
-            }
-            m_world.Guard(nullptr, "ad network callback", task);
-        }
-    }
+    void BeforeFrame() override { SimulatedNetwork::AdvanceAllTo(m_world.time().unscaledTime); }
 
     void EndFrame() override {
         // A full-screen ad covers the game as a phone's ad screen does: game time waits until it closes.
@@ -57,8 +41,6 @@ public:
 
 private:
     engine::World& m_world;
-    std::mutex m_mutex;
-    std::deque<SimulatedNetwork::Task> m_mainTasks;
     bool m_paused = false;
     float m_savedTimeScale = 1;
 };

@@ -297,9 +297,15 @@ void SimulatedNetwork::EndFullScreen(std::uint64_t token, bool completed) {
         // The other way of ending (time up or closed) came first.
         if (!m_showing || m_showing->token != token) return;
         onEnd = std::move(m_showing->onEnd);
+        ++m_ended[static_cast<int>(m_showing->kind)][completed ? 1 : 0];
         m_showing.reset();
     }
     if (onEnd) onEnd(completed);
+}
+
+std::uint64_t SimulatedNetwork::EndedShows(FullScreenKind kind, bool completed) const {
+    std::lock_guard lock(m_mutex);
+    return m_ended[static_cast<int>(kind)][completed ? 1 : 0];
 }
 
 std::optional<FullScreenOnScreen> SimulatedNetwork::FullScreen() const {

@@ -103,6 +103,8 @@ public:
     // Closes the full-screen ad early when its close control shows; returns whether it did.
     bool CloseFullScreen();
     std::optional<FullScreenOnScreen> FullScreen() const;
+    // Full-screen ads of a kind that ended so far: played to their end, or closed early.
+    std::uint64_t EndedShows(FullScreenKind kind, bool completed) const;
 
 private:
     struct Scheduled {
@@ -149,6 +151,7 @@ private:
     int m_nextBanner = 1;
     std::optional<Showing> m_showing;
     std::uint64_t m_nextShow = 1;
+    std::uint64_t m_ended[3][2] = {};  // [kind][completed]
 };
 
 }  // namespace ads
