@@ -229,16 +229,30 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     return go;
 }
 
+namespace {
+// Copies into a live scene with its hooks held back: otherwise each component's OnCreate would run as it is
+// added, before its siblings and its own settings exist. MakeLive then runs every hook in order.
+GameObject* CloneWithHooksHeld(World& world, const GameObject& original, Scene& scene, Transform* parent, bool& live) {
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{live, live};
+    live = false;
+    return CloneHierarchy(world, original, scene, parent);
+}
+}  // namespace
+
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_active;
-    GameObject* copy = CloneHierarchy(*this, original, scene, parent);
+    GameObject* copy = CloneWithHooksHeld(*this, original, scene, parent, scene.m_live);
     MakeLive(*copy, true);
     return copy;
 }
 
 GameObject* World::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
     Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_active;
-    GameObject* copy = CloneHierarchy(*this, original, scene, parent);
+    GameObject* copy = CloneWithHooksHeld(*this, original, scene, parent, scene.m_live);
     copy->transform().SetPosition(position);
     copy->transform().SetRotation(rotation);
     MakeLive(*copy, true);

@@ -195,7 +195,7 @@ def tower_level(name, lvl, colour, footprint):
     key = name.lower()
     lid = f"{key}-{lvl}"
     fx, fz = footprint
-    scale = 0.75 + 0.12 * lvl
+    scale = (0.75 + 0.12 * lvl) * 1.35
     objects = []
     comps = [{"type": "TowerLevel", "levelData": f"@td/towers/{key}_{lvl}"}]
     body = []
@@ -324,7 +324,7 @@ def enemies():
                        scale=[0.7, 0.6, 0.7]),
                    obj("walker-eye", [mesh("Sphere", [1, 0.95, 0.6], "eye", [0.5, 0.45, 0.2, 1])], parent="walker",
                        pos=[0, 0.9, 0.28], scale=[0.25, 0.18, 0.18])]
-    write("prefabs/td/enemies/walker.json", agent("walker", "WalkingAgent", 60, 2.4, 10, 8, walker_body))
+    write("prefabs/td/enemies/walker.json", agent("walker", "WalkingAgent", 60, 2.4, 10, 15, walker_body))
     attacker_body = [obj("attacker-body", [mesh("Cube", [0.95, 0.45, 0.1], "attacker")], parent="attacker",
                          pos=[0, 0.55, 0], scale=[0.75, 0.8, 0.75]),
                      obj("attacker-horn", [mesh("Cylinder", [0.25, 0.2, 0.15], "horn")], parent="attacker",
@@ -338,14 +338,14 @@ def enemies():
                                          {"type": "HitscanLauncher"}], parent="attacker", pos=[0, 0.8, 0],
                         layer=L_TRIGGER)]
     write("prefabs/td/enemies/attacker.json",
-          agent("attacker", "AttackingAgent", 110, 2.0, 15, 14, attacker_body, attacker_gun))
+          agent("attacker", "AttackingAgent", 110, 2.0, 15, 25, attacker_body, attacker_gun))
     flier_body = [obj("flier-body", [mesh("Sphere", [0.6, 0.25, 0.85], "flier")], parent="flier", pos=[0, 1.6, 0],
                       scale=[0.6, 0.45, 0.8]),
                   obj("flier-wing-l", [mesh("Cube", [0.45, 0.15, 0.7], "wing")], parent="flier", pos=[-0.55, 1.65, 0],
                       rot=[0, 0, 20], scale=[0.7, 0.05, 0.45]),
                   obj("flier-wing-r", [mesh("Cube", [0.45, 0.15, 0.7], "wing")], parent="flier", pos=[0.55, 1.65, 0],
                       rot=[0, 0, -20], scale=[0.7, 0.05, 0.45])]
-    write("prefabs/td/enemies/flier.json", agent("flier", "FlyingAgent", 45, 3.0, 8, 10, flier_body, collider_y=1.6))
+    write("prefabs/td/enemies/flier.json", agent("flier", "FlyingAgent", 45, 3.0, 8, 18, flier_body, collider_y=1.6))
     for id_, desc in (("walker", "Walks the path to your base."), ("attacker", "Attacks towers that block its way."),
                       ("flier", "Flies straight over towers that block its way.")):
         write(f"assets/td/agents/{id_}.json", {"type": "AgentConfiguration", "agentName": id_.capitalize(),
@@ -432,13 +432,10 @@ def level(name, comment, extent, ground_colour, camera, nodes, bases, grids, wal
         obj("pools", [{"type": "PoolManager"}]),
         obj("camera", [{"type": "Camera", "fieldOfView": 55, "farClipPlane": 300, "backgroundColor": [0.5, 0.7, 0.9]}],
             name="Main Camera", tag="MainCamera", pos=camera[0], rot=camera[1]),
-        obj("ground", [{"type": "BoxCollider", "size": [w, 1, d]}, mesh("Cube", ground_colour, "ground")],
-            pos=[0, -0.5, 0], scale=[1, 1, 1]),
+        # The ground's mesh is a child, so the collider keeps its own size.
+        obj("ground", [{"type": "BoxCollider", "size": [w, 1, d]}], pos=[0, -0.5, 0]),
+        obj("ground-mesh", [mesh("Cube", ground_colour, "ground")], parent="ground", scale=[w, 1, d]),
     ] + wave_objects
-    # The ground's mesh is a unit cube: scale a child so the collider keeps its own size.
-    objects[3]["components"][1] = {"type": "BoxCollider", "size": [w, 1, d]} if False else objects[3]["components"][1]
-    objects[3] = obj("ground", [{"type": "BoxCollider", "size": [w, 1, d]}], pos=[0, -0.5, 0])
-    objects.insert(4, obj("ground-mesh", [mesh("Cube", ground_colour, "ground")], parent="ground", scale=[w, 1, d]))
     for n in nodes:
         objects.append(node(*n[:2], **n[2]) if len(n) > 2 else node(*n))
     for b in bases:
@@ -461,11 +458,11 @@ GENERATED_PREFIXES = ("wave", "node-", "base", "grid", "wall")
 
 def defence1():
     level("Defence1", "Defence1: one road that forks to two home bases; hold both.", (30, 50), [0.36, 0.55, 0.3],
-          ([0, 34, -30], [52, 0, 0]),
+          ([0, 40, -38], [50, 0, 0]),
           nodes=[("node-start", [0, 0, 22], {"selector": "FixedNodeSelector", "links": ["node-mid"]}),
                  ("node-mid", [0, 0, 6], {"selector": "FixedNodeSelector", "links": ["node-fork"]}),
                  ("node-fork", [0, 0, -8], {"selector": "FixedNodeSelector", "links": ["base-left", "base-right"]})],
-          bases=[("base-left", [-9, 0, -20], 100), ("base-right", [9, 0, -20], 100)],
+          bases=[("base-left", [-9, 0, -20], 70), ("base-right", [9, 0, -20], 70)],
           grids=[grid("grid-west", [-9, 0, -6], [4, 14]), grid("grid-east", [3, 0, -6], [4, 14])],
           walls=[],
           wave_spec=[("Wave", None, [("walker", 1, "node-start"), ("walker", 1.5, "node-start"), ("walker", 1.5, "node-start"),
@@ -475,7 +472,59 @@ def defence1():
                      ("Wave", None, [("attacker", 2, "node-start"), ("walker", 1, "node-start"), ("walker", 0, "node-start"),
                                      ("flier", 1.5, "node-start"), ("attacker", 1.5, "node-start"), ("walker", 1, "node-start"),
                                      ("walker", 1, "node-start"), ("flier", 1, "node-start")])],
-          currency=320, income=(5, 1))
+          currency=320, income=(6, 1))
+
+
+def defence2():
+    # A weighted random fork (a quarter go west), a join, then a fixed fork that takes its links in turn.
+    level("Defence2", "Defence2: a branching road; the random fork sends three in four east, the fixed fork alternates.",
+          (34, 52), [0.5, 0.48, 0.3], ([0, 42, -40], [50, 0, 0]),
+          nodes=[("node-start", [0, 0, 23], {"selector": "RandomNodeSelector", "links": ["node-west", "node-east"]}),
+                 ("node-west", [-10, 0, 12], {"selector": "FixedNodeSelector", "links": ["node-join"], "weight": 1}),
+                 ("node-east", [10, 0, 12], {"selector": "FixedNodeSelector", "links": ["node-join"], "weight": 3}),
+                 ("node-join", [0, 0, 0], {"selector": "FixedNodeSelector", "links": ["node-lane-a", "node-lane-b"]}),
+                 ("node-lane-a", [-8, 0, -10], {"selector": "FixedNodeSelector", "links": ["base-keep"]}),
+                 ("node-lane-b", [8, 0, -10], {"selector": "FixedNodeSelector", "links": ["base-keep"]})],
+          bases=[("base-keep", [0, 0, -21], 160)],
+          grids=[grid("grid-north", [-4.5, 0, 8], [6, 5]), grid("grid-south", [-3, 0, -15], [4, 8]),
+                 grid("grid-west", [-15, 0, -4], [3, 10]), grid("grid-east", [10.5, 0, -4], [3, 10])],
+          walls=[wall("wall-rock-a", [0, 0.75, 17], [6, 1.5, 2]), wall("wall-rock-b", [-15, 0.75, 20], [3, 1.5, 6])],
+          wave_spec=[("TimedWave", 12, [("walker", 1, "node-start"), ("walker", 1.2, "node-start"), ("walker", 1.2, "node-start"),
+                                        ("walker", 1.2, "node-start"), ("flier", 1.2, "node-start"), ("walker", 1.2, "node-start")]),
+                     ("Wave", None, [("walker", 2, "node-start"), ("attacker", 1, "node-start"), ("walker", 1, "node-start"),
+                                     ("walker", 0, "node-start"), ("flier", 1, "node-start"), ("walker", 1, "node-start"),
+                                     ("attacker", 1, "node-start"), ("walker", 1, "node-start")]),
+                     ("TimedWave", 16, [("flier", 1, "node-start"), ("flier", 0.8, "node-start"), ("walker", 0.8, "node-start"),
+                                        ("attacker", 0.8, "node-start"), ("walker", 0.8, "node-start"), ("walker", 0.8, "node-start"),
+                                        ("flier", 0.8, "node-start"), ("walker", 0.8, "node-start")]),
+                     ("Wave", None, [("attacker", 2, "node-start"), ("attacker", 1.5, "node-start"), ("walker", 1, "node-start"),
+                                     ("walker", 0, "node-start"), ("walker", 0, "node-start"), ("flier", 1, "node-start"),
+                                     ("flier", 1, "node-start"), ("attacker", 1, "node-start")])],
+          currency=360, income=(6, 1))
+
+
+def defence3():
+    # A walled corridor whose middle is a placement grid: a full row of towers closes it, so attackers break
+    # through and fliers push over.
+    walls = [wall("wall-west", [-5, 0.75, 2], [1, 1.5, 30]), wall("wall-east", [5, 0.75, 2], [1, 1.5, 30]),
+             wall("wall-north-west", [-10, 0.75, 16.5], [10, 1.5, 1]), wall("wall-north-east", [10, 0.75, 16.5], [10, 1.5, 1])]
+    level("Defence3", "Defence3: a walled corridor that towers can close; attackers break the wall, fliers cross it.",
+          (30, 50), [0.42, 0.42, 0.48], ([0, 40, -38], [50, 0, 0]),
+          nodes=[("node-start", [0, 0, 22], {"selector": "FixedNodeSelector", "links": ["node-gate"]}),
+                 ("node-gate", [0, 0, 14], {"selector": "FixedNodeSelector", "links": ["node-exit"], "area": (3, 1.5)}),
+                 ("node-exit", [0, 0, -11], {"selector": "FixedNodeSelector", "links": ["base-citadel"], "area": (3, 1.5)})],
+          bases=[("base-citadel", [0, 0, -20], 150)],
+          grids=[grid("grid-corridor", [-4.5, 0, -1], [6, 3]), grid("grid-west", [-11, 0, -6], [4, 12]),
+                 grid("grid-east", [5.5, 0, -6], [4, 12])],
+          walls=walls,
+          wave_spec=[("Wave", None, [("attacker", 1, "node-start"), ("flier", 1.5, "node-start"), ("attacker", 1.5, "node-start"),
+                                     ("flier", 1.5, "node-start"), ("attacker", 1.5, "node-start")]),
+                     ("TimedWave", 14, [("flier", 1, "node-start"), ("attacker", 1, "node-start"), ("flier", 1, "node-start"),
+                                        ("attacker", 1, "node-start"), ("flier", 1, "node-start"), ("attacker", 1, "node-start")]),
+                     ("Wave", None, [("attacker", 2, "node-start"), ("attacker", 0, "node-start"), ("flier", 1, "node-start"),
+                                     ("flier", 0, "node-start"), ("attacker", 1.5, "node-start"), ("flier", 1, "node-start"),
+                                     ("attacker", 1, "node-start"), ("flier", 1, "node-start")])],
+          currency=520, income=(6, 1))
 
 
 def main():
@@ -485,6 +534,8 @@ def main():
     towers()
     enemies()
     defence1()
+    defence2()
+    defence3()
 
 
 if __name__ == "__main__":
