@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Autoplay.h"
@@ -41,6 +42,8 @@ void ParseSize(const std::string& flag, const std::string& text, int& w, int& h)
 }
 
 }  // namespace
+
+int RunExitCode(int failures) { return failures > 0 || engine::Log::ErrorCount() > 0 ? 1 : 0; }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
@@ -82,7 +85,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 throw UsageError("--seed expects a whole number >= 0");
             cl.session.seed = static_cast<std::uint64_t>(s);
         } else if (a == "--data-dir") {
-            cl.session.dataDir = value(a);
+            // An empty folder would silently fall back to the player's real data folder.
+            if (value(a).empty()) throw UsageError("--data-dir needs a folder, got an empty path");
+            cl.session.dataDir = args[i];
         } else if (a == "--content") {
             values(a, cl.session.content);
         } else if (a == "--bare") {
@@ -93,6 +98,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.ads = true;
         } else if (a == "--input") {
             cl.input = value(a);
+            std::error_code ec;
+            if (std::filesystem::is_directory(*cl.input, ec))
+                throw UsageError("--input expects an input-script file; " + *cl.input + " is a folder");
         } else if (a == "--watch") {
             values(a, cl.watch);
         } else if (a == "--print") {
@@ -177,7 +185,7 @@ int RunHeadless(const CommandLine& cl) {
     std::cout.flush();
     int failures = static_cast<int>(world.UncaughtErrorCount() - uncaughtBefore) + (script ? script->errors() : 0);
     session.reset();
-    return failures > 0 ? 1 : 0;
+    return RunExitCode(failures);
 }
 
 int RunAutoplay(const CommandLine& cl) {
@@ -190,8 +198,10 @@ int RunAutoplay(const CommandLine& cl) {
     }
     for (const auto& m : modes)
         if (m.name == cl.subject) {
+            engine::Log::ResetErrorCount();
             try {
-                return m.run(cl.session, std::cout);
+                const int code = m.run(cl.session, std::cout);
+                return code != 0 ? code : RunExitCode(0);
             } catch (const engine::EngineError& e) {
                 std::cerr << "brimwald: " << e.what() << "\n";
                 return 2;

@@ -3,6 +3,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Application.h"
+#include "platform/services/DataFolderLock.h"
 #include "platform/services/Preferences.h"
 
 namespace app {
@@ -25,6 +26,11 @@ GameSession::GameSession(const SessionOptions& options) : m_options(options) {
     } catch (const std::filesystem::filesystem_error& e) {
         // A folder that cannot be made (a file in the way, no permission) is a bad argument, not a crash.
         throw engine::LoadError("the data folder " + dataFolder.string() + " cannot be used: " + e.code().message());
+    }
+    try {
+        engine::DataFolderLock::Acquire(dataFolder);
+    } catch (const std::runtime_error& e) {
+        throw engine::LoadError(e.what());
     }
     engine::Application::ResetQuit();
     engine::Preferences::Open(dataFolder / "prefs.sqlite3");

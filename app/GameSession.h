@@ -25,7 +25,8 @@ struct SessionOptions {
 
 class GameSession {
 public:
-    // Throws engine::LoadError when the data folder cannot be made, or game.json or the scene cannot be loaded.
+    // Claims the data folder for this process (engine::DataFolderLock). Throws engine::LoadError when the data
+    // folder cannot be made or is in use by another run, or game.json or the scene cannot be loaded.
     explicit GameSession(const SessionOptions& options);
     ~GameSession();
 

@@ -1,5 +1,6 @@
 #include "app/SaveCommands.h"
 
+#include "core/data/KeptSaves.h"
 #include "core/data/SaveCodec.h"
 #include "core/data/SaveSettings.h"
 #include "core/game/GameDataStore.h"
@@ -18,8 +19,18 @@ namespace {
 
 constexpr std::size_t k_IvLength = 16;
 
+// Says on standard error where the saves set aside as unreadable are, so the player can put one back by hand.
+void ListKeptSaves(const std::filesystem::path& save) {
+    const auto kept = Core::Data::KeptSaves(save);
+    if (kept.empty()) return;
+    std::cerr << "brimwald: " << kept.size() << " unreadable save" << (kept.size() == 1 ? " was" : "s were")
+              << " set aside (rename one to " << save.filename().string() << " to put it back):\n";
+    for (const auto& copy : kept) std::cerr << "  " << copy.string() << "\n";
+}
+
 int Fail(const std::filesystem::path& file, const std::string& why) {
     std::cerr << "brimwald: cannot show the save " << file.string() << ": " << why << "\n";
+    ListKeptSaves(file);
     return 2;
 }
 
@@ -59,6 +70,7 @@ int RunSaveShow(const std::filesystem::path& dataFolder) {
                               e.what() + "]");
     }
     std::cout << text << "\n";
+    ListKeptSaves(file);
     return 0;
 }
 

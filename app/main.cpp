@@ -40,7 +40,8 @@ Common options:
   --ads                 autoplay: play with the ad layer
   --log-level LEVEL     debug, info, warning or error (default info)
 
-Exit codes: 0 clean run, 1 the run logged an uncaught error, 2 bad arguments or files.
+Exit codes: 0 clean run, 1 the run logged an error (an uncaught exception, a failing script line, a failed
+save or preference write), 2 bad arguments or files (also: the data folder is in use by another run).
 See docs/cli.md for the input-script format and the --watch syntax.
 )";
 

@@ -20,6 +20,7 @@
 #include "app/frontend/FrameStats.h"
 #include "app/frontend/Gl.h"
 #include "app/frontend/InputBridge.h"
+#include "app/frontend/NoticeBanner.h"
 #include "app/frontend/PngWriter.h"
 #include "app/frontend/SceneDrawer.h"
 #include "app/frontend/SoundBridge.h"
@@ -218,6 +219,7 @@ int RunGameWindow(const CommandLine& cl) {
         sceneDrawer.Draw(world, width, height);
         uiDrawer.Draw(world, width, height, input.pointer(), input.pointerHeld());
         stats.Draw(text, width, height);
+        DrawNoticeBanner(text, width, height);
     };
 
     for (long long frame = 0; !cl.frames || frame < *cl.frames; ++frame) {
@@ -299,7 +301,7 @@ int RunGameWindow(const CommandLine& cl) {
     const int failures = static_cast<int>(world.UncaughtErrorCount() - uncaughtBefore) + (script ? script->errors() : 0);
     session.reset();
     if (screenshotFailed) return 2;
-    return failures > 0 ? 1 : 0;
+    return RunExitCode(failures);
 }
 
 }  // namespace app::frontend

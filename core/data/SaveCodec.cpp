@@ -37,7 +37,8 @@ std::string GetFinalSaveFilename(std::string_view baseFilename) {
 
 std::optional<Bytes> ReadSaveFile(const std::string& path) {
     Fd file;
-    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer forever.
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file.fd < 0) {
         if (errno == ENOENT) return std::nullopt;
         throw SaveError("cannot open " + path + ": " + std::strerror(errno));
@@ -45,6 +46,7 @@ std::optional<Bytes> ReadSaveFile(const std::string& path) {
     struct stat info {};
     if (::fstat(file.fd, &info) != 0) throw SaveError("cannot read " + path + ": " + std::strerror(errno));
     if (!S_ISREG(info.st_mode)) throw SaveError("cannot read " + path + ": not a regular file");
+    ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
     if (static_cast<std::uintmax_t>(info.st_size) > k_MaxSaveFileSize)
         throw SaveError("cannot read " + path + ": larger than " + std::to_string(k_MaxSaveFileSize) + " bytes");
     Bytes bytes(static_cast<std::size_t>(info.st_size));
@@ -69,7 +71,14 @@ std::optional<Bytes> ReadSaveFile(const std::string& path) {
     return bytes;
 }
 
+bool IsNonRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 void WriteSaveFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    // A FIFO, folder or device where the save should be is left alone, never replaced.
+    if (IsNonRegularFile(path)) throw SaveError(path + " is not a regular file; it is left alone");
     try {
         engine::DurableFile::Write(path, bytes, 0600);
     } catch (const engine::DurableFileError& e) {

@@ -25,7 +25,11 @@ std::string GetFinalSaveFilename(std::string_view baseFilename);
 // read, or is larger than k_MaxSaveFileSize.
 std::optional<Bytes> ReadSaveFile(const std::string& path);
 
-// Replaces the file durably (engine::DurableFile, owner-only permissions). Throws SaveError.
+// True when something that is not a regular file (a FIFO, a folder, a device) stands at path.
+bool IsNonRegularFile(const std::string& path);
+
+// Replaces the file durably (engine::DurableFile, owner-only permissions). Throws SaveError, also when the path
+// holds something that is not a regular file (which is left alone).
 void WriteSaveFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Removes the file; no file is not an error. Throws SaveError when it cannot be removed.

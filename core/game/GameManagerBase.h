@@ -167,6 +167,14 @@ protected:
             return;
         }
         const std::string path = saver->Filename();
+        if (Core::Data::IsNonRegularFile(path)) {
+            // A FIFO or a folder named "save": reported and left alone; this run cannot save.
+            m_CannotSave = path + " is not a regular file; it is left alone";
+            engine::Log::Error(engine::Str("[GAME] The save cannot be read or written: ", m_CannotSave));
+            engine::PlayerNotice::Show(k_NotSavingNotice);
+            m_BalanceAtStart = m_DataStore.currency;
+            return;
+        }
         m_DataSaver = std::move(saver);
         bool loaded = false;
         try {

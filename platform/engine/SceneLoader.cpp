@@ -277,11 +277,22 @@ std::vector<Pending> BuildObjects(World& world, Scene& into, const std::string& 
 }  // namespace
 
 std::string ReadContentFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec) throw LoadError(file.string() + ": cannot open the file (" + ec.message() + ")");
+    if (!std::filesystem::is_regular_file(status)) throw LoadError(file.string() + ": not a regular file");
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > k_MaxContentFileSize)
+        throw LoadError(Str(file.string(), ": larger than ", k_MaxContentFileSize, " bytes (", size, ")"));
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(file.string() + ": cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // Read at most one byte past the cap, in case the file grew since it was measured.
+    std::string text(static_cast<std::size_t>(std::min<std::uintmax_t>(size, k_MaxContentFileSize) + 1), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > k_MaxContentFileSize)
+        throw LoadError(Str(file.string(), ": larger than ", k_MaxContentFileSize, " bytes"));
+    return text;
 }
 
 Json ParseContentJson(const std::string& file, const std::string& text) {

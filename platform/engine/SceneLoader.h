@@ -2,6 +2,7 @@
 // Reads scene and template files (see docs/scene-format.md): parses and validates the whole file, creates every
 // object, resolves references, and only then hands the result over. Any error is one LoadError naming the file,
 // object id, component and setting; nothing is left behind.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,7 +26,11 @@ public:
                                   const Json& doc);
 };
 
-// The whole text of a file the game loads; throws LoadError naming the file when it cannot be read.
+// Content files (scenes, templates, assets, game.json) larger than this are refused unread: the largest shipped
+// file is a few hundred kilobytes, and loading takes about twenty times a file's size in memory.
+inline constexpr std::uintmax_t k_MaxContentFileSize = 8u * 1024u * 1024u;
+// The whole text of a file the game loads; throws LoadError naming the file when it cannot be read, is not a
+// regular file (a FIFO would block the read forever) or is larger than k_MaxContentFileSize.
 std::string ReadContentFile(const std::filesystem::path& file);
 // Parses JSON text read from `file`; any JSON error (syntax, number overflow, ...) is a LoadError naming it.
 Json ParseContentJson(const std::string& file, const std::string& text);

@@ -1,0 +1,33 @@
+#include "app/frontend/NoticeBanner.h"
+
+#include <algorithm>
+
+#include "app/frontend/Gl.h"
+#include "app/frontend/TextRenderer.h"
+#include "platform/services/PlayerNotice.h"
+
+namespace app::frontend {
+
+void DrawNoticeBanner(TextRenderer& text, int screenWidth, int screenHeight) {
+    const auto notice = engine::PlayerNotice::Current();
+    if (!notice) return;
+    // Readable on a phone held either way: about 2.2% of the shorter side, at least 14 px.
+    const int pixelSize = std::max(14, std::min(screenWidth, screenHeight) * 22 / 1000);
+    const int wrap = screenWidth * 9 / 10;
+    const TextTexture* t = text.Get(*notice, pixelSize, wrap, TextAlign::Center, true);
+    if (!t) return;
+    const float pad = static_cast<float>(pixelSize) * 0.6f;
+    const float w = static_cast<float>(t->width) + 2 * pad, h = static_cast<float>(t->height) + 2 * pad;
+    const float left = (static_cast<float>(screenWidth) - w) / 2;
+    const float top = static_cast<float>(screenHeight) - static_cast<float>(pixelSize);
+    glColor4f(0.55f, 0.08f, 0.05f, 0.9f);
+    glBegin(GL_QUADS);
+    glVertex2f(left, top);
+    glVertex2f(left + w, top);
+    glVertex2f(left + w, top - h);
+    glVertex2f(left, top - h);
+    glEnd();
+    TextRenderer::Draw(*t, left + pad, top - pad, 1, 1, 1, 1);
+}
+
+}  // namespace app::frontend

@@ -1,0 +1,11 @@
+#pragma once
+// Draws the services' notice to the player (engine::PlayerNotice: "Progress is not being saved") as a small
+// banner at the top of the window, over the game and its interface.
+namespace app::frontend {
+
+class TextRenderer;
+
+// Expects a pixel projection of the given size (y up). Draws nothing when there is no notice.
+void DrawNoticeBanner(TextRenderer& text, int screenWidth, int screenHeight);
+
+}  // namespace app::frontend
