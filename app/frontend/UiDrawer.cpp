@@ -264,8 +264,10 @@ void UiDrawer::DrawWidget(engine::Widget& widget, Rect r) {
     // Interactable and pressed looks, as a colour tint of the widget's pictures.
     Color tint = Color::white();
     if (selectable) {
+        // A slider nobody can move is a gauge (progress, ability bars), not a disabled control.
+        const bool gauge = dynamic_cast<engine::Slider*>(selectable) != nullptr;
         if (!selectable->IsInteractable()) {
-            tint = {0.78f, 0.78f, 0.78f, 0.5f};
+            if (!gauge) tint = {0.78f, 0.78f, 0.78f, 0.5f};
         } else if (selectable->screenRect().Contains(m_pointer)) {
             engine::Widget* hit = engine::EventSystem::Current().RaycastWidget(m_pointer);
             bool onTop = hit && hit->gameObject().GetComponentInParent<engine::Selectable>() == selectable;
@@ -306,6 +308,7 @@ void UiDrawer::DrawWidget(engine::Widget& widget, Rect r) {
             if (reversed) fill.x = track.xMax() - fill.width;
         }
         Fill(fill, Times({0.33f, 0.6f, 0.95f, 1}, tint));
+        if (!slider->IsInteractable()) return;
         const float side = vertical ? r.width : r.height;
         const float at = reversed ? 1 - v : v;
         Vector2 c = vertical ? Vector2{r.center().x, r.y + r.height * at} : Vector2{r.x + r.width * at, r.center().y};

@@ -20,6 +20,7 @@ BW_COMPONENT(LayoutGroup, "LayoutGroup") {
     t.Setting("spacing", &LayoutGroup::spacing);
     t.Setting("padding", &LayoutGroup::padding);
     t.Setting("childAlignment", &LayoutGroup::childAlignment);
+    t.Setting("fitToChildren", &LayoutGroup::fitToChildren);
     t.Method("Arrange", &LayoutGroup::Arrange);
 }
 
@@ -41,16 +42,21 @@ void LayoutGroup::Arrange() {
         }
     }
     if (items.empty()) return;
+    const bool vertical = direction == LayoutDirection::Vertical;
+    float total = spacing * static_cast<float>(items.size() - 1);
+    for (Vector2 sz : sizes) total += vertical ? sz.y : sz.x;
+    if (fitToChildren) {
+        Vector2 fitted = own->size();
+        if (vertical) fitted.y = total + padding.top + padding.bottom;
+        else fitted.x = total + padding.left + padding.right;
+        own->SetSize(fitted);
+    }
     const float s = own->canvasScale();
     const Rect area = own->screenRect();
     const float innerW = area.width / s - padding.left - padding.right;
     const float innerH = area.height / s - padding.top - padding.bottom;
     const int a = static_cast<int>(childAlignment);
     const int column = a % 3, row = a / 3;  // 0 start (left / upper), 1 middle, 2 end
-    const bool vertical = direction == LayoutDirection::Vertical;
-
-    float total = spacing * static_cast<float>(items.size() - 1);
-    for (Vector2 sz : sizes) total += vertical ? sz.y : sz.x;
     const float room = (vertical ? innerH : innerW) - total;
     const int along = vertical ? row : column;
     float cursor = (vertical ? padding.top : padding.left) + room * 0.5f * static_cast<float>(along);

@@ -21,6 +21,9 @@ public:
     float spacing = 0.0f;
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
+    // Grows or shrinks the group's own rectangle along its direction to hold its children and padding (the
+    // content of a scroll view); its pivot stays where it is.
+    bool fitToChildren = false;
 
     void Arrange();
     void OnLateUpdate() override { Arrange(); }
