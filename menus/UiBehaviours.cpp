@@ -55,7 +55,11 @@ void PlayAnimation::Play(const std::string& animationName) {
     if (m_Animation) m_Animation->Play(animationName);
 }
 
-void Rotator::OnUpdate() { transform().SetLocalEulerAngles(transform().localEulerAngles() + rotationSpeed); }
+// Composed as a turn rather than by adding to the angles read back, which wrap and flip past 90 degrees of pitch;
+// about one axis the two are the same.
+void Rotator::OnUpdate() {
+    transform().SetLocalRotation(transform().localRotation() * engine::Quaternion::Euler(rotationSpeed));
+}
 
 void IntervalParticleSystemPlayer::OnStart() {
     m_NextPlayTime = engine::WallClock::Now() +

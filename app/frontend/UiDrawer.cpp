@@ -191,27 +191,6 @@ bool HasOwnPictures(const engine::Selectable& widget) {
     return !widget.gameObject().GetComponentsInChildren<engine::Graphic>().empty();
 }
 
-std::optional<Rect> Intersect(std::optional<Rect> a, Rect b) {
-    if (!a) return b;
-    float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
-    float x1 = std::min(a->xMax(), b.xMax()), y1 = std::min(a->yMax(), b.yMax());
-    return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-// Widgets inside a scroll view's content show only within its viewport.
-std::optional<Rect> ClipFor(const engine::Widget& widget) {
-    std::optional<Rect> clip;
-    const engine::Transform& self = widget.transform();
-    for (const engine::Transform* t = self.parent(); t; t = t->parent()) {
-        auto* scroll = t->gameObject().GetComponent<engine::ScrollRect>();
-        if (!scroll || !scroll->content) continue;
-        const engine::Transform& content = scroll->content->transform();
-        if (&self != &content && !self.IsChildOf(content)) continue;
-        clip = Intersect(clip, scroll->viewport ? scroll->viewport->screenRect() : scroll->screenRect());
-    }
-    return clip;
-}
-
 }  // namespace
 
 std::vector<Rect> UiDrawer::ListRows(const engine::Dropdown& dropdown) {
@@ -391,7 +370,7 @@ void UiDrawer::Draw(engine::World&, int screenWidth, int screenHeight, Vector2 p
     std::vector<engine::Dropdown*> open;
     for (engine::Canvas* canvas : engine::Canvas::AllInDrawOrder()) {
         for (const auto& item : canvas->DrawList()) {
-            std::optional<Rect> clip = ClipFor(*item.widget);
+            std::optional<Rect> clip = item.widget->clipRect();
             if (clip) {
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(static_cast<GLint>(std::floor(clip->x)), static_cast<GLint>(std::floor(clip->y)),

@@ -1,8 +1,12 @@
 #include "platform/ui/Widget.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -20,6 +24,35 @@ Canvas* Widget::canvas() const { return GetComponentInParent<Canvas>(); }
 Rect Widget::screenRect() const {
     RectTransform* rt = rectTransform();
     return rt ? rt->screenRect() : Rect{};
+}
+
+namespace {
+Rect IntersectRects(Rect a, Rect b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+}  // namespace
+
+std::optional<Rect> Widget::clipRect() const {
+    std::optional<Rect> clip;
+    const Transform& self = transform();
+    for (const Transform* t = self.parent(); t; t = t->parent()) {
+        auto* scroll = t->gameObject().GetComponent<ScrollRect>();
+        if (!scroll || !scroll->content) continue;
+        const Transform& content = scroll->content->transform();
+        if (&self != &content && !self.IsChildOf(content)) continue;
+        const Rect view = scroll->viewport ? scroll->viewport->screenRect() : scroll->screenRect();
+        clip = clip ? IntersectRects(*clip, view) : view;
+    }
+    return clip;
+}
+
+Rect Widget::visibleRect() const {
+    if (!isDrawn() || !rectTransform()) return {};
+    Rect r = IntersectRects(screenRect(), {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+    if (std::optional<Rect> clip = clipRect()) r = IntersectRects(r, *clip);
+    return r;
 }
 
 bool Widget::isDrawn() const {

@@ -5,6 +5,8 @@
 // A pointer hits a widget when the widget is enabled on an active object, is a raycast target, its canvas is
 // shown, no CanvasGroup above it blocks raycasts and its screen rectangle holds the point; the event then goes
 // to the nearest object from the hit one upwards that handles it (see EventSystem.h).
+#include <optional>
+
 #include "platform/engine/Component.h"
 #include "platform/math/Geometry.h"
 
@@ -22,6 +24,12 @@ public:
     // The nearest Canvas on this object or above it, or nullptr.
     Canvas* canvas() const;
     Rect screenRect() const;
+    // Where the widget is drawn when it lies in the content of scroll views: the intersection of their viewports;
+    // none outside scroll views.
+    std::optional<Rect> clipRect() const;
+    // The part of the widget a person can see: its rectangle cut by its scroll views' viewports and the screen;
+    // zero width or height when none of it shows or it is not drawn.
+    Rect visibleRect() const;
     // Drawn: enabled, active, its canvas shown.
     bool isDrawn() const;
     // Could be hit by a pointer (drawn, raycast target, not blocked by a CanvasGroup).

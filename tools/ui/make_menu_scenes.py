@@ -5,6 +5,7 @@
   data/prefabs/menus/level_locked.json  a locked level's placeholder
   data/scenes/MainMenu.json             the game's first scene: the menu (every page) from its start page
   data/scenes/LevelSelect.json          the same menu opened at the level list (where levels return to)
+  data/scenes/Shop.json                 the shop page on its own (tests and scripts load it by name)
 
 Both scenes hold the whole menu rather than a copy of a template, so scripts and tools can name its objects.
 
@@ -118,9 +119,9 @@ def page(s, oid, title, back=True, coins=True, sort=1, background=True, kind="Si
     return oid
 
 
-def top_bar(s, oid, title, back, coins):
+def top_bar(s, oid, title, back, coins, back_call=None):
     if back:
-        s.button(oid + "-back", oid, "", [call("Back")], rt((120, 120), (24, -20), (0, 1)), SLATE, WHITE)
+        s.button(oid + "-back", oid, "", [back_call or call("Back")], rt((120, 120), (24, -20), (0, 1)), SLATE, WHITE)
         s.image(oid + "-back-icon", oid + "-back", rt((64, 64)), "back", WHITE)
     if title:
         s.text(oid + "-title", oid, title, 56, rt((480, 120), (0, -20), (0.5, 1)), CREAM)
@@ -243,7 +244,7 @@ def menu_template():
     s.button("opt-tutorial", "page-options", "Start the tutorial again", [call("ResetTutorial", opts)],
              rt((700, 100), (0, y - 20)), SLATE, WHITE, size=40)
 
-    shop(s)
+    shop(s, "menu")
     return s
 
 
@@ -251,13 +252,19 @@ ABILITIES = [("health", "Health", "UpgradeHealth", "icon_health"), ("stamina", "
              ("mana", "Mana", "UpgradeMana", "icon_mana"), ("lung", "Lung capacity", "UpgradeLungCapacity", "icon_lung")]
 
 
-def shop(s):
-    """The dragon roster and upgrades: a page object (models and canvas together) shown by activation."""
+def shop(s, parent):
+    """The dragon roster and upgrades: a page object (models and canvas together) shown by activation. Under the
+    menu its back button returns to the previous page; alone (parent None) it loads the main menu. The roster is
+    read from the shipped Shop scene, which this script also writes, so it stays the one list of dragons."""
     src = json.load(open(os.path.join(ROOT, "data", "scenes", "Shop.json")))
     by_id = {o["id"]: o for o in src["objects"]}
     roster = next(c for c in by_id["shop"]["components"] if c["type"] == "PlayerUpgrades")["Character"]
 
-    s.add("page-shop", "menu", [{"type": "ShowShopMenu", "currencyText": "#page-shop-coins-text/Text"}], active=False)
+    if parent:
+        s.add("page-shop", parent, [{"type": "ShowShopMenu", "currencyText": "#page-shop-coins-text/Text"}],
+              active=False)
+    else:
+        s.add("page-shop", None, [{"type": "SceneLoader", "sceneToLoadName": "MainMenu"}])
     for k, dragon in enumerate(roster):
         model = by_id["model%d" % k]
         s.add("model%d" % k, "page-shop", [model["components"][0],
@@ -319,7 +326,8 @@ def shop(s):
     for mid, words in (("msg-coins", "Not enough coins"), ("msg-full", "Fully upgraded")):
         s.image(mid, "shop", rt((700, 130), (0, 115)), "panel_dark", active=False)
         s.text(mid + "-text", mid, words, 48, stretch(), WHITE)
-    top_bar(s, "page-shop", "Dragons", True, True)
+    top_bar(s, "page-shop", "Dragons", True, True,
+            None if parent else call("LoadScene", "#page-shop/SceneLoader"))
     # The top bar of the shop sits on the shop's canvas.
     for o in s.objects:
         if o.get("parent") == "page-shop" and o["id"].startswith("page-shop-"):
@@ -376,6 +384,11 @@ def main():
     level_locked().write("data/prefabs/menus/level_locked.json",
                          "A locked level in the level list; made by tools/ui/make_menu_scenes.py.")
     scene(False).write("data/scenes/MainMenu.json", "The game's first scene; made by tools/ui/make_menu_scenes.py.")
+    standalone = Scene()
+    standalone.add("camera", None, [{"type": "Camera", "backgroundColor": [0.10, 0.14, 0.26]}], name="Main Camera",
+                   tag="MainCamera", transform={"position": [0, 2, 0]})
+    shop(standalone, None)
+    standalone.write("data/scenes/Shop.json", "The dragon shop on its own; made by tools/ui/make_menu_scenes.py.")
     scene(True).write("data/scenes/LevelSelect.json",
                       "The main menu opened at the level list (levels return here); made by tools/ui/make_menu_scenes.py.")
 
