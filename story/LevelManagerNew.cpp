@@ -24,15 +24,9 @@ void LevelManagerNew::IncrementNumberOfEnemies() {
     SafelyCallNumberOfEnemiesChanged();
 }
 
-void LevelManagerNew::Win() {
-    if (auto* runner = Skylane::GameManager::Instance()) runner->GameOver();
-    ChangeLevelState(MyLevelState::Win);
-}
+void LevelManagerNew::Win() { ChangeLevelState(MyLevelState::Win); }
 
-void LevelManagerNew::Lose() {
-    if (auto* runner = Skylane::GameManager::Instance()) runner->GameOver();
-    ChangeLevelState(MyLevelState::Lose);
-}
+void LevelManagerNew::Lose() { ChangeLevelState(MyLevelState::Lose); }
 
 void LevelManagerNew::DecrementNumberOfEnemies() {
     --m_numberOfEnemies;
@@ -51,7 +45,12 @@ void LevelManagerNew::IntroCompleted() { ChangeLevelState(MyLevelState::Building
 void LevelManagerNew::OnSpawningCompleted() { ChangeLevelState(MyLevelState::AllEnemiesSpawned); }
 
 void LevelManagerNew::ChangeLevelState(MyLevelState newState) {
-    if (newState == m_levelState) return;
+    // The first outcome is final: a fireball landing after the dragon died does not turn a loss into a paid win.
+    if (newState == m_levelState || isGameOver()) return;
+    bool ending = newState == MyLevelState::Win || newState == MyLevelState::Lose;
+    // However the level ends, the runner game ends with it, once (ad pacing counts it as a finished game).
+    if (ending)
+        if (auto* runner = Skylane::GameManager::Instance()) runner->GameOver();
     MyLevelState old = m_levelState;
     m_levelState = newState;
     levelStateChanged.Raise(old, newState);

@@ -4,8 +4,10 @@
 // Nothing in the level calls its entry points directly: the scene binds Win, Lose, DecrementNumberOfEnemies,
 // IncrementNumberOfEnemies and BuildingCompleted to other components' events. Events are raised after the
 // state has changed: levelStateChanged(old, new) first, then levelCompleted or levelFailed. A change to the
-// current state raises nothing. When the runner's game manager exists, scene start begins a runner game and
-// Win/Lose end it (so ads pace story levels too).
+// current state raises nothing. The first outcome is final: once the level is won or lost, Win, Lose and
+// DecrementNumberOfEnemies change nothing. When the runner's game manager exists, scene start begins a runner
+// game and reaching Win or Lose, by any entry point, ends it once, before the state events (so ads pace story
+// levels too).
 #include <memory>
 
 #include "core/utilities/Singleton.h"

@@ -1,5 +1,7 @@
 #include "story/ThingMonitor.h"
 
+#include <algorithm>
+
 #include "platform/ui/Text.h"
 
 namespace {
@@ -20,9 +22,15 @@ void ThingMonitor::OnStart() { Init(); }
 
 void ThingMonitor::Init() { CallLater(k_Tick, 1.0f); }
 
-void ThingMonitor::UpdateText() { CheckpointsText->text = std::to_string(CheckpointCount()); }
+std::string ThingMonitor::CountText(int count, int& total) const {
+    if (!showCollectedOfTotal) return std::to_string(count);
+    total = std::max(total, count);
+    return engine::Str(total - count, " / ", total);
+}
 
-void ThingMonitor::UpdateStarsText() { StarsText->text = std::to_string(StarCount()); }
+void ThingMonitor::UpdateText() { CheckpointsText->text = CountText(CheckpointCount(), m_totalCheckpoints); }
+
+void ThingMonitor::UpdateStarsText() { StarsText->text = CountText(StarCount(), m_totalStars); }
 
 void ThingMonitor::SecondElapsed() {
     if (m_pause) {
@@ -64,6 +72,7 @@ void ThingMonitor::OnUpdate() {
 BW_COMPONENT(ThingMonitor, "ThingMonitor") {
     t.Setting("Set", &ThingMonitor::Set);
     t.Setting("StarSet", &ThingMonitor::StarSet);
+    t.Setting("showCollectedOfTotal", &ThingMonitor::showCollectedOfTotal);
     t.Setting("AllDead", &ThingMonitor::AllDead);
     t.Setting("timeCompleted", &ThingMonitor::timeCompleted);
     t.Setting("CheckpointsText", &ThingMonitor::CheckpointsText);

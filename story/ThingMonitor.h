@@ -5,6 +5,9 @@
 // checkpoint count that drops to 0 raises AllDead (never after the clock ran out). The clock ticks once per
 // second of game time from one second after scene start (a delayed call, so a time scale of 0 holds it);
 // when it runs out with checkpoints left it raises timeCompleted, once.
+//
+// The labels show the count left, or with `showCollectedOfTotal` "collected / total", the total being the most
+// members the set has held since the level began.
 #include <string>
 
 #include "core/utilities/Star.h"
@@ -26,6 +29,7 @@ public:
     engine::Ref<engine::Text> StarsText;
     engine::Ref<engine::Text> TimeText;
     int levelTime = 60;
+    bool showCollectedOfTotal = false;
 
     int previousCount() const { return m_previousCount; }
     int previousCountStars() const { return m_previousCountStars; }
@@ -56,9 +60,12 @@ protected:
 private:
     int CheckpointCount() const;
     int StarCount() const;
+    std::string CountText(int count, int& total) const;
 
     int m_previousCount = -1;
     int m_previousCountStars = -1;
+    int m_totalCheckpoints = 0;
+    int m_totalStars = 0;
     int m_totalSeconds = 0;
     bool m_gameOver = false;
     bool m_pause = false;

@@ -1,6 +1,7 @@
 #include "app/frontend/InputBridge.h"
 
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 
 namespace app::frontend {
 
@@ -91,6 +92,9 @@ void InputBridge::Handle(const SDL_Event& e, float scaleX, float scaleY, int scr
                 // Keys released while another window has focus would otherwise stay held.
                 Input::FeedReleaseAll();
                 m_held = m_swallowed = false;
+                engine::Screen::SetFocused(false);  // the game pauses what should not run unwatched
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                engine::Screen::SetFocused(true);
             }
             break;
         default: break;

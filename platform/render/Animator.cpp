@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/ui/Image.h"
+
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -21,9 +23,11 @@ BW_RECORD(AnimatorParameter, "AnimatorParameter") {
 BW_COMPONENT(Animator, "Animator") {
     t.Setting("controller", &Animator::controller);
     t.Setting("speed", &Animator::speed);
+    t.Setting("unscaledTime", &Animator::unscaledTime);
     t.Setting("parameters", &Animator::parameters);
     t.Property("triggerLog", &Animator::triggerLog);
     t.Property("currentState", &Animator::currentState);
+    t.Property("stateTime", &Animator::stateTime);
     t.Method("SetTrigger", &Animator::SetTrigger);
     t.Method("ResetTrigger", &Animator::ResetTrigger);
     t.Method("Play", &Animator::Play);
@@ -76,6 +80,113 @@ bool Animator::IsTriggerSet(const std::string& name) const {
     const AnimatorParameter* p = Find(name);
     return p && p->type == AnimatorParameterType::Trigger && p->value != 0.0f;
 }
-void Animator::Play(const std::string& stateName) { m_state = stateName; }
+void Animator::Play(const std::string& stateName) {
+    m_state = stateName;
+    m_stateTime = 0;
+    if (const AnimatorState* state = controller ? controller->FindState(stateName) : nullptr) Apply(*state, 0);
+}
+
+bool Animator::Holds(const AnimatorTransition& tr) const {
+    if (tr.from.empty() ? tr.to == m_state && tr.trigger.empty() : tr.from != m_state) return false;
+    if (!tr.trigger.empty() && !IsTriggerSet(tr.trigger)) return false;
+    if (tr.parameter.empty()) return true;
+    const AnimatorParameter* p = Find(tr.parameter);
+    float v = p ? p->value : 0.0f;
+    switch (tr.mode) {
+        case AnimatorConditionMode::None: return true;
+        case AnimatorConditionMode::True: return v != 0.0f;
+        case AnimatorConditionMode::False: return v == 0.0f;
+        case AnimatorConditionMode::Equals: return v == tr.threshold;
+        case AnimatorConditionMode::NotEqual: return v != tr.threshold;
+        case AnimatorConditionMode::Greater: return v > tr.threshold;
+        case AnimatorConditionMode::Less: return v < tr.threshold;
+    }
+    return false;
+}
+
+void Animator::OnUpdate() {
+    if (!controller) return;
+    if (m_state.empty() || !controller->FindState(m_state)) {
+        const AnimatorState* first = controller->DefaultState();
+        if (!first) return;
+        Play(first->name);
+    }
+    for (const AnimatorTransition& tr : controller->transitions) {
+        if (!Holds(tr)) continue;
+        if (!tr.trigger.empty()) ResetTrigger(tr.trigger);
+        Play(tr.to);
+        break;
+    }
+    m_stateTime += (unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed;
+    if (const AnimatorState* state = controller->FindState(m_state)) Apply(*state, m_stateTime);
+}
+
+namespace {
+
+// The track's value at `time`: numbers interpolated between the keys around it, held before the first and
+// after the last.
+std::vector<float> AnimatorSample(const AnimationTrack& track, float time) {
+    const auto& keys = track.keys;
+    auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                  [](float t, const AnimationKey& k) { return t < k.time; });
+    if (after == keys.begin()) return keys.front().value;
+    if (after == keys.end()) return keys.back().value;
+    const AnimationKey& a = *std::prev(after);
+    const AnimationKey& b = *after;
+    float span = b.time - a.time;
+    float f = span > 0 ? (time - a.time) / span : 1.0f;
+    std::vector<float> v(a.value.size());
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
+    return v;
+}
+
+// The last key at or before `time` (the first before it starts), for values that switch rather than blend.
+const AnimationKey& AnimatorStepKey(const AnimationTrack& track, float time) {
+    const AnimationKey* key = &track.keys.front();
+    for (const AnimationKey& k : track.keys)
+        if (k.time <= time) key = &k;
+    return *key;
+}
+
+}  // namespace
+
+void Animator::Apply(const AnimatorState& state, float time) {
+    float duration = state.Duration();
+    if (state.loop && duration > 0) time = std::fmod(time, duration);
+    for (const AnimationTrack& track : state.tracks) {
+        if (track.keys.empty()) continue;
+        Transform* target = track.path.empty() ? &transform() : transform().Find(track.path);
+        if (!target) continue;
+        GameObject& object = target->gameObject();
+        switch (track.property) {
+            case AnimatedProperty::Scale: {
+                std::vector<float> v = AnimatorSample(track, time);
+                target->SetLocalScale({v[0], v[1], v[2]});
+                break;
+            }
+            case AnimatedProperty::ScaleX:
+            case AnimatedProperty::ScaleY: {
+                Vector3 s = target->localScale();
+                (track.property == AnimatedProperty::ScaleX ? s.x : s.y) = AnimatorSample(track, time)[0];
+                target->SetLocalScale(s);
+                break;
+            }
+            case AnimatedProperty::Color:
+                if (auto* graphic = object.GetComponent<Graphic>()) {
+                    std::vector<float> v = AnimatorSample(track, time);
+                    graphic->color = Color{v[0], v[1], v[2], v[3]};
+                }
+                break;
+            case AnimatedProperty::Sprite:
+                if (auto* image = object.GetComponent<Image>()) image->sprite = AnimatorStepKey(track, time).sprite;
+                break;
+            case AnimatedProperty::Active: {
+                bool active = AnimatorStepKey(track, time).value[0] != 0.0f;
+                if (object.activeSelf() != active) object.SetActive(active);
+                break;
+            }
+        }
+    }
+}
 
 }  // namespace engine

@@ -1,12 +1,18 @@
 #pragma once
-// An animation controller's parameters (int, float, bool, trigger) and the state last played, as game code sets
-// them; the front-end reads them to pick animations. There is no state machine here: a trigger stays set until
-// ResetTrigger, and every SetTrigger is kept in `triggerLog()` (in order) so tests can see what was asked for.
+// An animator: parameters (int, float, bool, trigger) set by game code, and the state machine of its controller
+// asset (AnimatorController.h) that they drive.
+//
+// Every frame (OnUpdate) it enters the controller's default state if it is in none, takes the first transition
+// whose conditions hold (using up its trigger), advances the state's clip by the frame's delta (scaled, or
+// unscaled with `unscaledTime`, for interfaces that move while the game is paused) times `speed`, and writes the
+// clip's tracks to their targets. Without a controller nothing moves and a trigger stays set until
+// ResetTrigger. Every SetTrigger is kept in `triggerLog()` (in order) so tests can see what was asked for.
 // Reading a parameter that was never set gives 0 / false.
 #include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/render/AnimatorController.h"
 
 namespace engine {
 
@@ -21,8 +27,9 @@ struct AnimatorParameter {
 class Animator : public Component {
 public:
     // Settings.
-    std::string controller;  // name of the controller asset the front-end animates with
+    AnimatorController* controller = nullptr;  // "@animations/NAME"
     float speed = 1.0f;
+    bool unscaledTime = false;
     std::vector<AnimatorParameter> parameters;  // initial values; updated as the game sets them
 
     void SetInteger(const std::string& name, int value);
@@ -34,8 +41,12 @@ public:
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
     bool IsTriggerSet(const std::string& name) const;
-    // Plays a state by name at once.
+    // Enters a state by name at once, from its start.
     void Play(const std::string& stateName);
+
+    void OnUpdate() override;
+    // Seconds spent in the current state.
+    float stateTime() const { return m_stateTime; }
 
     const std::vector<std::string>& triggerLog() const { return m_triggerLog; }
     void ClearTriggerLog() { m_triggerLog.clear(); }
@@ -44,9 +55,12 @@ public:
 private:
     AnimatorParameter& Slot(const std::string& name, AnimatorParameterType type);
     const AnimatorParameter* Find(const std::string& name) const;
+    bool Holds(const AnimatorTransition& transition) const;
+    void Apply(const AnimatorState& state, float time);
 
     std::vector<std::string> m_triggerLog;
     std::string m_state;
+    float m_stateTime = 0;
 };
 
 }  // namespace engine

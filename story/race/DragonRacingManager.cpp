@@ -3,6 +3,7 @@
 #include "platform/packages/creature/AIControl.h"
 #include "platform/packages/creature/PlayerInput.h"
 #include "platform/ui/Text.h"
+#include "runner/GameManager.h"
 
 void DragonRacingManager::OnStart() {
     StartRoutine(Countdown());
@@ -22,6 +23,8 @@ engine::Routine DragonRacingManager::Countdown() {
     if (_inputRig) _inputRig->SetEnabled(true);
     if (ai) ai->StartAI();
     m_started = true;
+    m_startTime = engine::Time::time();
+    if (auto* runner = Skylane::GameManager::Instance()) runner->StartRoutine(runner->DelayStartGame());
 }
 
 BW_COMPONENT(DragonRacingManager, "DragonRacingManager") {
@@ -30,4 +33,5 @@ BW_COMPONENT(DragonRacingManager, "DragonRacingManager") {
     t.Setting("_inputRig", &DragonRacingManager::_inputRig);
     t.Setting("ai", &DragonRacingManager::ai);
     t.Property("raceStarted", &DragonRacingManager::raceStarted);
+    t.Property("raceStartTime", &DragonRacingManager::raceStartTime);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Starts a dragon race: a countdown on screen with the player's controls off and the rival idle, then "GO!"
-// and, one second later, both dragons released at the same moment.
+// and, one second later, both dragons released at the same moment. The release also starts a runner game
+// (when the runner's game manager exists), which the finish line ends.
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -20,8 +21,11 @@ public:
 
     void OnStart() override;
     bool raceStarted() const { return m_started; }
+    // Game time of the release.
+    float raceStartTime() const { return m_startTime; }
 
 private:
     engine::Routine Countdown();
     bool m_started = false;
+    float m_startTime = 0;
 };

@@ -26,7 +26,7 @@ public:
 BW_COMPONENT(ScriptedLevelManager, "ScriptedLevelManager") { t.Base<LevelManagerNew>(); }
 
 class StoryLevelManager : public ::testing::Test {
-protected:
+public:
     void Build(bool withRunner, int startingCurrency = 0) {
         std::string objects = Str(R"({"id": "level", "components": [{"type": "ScriptedLevelManager", "startingCurrency": )",
                                   startingCurrency, "}]}");
@@ -75,24 +75,32 @@ TEST_F(StoryLevelManager, IncrementsMakeMoreEnemiesToDefeat) {
     EXPECT_EQ(rec.events(), (Events{"enemies 2", "enemies 1", "enemies 0", "state Intro->Win", "completed"}));
 }
 
-TEST_F(StoryLevelManager, WinTwiceEndsTheRunnerGameTwiceButRaisesOnceThenLoseStillCounts) {
-    Build(true);
-    auto* runner = w.Find<Skylane::GameManager>("runner");
-    w.Step(2);  // scene start starts a runner game at the end of the frame
+// Whatever arrives after the outcome (a fireball killing the enemy after the dragon died) changes nothing.
+void ExpectTheFirstOutcomeIsFinal(StoryLevelManager& t, bool winFirst) {
+    t.Build(true);
+    auto* runner = t.w.Find<Skylane::GameManager>("runner");
+    t.w.Step(2);  // scene start starts a runner game at the end of the frame
     EXPECT_EQ(runner->GetGameState(), Skylane::GameState::Playing);
     int games = Skylane::GameManager::GameCount();
 
-    manager->Win();
-    manager->Win();
-    EXPECT_EQ(Skylane::GameManager::GameCount(), games + 2);
+    if (winFirst) t.manager->Win(); else t.manager->Lose();
     EXPECT_EQ(runner->GetGameState(), Skylane::GameState::GameOver);
-    manager->Lose();
-    EXPECT_EQ(rec.events(), (Events{"state Intro->Win", "completed", "state Win->Lose", "failed"}));
-    EXPECT_EQ(Skylane::GameManager::GameCount(), games + 3);
+    t.manager->Win();
+    t.manager->Lose();
+    t.manager->DecrementNumberOfEnemies();
+    EXPECT_EQ(t.manager->levelState(), winFirst ? MyLevelState::Win : MyLevelState::Lose);
+    EXPECT_EQ(Skylane::GameManager::GameCount(), games + 1);
+    EXPECT_EQ(t.rec.events(), winFirst ? (Events{"state Intro->Win", "completed", "enemies 0"})
+                                       : (Events{"state Intro->Lose", "failed", "enemies 0"}));
 }
 
-TEST_F(StoryLevelManager, GameOverOnlyInLoseAndWinAndSpawningCompletedWithNoEnemiesWins) {
+TEST_F(StoryLevelManager, AWonLevelStaysWonAndEndsTheRunnerGameOnce) { ExpectTheFirstOutcomeIsFinal(*this, true); }
+TEST_F(StoryLevelManager, ALostLevelStaysLostAndEndsTheRunnerGameOnce) { ExpectTheFirstOutcomeIsFinal(*this, false); }
+
+TEST_F(StoryLevelManager, TheStatesStepOnUntilTheLastEnemyIsDefeatedWhichEndsTheRunnerGame) {
     Build(true);
+    auto* runner = w.Find<Skylane::GameManager>("runner");
+    w.Step(2);
     struct Step {
         void (ScriptedLevelManager::*call)();
         MyLevelState state;
@@ -100,21 +108,23 @@ TEST_F(StoryLevelManager, GameOverOnlyInLoseAndWinAndSpawningCompletedWithNoEnem
     };
     int games = Skylane::GameManager::GameCount();
     manager->IncrementNumberOfEnemies();
-    manager->DecrementNumberOfEnemies();  // back to 1: nothing won yet
-    manager->DecrementNumberOfEnemies();  // 0 enemies, but the scripted manager goes on through the states
     for (Step s : {Step{&ScriptedLevelManager::IntroCompleted, MyLevelState::Building, false},
                    Step{&ScriptedLevelManager::BuildingCompleted, MyLevelState::SpawningEnemies, false},
-                   Step{&ScriptedLevelManager::OnSpawningCompleted, MyLevelState::Win, true},
-                   Step{&ScriptedLevelManager::Lose, MyLevelState::Lose, true}}) {
+                   Step{&ScriptedLevelManager::DecrementNumberOfEnemies, MyLevelState::SpawningEnemies, false},
+                   Step{&ScriptedLevelManager::OnSpawningCompleted, MyLevelState::AllEnemiesSpawned, false},
+                   Step{&ScriptedLevelManager::DecrementNumberOfEnemies, MyLevelState::Win, true},
+                   Step{&ScriptedLevelManager::Lose, MyLevelState::Win, true}}) {
         (manager->*s.call)();
         EXPECT_EQ(manager->levelState(), s.state);
         EXPECT_EQ(manager->isGameOver(), s.over);
     }
     EXPECT_EQ(rec.events(),
-              (Events{"enemies 2", "enemies 1", "enemies 0", "state Intro->Win", "completed", "state Win->Building",
-                      "state Building->SpawningEnemies", "state SpawningEnemies->AllEnemiesSpawned",
-                      "state AllEnemiesSpawned->Win", "completed", "state Win->Lose", "failed"}));
-    EXPECT_EQ(Skylane::GameManager::GameCount(), games + 1);  // only Lose() ended the runner game
+              (Events{"enemies 2", "state Intro->Building", "state Building->SpawningEnemies", "enemies 1",
+                      "state SpawningEnemies->AllEnemiesSpawned", "enemies 0", "state AllEnemiesSpawned->Win",
+                      "completed"}));
+    // A win by the last enemy ends the runner game exactly as Win() and Lose() do.
+    EXPECT_EQ(runner->GetGameState(), Skylane::GameState::GameOver);
+    EXPECT_EQ(Skylane::GameManager::GameCount(), games + 1);
 }
 
 TEST_F(StoryLevelManager, WorksWithoutARunnerAndKeepsTheFirstOfTwoManagers) {

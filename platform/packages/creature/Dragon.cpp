@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/packages/creature/Abilities.h"
 #include "platform/packages/creature/Fireball.h"
 #include "platform/packages/creature/Health.h"
+#include "platform/packages/creature/Water.h"
 
 namespace creature {
 
@@ -30,6 +32,14 @@ bool Dragon::isAlive() const {
     return !health || !health->isDead();
 }
 
+bool Dragon::isGrounded() const {
+    if (m_flying || m_verticalSpeed != 0) return false;
+    Vector3 p = transform().position();
+    float ground = groundHeight;
+    if (Water* water = Water::At(p)) ground = std::min(ground, water->bottom());
+    return p.y <= ground;
+}
+
 void Dragon::SetJoystick(Vector2 stick) {
     m_stick = {engine::Mathf::Clamp(stick.x, -1.0f, 1.0f), engine::Mathf::Clamp(stick.y, -1.0f, 1.0f)};
 }
@@ -51,7 +61,8 @@ void Dragon::SetFlying(bool flying) {
 }
 
 void Dragon::Sprint() {
-    if (isAlive()) m_sprintLeft = sprintDuration;
+    auto* abilities = GetComponent<Abilities>();
+    if (isAlive() && (!abilities || abilities->stamina() > 0)) m_sprintLeft = sprintDuration;
 }
 
 void Dragon::Dodge(float direction) {
@@ -78,8 +89,13 @@ void Dragon::OnUpdate() {
     t.Rotate({0, m_stick.x * turnSpeed * dt, 0}, true);
     float boost = 1;
     if (m_sprintLeft > 0) {
-        boost = sprintMultiplier;
-        m_sprintLeft = std::max(0.0f, m_sprintLeft - dt);
+        auto* abilities = GetComponent<Abilities>();
+        if (abilities && !abilities->SpendSprint(dt)) {
+            m_sprintLeft = 0;  // out of stamina
+        } else {
+            boost = sprintMultiplier;
+            m_sprintLeft = std::max(0.0f, m_sprintLeft - dt);
+        }
     }
     Vector3 heading = Flat(t.forward()).normalized();
     Vector3 p = t.position();
@@ -99,8 +115,11 @@ void Dragon::OnUpdate() {
         p += side * (m_dodgeDirection * dodgeDistance * step / dodgeTime);
         m_dodgeLeft -= step;
     }
-    if (p.y <= groundHeight) {
-        p.y = groundHeight;
+    // Over water the ground is the water's bottom: the dragon can dive below the surface.
+    float ground = groundHeight;
+    if (Water* water = Water::At(p)) ground = std::min(ground, water->bottom());
+    if (p.y <= ground) {
+        p.y = ground;
         m_verticalSpeed = 0;
     }
     p.y = std::min(p.y, maxAltitude);
@@ -130,6 +149,10 @@ Health* Dragon::FindTarget(float range, float coneDegrees) const {
 bool Dragon::Fire() {
     double now = engine::Time::time();
     if (!isAlive() || now < m_nextFire) return false;
+    if (auto* abilities = GetComponent<Abilities>()) {
+        float cost = m_fireMode == FireMode::Spread ? abilities->fireBreathCost : abilities->fireballCost;
+        if (!abilities->SpendMana(cost)) return false;  // out of mana
+    }
     m_nextFire = now + fireCooldown;
     Vector3 aim = Flat(transform().forward()).normalized();
     if (Health* target = FindTarget(autoAimRange, autoAimAngle)) {

@@ -3,7 +3,9 @@
 // joystick vector at a cruise speed), sprint, dodge, fireballs and a short-range melee hit.
 //
 // Controls (PlayerInput for the player, AIControl for others) call the operations below; the dragon moves in
-// OnUpdate. The ground is a flat plane at `groundHeight`: the simple flight has no terrain collision.
+// OnUpdate. The ground is a flat plane at `groundHeight` (over a Water, its bottom): the simple flight has no
+// terrain collision. With Abilities on the same object, sprinting spends stamina and fire spends mana; without
+// them both are free.
 #include "platform/engine/Engine.h"
 
 namespace creature {
@@ -65,7 +67,7 @@ public:
     bool Melee();
 
     bool isFlying() const { return m_flying; }
-    bool isGrounded() const { return !m_flying && m_verticalSpeed == 0 && transform().position().y <= groundHeight; }
+    bool isGrounded() const;
     bool isSprinting() const { return m_sprintLeft > 0; }
     bool isDodging() const { return m_dodgeLeft > 0; }
     bool isAlive() const;

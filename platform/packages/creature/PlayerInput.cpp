@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/packages/creature/Dragon.h"
+#include "platform/packages/touch/TouchInput.h"
 
 namespace creature {
 
@@ -21,9 +22,28 @@ Dragon* PlayerInput::Target() {
 }
 
 void PlayerInput::OnUpdate() {
-    Vector2 keyStick;
+    Vector2 keyStick, touchStick;
     if (readKeys) ReadKeys(keyStick);
-    Apply(keyStick.sqrMagnitude() > 0 ? keyStick : m_buttonStick);
+    if (readTouch) ReadTouch(touchStick);
+    Apply(keyStick.sqrMagnitude() > 0 ? keyStick : touchStick.sqrMagnitude() > 0 ? touchStick : m_buttonStick);
+}
+
+void PlayerInput::ReadTouch(Vector2& touchStick) {
+    using touchcontrols::TouchInput;
+    auto* touch = engine::World::Current().System<TouchInput>();
+    if (!touch) return;
+    touchStick = {touch->Axis("Horizontal"), touch->Axis("Vertical")};
+    if (touch->Down("Jump")) Jump();
+    if (touch->Down("Fly")) ToggleFly();
+    if (touch->Held("Sprint")) {
+        if (Dragon* d = Target()) d->Sprint();
+        if (touch->Down("Sprint")) OnSprint.Invoke();
+    }
+    if (touch->Down("Melee")) Melee();
+    if (touch->Down("Fire")) Fire();
+    if (touch->Down("FireMode")) ToggleFireMode();
+    if (touch->Down("DodgeLeft")) DodgeLeft();
+    if (touch->Down("DodgeRight")) DodgeRight();
 }
 
 void PlayerInput::OnDisable() {
@@ -114,6 +134,7 @@ void PlayerInput::DodgeRight() {
 BW_COMPONENT(PlayerInput, "PlayerInput") {
     t.Setting("dragon", &PlayerInput::dragon);
     t.Setting("readKeys", &PlayerInput::readKeys);
+    t.Setting("readTouch", &PlayerInput::readTouch);
     t.Setting("OnJoystickMoved", &PlayerInput::OnJoystickMoved);
     t.Setting("OnDodgeRight", &PlayerInput::OnDodgeRight);
     t.Setting("OnDodgeLeft", &PlayerInput::OnDodgeLeft);

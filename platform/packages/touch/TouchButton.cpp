@@ -1,5 +1,7 @@
 #include "platform/packages/touch/TouchButton.h"
 
+#include <utility>
+
 #include "platform/packages/touch/TouchInput.h"
 #include "platform/ui/Button.h"
 
@@ -18,7 +20,8 @@ void TouchButton::OnCreate() {
     if (auto* button = GetComponent<engine::Button>()) {
         engine::Ref<TouchButton> self(this);
         button->onClick.AddListener([self] {
-            if (self && self->isActiveAndEnabled()) self->Tap();
+            if (self && self->isActiveAndEnabled() && self->m_pointerReleasedFrame != engine::Time::frameCount())
+                self->Tap();
         });
     }
 }
@@ -26,7 +29,25 @@ void TouchButton::OnCreate() {
 void TouchButton::OnEnable() { TouchInput::Current().Add(*this); }
 
 void TouchButton::OnDisable() {
-    if (auto* input = engine::World::Current().System<TouchInput>()) input->Remove(*this);
+    auto* input = engine::World::Current().System<TouchInput>();
+    if (!input) return;
+    input->Remove(*this);
+    // A finger on a button that disappears lets go of it.
+    if (std::exchange(m_pointerDown, false)) input->Release(buttonName);
+}
+
+void TouchButton::OnPointerDown(engine::PointerEventData& event) {
+    if (m_pointerDown) return;  // a second finger on a held button changes nothing
+    m_pointerDown = true;
+    m_pointer = event.pointerId;
+    Press();
+}
+
+void TouchButton::OnPointerUp(engine::PointerEventData& event) {
+    if (!m_pointerDown || event.pointerId != m_pointer) return;
+    m_pointerDown = false;
+    m_pointerReleasedFrame = engine::Time::frameCount();
+    Release();
 }
 
 void TouchButton::Press() { TouchInput::Current().Press(buttonName); }

@@ -22,6 +22,13 @@ bool TouchInput::GetButton(const std::string& name) { return Current().Held(name
 bool TouchInput::GetButtonDown(const std::string& name) { return Current().Down(name); }
 bool TouchInput::GetButtonUp(const std::string& name) { return Current().Up(name); }
 
+float TouchInput::GetAxis(const std::string& name) { return Current().Axis(name); }
+
+float TouchInput::Axis(const std::string& name) const {
+    auto it = m_axes.find(name);
+    return it == m_axes.end() ? 0.0f : it->second;
+}
+
 const TouchInput::State* TouchInput::Find(const std::string& name) const {
     auto it = m_buttons.find(name);
     return it == m_buttons.end() ? nullptr : &it->second;

@@ -1,5 +1,6 @@
 #pragma once
-// The touch controls' on-screen buttons, queried by name: held, went down this frame, went up this frame.
+// The touch controls' on-screen buttons, queried by name: held, went down this frame, went up this frame; and
+// their axes (the on-screen joystick's "Horizontal" and "Vertical", -1..1), read as they are now.
 //
 // A button is fed by a TouchButton component (a click on its UI button, a key of the engine input mapped to it,
 // or a scene-bound call of its Press/Release/Tap methods) or by code through Press/Release/Tap here.
@@ -24,6 +25,8 @@ public:
     static bool GetButton(const std::string& name);
     static bool GetButtonDown(const std::string& name);
     static bool GetButtonUp(const std::string& name);
+    // 0 for an axis nothing has set.
+    static float GetAxis(const std::string& name);
     // The running world's controls (throws if the world has none).
     static TouchInput& Current();
 
@@ -34,6 +37,8 @@ public:
     bool Held(const std::string& name) const;
     bool Down(const std::string& name) const;
     bool Up(const std::string& name) const;
+    void SetAxis(const std::string& name, float value) { m_axes[name] = value; }
+    float Axis(const std::string& name) const;
 
     // TouchButtons register while enabled so their keys are read each frame.
     void Add(TouchButton& button);
@@ -56,6 +61,7 @@ private:
     const State* Find(const std::string& name) const;
 
     std::unordered_map<std::string, State> m_buttons;
+    std::unordered_map<std::string, float> m_axes;
     std::vector<engine::Ref<TouchButton>> m_sources;
     bool m_inFrame = false;
 };

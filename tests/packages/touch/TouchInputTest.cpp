@@ -1,9 +1,12 @@
 // Touch-control buttons by name: one-frame down and up, held state, presses between and during frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/packages/touch/TouchButton.h"
 #include "platform/packages/touch/TouchInput.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/engine/ScriptActions.h"
 #include "platform/input/Input.h"
 #include "support/TestWorld.h"
@@ -72,7 +75,7 @@ TEST(TouchButtons, SceneBoundTapOnATouchButtonUsesItsName) {
     EXPECT_EQ(w.Find<ButtonProbe>("probe")->frames, (std::vector<std::string>{"down held up ", ""}));
 }
 
-TEST(TouchButtons, OnScreenClickAndMappedKeyBothPressTheButton) {
+TEST(TouchButtons, AFingerHoldsTheButtonAndAMappedKeyPressesItToo) {
     TestWorld w;
     w.Load(R"({ "objects": [
         { "id": "hud", "components": [ { "type": "Canvas" } ] },
@@ -87,8 +90,56 @@ TEST(TouchButtons, OnScreenClickAndMappedKeyBothPressTheButton) {
     w.Step(2);
     Input::FeedKeyUp("t");
     w.Step(2);
-    // The finger goes down in the first frame and lifts (clicking) in the second.
-    EXPECT_EQ(frames, (std::vector<std::string>{"", "down held up ", "", "down held ", "held ", "up ", ""}));
+    // The finger goes down in the first frame and lifts in the second: held while it is down (the click of the
+    // UI button on the same object is that same press, not a second one).
+    EXPECT_EQ(frames, (std::vector<std::string>{"down held ", "up ", "", "down held ", "held ", "up ", ""}));
+}
+
+// The on-screen joystick: a finger dragged on it sets the axes (at most one radius long) and lifting recentres
+// them; two quick taps on one side tap that side's dodge button, a slow second tap or the other side does not.
+TEST(TouchJoystick, DragSetsTheAxesAndQuickDoubleTapsOnASideDodge) {
+    TestWorld w;
+    w.Load(R"({ "objects": [
+        { "id": "hud", "components": [ { "type": "Canvas" } ] },
+        { "id": "stick", "parent": "hud", "components": [
+            { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "sizeDelta": [200, 200],
+              "anchoredPosition": [200, 200] },
+            { "type": "Image" },
+            { "type": "touchcontrols.TouchJoystick", "knob": "#knob/RectTransform" } ] },
+        { "id": "knob", "parent": "stick", "components": [ { "type": "RectTransform", "sizeDelta": [60, 60] }, { "type": "Image" } ] } ] })");
+    auto* probe = w.Create("probe")->AddComponent<ButtonProbe>();
+    probe->button = "DodgeRight";
+    auto axes = [] { return Vector2{TouchInput::GetAxis("Horizontal"), TouchInput::GetAxis("Vertical")}; };
+    Input::FeedTouchDown(0, {200, 200});
+    w.Step();
+    Input::FeedTouchMove(0, {200, 250});
+    w.Step();
+    EXPECT_NEAR(axes().y, 0.5f, 1e-4f);
+    Input::FeedTouchMove(0, {500, 200});  // far outside: clamped to one radius
+    w.Step();
+    EXPECT_NEAR(axes().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(w.Find<RectTransform>("knob")->anchoredPosition.x, 100.0f, 1e-3f);
+    Input::FeedTouchUp(0);
+    w.Step(2);
+    EXPECT_EQ(axes(), (Vector2{0, 0}));
+
+    auto& frames = probe->frames;
+    auto tap = [&](Vector2 at, float waitAfter) {
+        Input::FeedTouchDown(0, at);
+        Input::FeedTouchUp(0, at);
+        w.Step(2);
+        w.StepSeconds(waitAfter);
+    };
+    auto dodges = [&] { return static_cast<int>(std::count(frames.begin(), frames.end(), "down held up ")); };
+    tap({270, 200}, 0.05f);
+    tap({270, 200}, 1.0f);
+    EXPECT_EQ(dodges(), 1);
+    tap({270, 200}, 0.6f);  // too slow for a pair
+    tap({270, 200}, 0.05f);
+    EXPECT_EQ(dodges(), 1);
+    tap({130, 200}, 0.05f);  // left, then right: not a pair either
+    tap({270, 200}, 0.05f);
+    EXPECT_EQ(dodges(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "story/GoalPointer.h"
+
+#include <cmath>
+
+#include "platform/packages/creature/Health.h"
+#include "platform/packages/creature/PlayerInput.h"
+#include "platform/ui/Text.h"
+
+BW_COMPONENT(GoalPointer, "GoalPointer") {
+    t.Setting("Set", &GoalPointer::Set);
+    t.Setting("enemy", &GoalPointer::enemy);
+    t.Setting("label", &GoalPointer::label);
+    t.Setting("offset", &GoalPointer::offset);
+    t.Property("goal", &GoalPointer::goal);
+}
+
+void GoalPointer::ShowArrow(bool shown) {
+    for (engine::Transform* child : transform().children())
+        if (child->gameObject().activeSelf() != shown) child->gameObject().SetActive(shown);
+}
+
+void GoalPointer::OnLateUpdate() {
+    using engine::Vector3;
+    auto* input = engine::World::Current().FindFirstObjectOfType<creature::PlayerInput>();
+    if (!input) return ShowArrow(false);
+    Vector3 from = input->transform().position();
+
+    const engine::Transform* nearest = nullptr;
+    float best = 0;
+    if (Set)
+        for (const auto& item : Set->Items) {
+            if (!item) continue;
+            float d = Vector3::Distance(item->transform().position(), from);
+            if (!nearest || d < best) {
+                nearest = &item->transform();
+                best = d;
+            }
+        }
+    const char* what = "Next checkpoint";
+    if (!nearest && enemy && !enemy->isDead() && enemy->gameObject().activeInHierarchy()) {
+        nearest = &enemy->transform();
+        best = Vector3::Distance(nearest->position(), from);
+        what = "Enemy dragon";
+    }
+    if (!nearest) {
+        m_goal = {};
+        if (label) label->text = "";
+        return ShowArrow(false);
+    }
+    m_goal = nearest->position();
+    ShowArrow(true);
+    Vector3 forward = input->transform().forward();
+    forward.y = 0;
+    if (forward.sqrMagnitude() < 1e-6f) forward = Vector3::forward();
+    Vector3 at = from + engine::Quaternion::LookRotation(forward.normalized()) * offset;
+    transform().SetPosition(at);
+    if ((m_goal - at).sqrMagnitude() > 1e-6f) transform().LookAt(m_goal);
+    if (label) label->text = engine::Str(what, ": ", static_cast<int>(std::lround(best)), " m");
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Shows the player the way: this object (an arrow in the world) hovers ahead of the player's dragon pointing at
+// the nearest checkpoint left, or at the enemy dragon once every checkpoint is reached; the HUD label names the
+// goal and its distance. Hidden (its children) when there is nothing left to find.
+#include "core/utilities/Thing.h"
+#include "platform/engine/Engine.h"
+
+namespace creature {
+class Health;
+}
+namespace engine {
+class Text;
+}
+
+class GoalPointer : public engine::Component {
+public:
+    Core::Utilities::ThingRuntimeSet* Set = nullptr;
+    engine::Ref<creature::Health> enemy;
+    engine::Ref<engine::Text> label;
+    engine::Vector3 offset{0, 3.5f, 6};  // from the dragon, in its heading frame
+
+    void OnLateUpdate() override;
+
+    // Where it points now, for tests and --watch; (0, 0, 0) when it points nowhere.
+    engine::Vector3 goal() const { return m_goal; }
+
+private:
+    void ShowArrow(bool shown);
+    engine::Vector3 m_goal;
+};
