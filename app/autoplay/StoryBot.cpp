@@ -1,18 +1,21 @@
-// Autoplay "story": flies the player's dragon through Level1 with the on-screen controls a player would use
-// (joystick, fly, fire, melee), collects every checkpoint and star, shoots the enemy dragon, and prints the
-// result the end screen recorded.
+// Autoplay "story": flies the player's dragon through Level1 with the touch controls a player would use (a
+// finger kept on the joystick, taps on fly, fire and melee), collects every checkpoint and star, shoots the
+// enemy dragon, and prints the result the end screen recorded.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/autoplay/ScreenInput.h"
 #include "core/game/GameManager.h"
 #include "core/utilities/Star.h"
 #include "core/utilities/Thing.h"
 #include "platform/packages/creature/AIControl.h"
 #include "platform/packages/creature/Dragon.h"
 #include "platform/packages/creature/Health.h"
+#include "platform/input/Input.h"
 #include "platform/packages/creature/PlayerInput.h"
 #include "story/LevelManagerNew.h"
 #include "story/MyEndGameScreen.h"
@@ -29,10 +32,51 @@ constexpr float k_FireRange = 45;
 constexpr float k_FireCone = 15;
 constexpr float k_ResultWait = 3;  // seconds for the end screen to count the reward up
 
+// Taps a touch button unless the previous tap on it is still under way (a tap takes two frames).
+struct TouchButtonFinger {
+    const engine::GameObject* button = nullptr;
+    int finger = -1;
+
+    void Tap() {
+        if (finger >= 0 || !button) return;
+        std::optional<Vector2> at = app::ScreenInput::TouchPoint(*button);
+        if (!at) return;
+        finger = engine::Input::FreeFingerId();
+        engine::Input::FeedTouchDown(finger, *at);
+    }
+    // Called once per frame after stepping: lifts a finger put down the frame before.
+    void Lift() {
+        if (finger < 0) return;
+        engine::Input::FeedTouchUp(finger);
+        finger = -1;
+    }
+};
+
 struct Pilot {
     creature::PlayerInput* input = nullptr;
     creature::Dragon* dragon = nullptr;
+    const engine::GameObject* joystick = nullptr;
+    int stickFinger = -1;
     float escapeUntil = 0;  // flying straight to widen a circle that cannot reach its target
+
+    // Keeps a finger on the joystick, `stick` radii off its centre.
+    void Stick(Vector2 stick) {
+        std::optional<engine::Rect> r = joystick ? app::ScreenInput::VisibleRect(*joystick) : std::nullopt;
+        if (!r) return;
+        float radius = std::min(r->width, r->height) / 2;
+        if (stickFinger < 0) {
+            std::optional<Vector2> centre = app::ScreenInput::TouchPoint(*joystick);
+            if (!centre) return;
+            stickFinger = engine::Input::FreeFingerId();
+            engine::Input::FeedTouchDown(stickFinger, *centre);
+            return;
+        }
+        engine::Input::FeedTouchMove(stickFinger, r->center() + stick * (0.95f * radius));
+    }
+    void LetGo() {
+        if (stickFinger >= 0) engine::Input::FeedTouchUp(stickFinger);
+        stickFinger = -1;
+    }
 
     Vector3 position() const { return dragon->transform().position(); }
 
@@ -55,7 +99,7 @@ struct Pilot {
         if (now >= escapeUntil && std::fabs(bearing) > 60 && flat < 2.2f * turnRadius) escapeUntil = now + 0.8f;
         float turn = now < escapeUntil ? 0 : engine::Mathf::Clamp(bearing / k_FullTurnDegrees, -1.0f, 1.0f);
         float climb = engine::Mathf::Clamp(to.y / k_FullClimbMetres, -1.0f, 1.0f);
-        input->Joystick(Vector2{turn, climb});
+        Stick(Vector2{turn, climb});
     }
 };
 
@@ -94,17 +138,28 @@ int PlayStory(const app::SessionOptions& base, std::ostream& out) {
     Pilot pilot;
     pilot.input = world.FindFirstObjectOfType<creature::PlayerInput>();
     pilot.dragon = pilot.input ? pilot.input->GetComponent<creature::Dragon>() : nullptr;
+    pilot.joystick = world.FindById("touch-joystick");
+    TouchButtonFinger fly{world.FindById("touch-fly")}, fire{world.FindById("touch-fire")},
+        melee{world.FindById("touch-melee")};
     auto* level = LevelManagerNew::instance();
     auto* monitor = world.FindFirstObjectOfType<ThingMonitor>();
-    if (!pilot.input || !pilot.dragon || !level || !monitor) {
-        out << "story: Level1 has no player dragon, level manager or checkpoint monitor\n";
+    if (!pilot.input || !pilot.dragon || !level || !monitor || !pilot.joystick || !fly.button || !fire.button ||
+        !melee.button) {
+        out << "story: Level1 has no player dragon, touch controls, level manager or checkpoint monitor\n";
         return 1;
     }
     out << "story: Level1 with " << Remaining<Core::Utilities::Thing>(world).size() << " checkpoints, "
         << Remaining<Core::Utilities::Star>(world).size() << " stars and " << (LivingEnemy(world) ? 1 : 0)
         << " enemy dragon\n";
 
-    pilot.input->ToggleFly();
+    fly.Tap();
+    session.Step();
+    fly.Lift();
+    session.Step();
+    if (!pilot.dragon->isFlying()) {
+        out << "story: the fly button did not take the dragon up\n";
+        return 1;
+    }
     float limit = static_cast<float>(monitor->levelTime) + 5;
     int checkpointsBefore = -1;
     while (!level->isGameOver() && engine::Time::time() < limit && !session.QuitRequested()) {
@@ -126,17 +181,19 @@ int PlayStory(const app::SessionOptions& base, std::ostream& out) {
         } else if (goal) {
             pilot.SteerTo(goal->transform().position());
         } else {
-            pilot.input->Joystick({0, 0});
+            pilot.Stick({0, 0});
         }
         if (enemy) {
             Vector3 at = enemy->transform().position();
             float distance = Vector3::Distance(at, here);
-            if (distance <= pilot.dragon->meleeRange + enemy->hitRadius) pilot.input->Melee();
-            else if (distance < k_FireRange && std::fabs(pilot.Bearing(at)) < k_FireCone) pilot.input->Fire();
+            if (distance <= pilot.dragon->meleeRange + enemy->hitRadius) melee.Tap();
+            else if (distance < k_FireRange && std::fabs(pilot.Bearing(at)) < k_FireCone) fire.Tap();
         }
         session.Step();
+        fire.Lift();
+        melee.Lift();
     }
-    pilot.input->Joystick({0, 0});
+    pilot.LetGo();
     bool won = level->levelState() == MyLevelState::Win;
     session.StepSeconds(k_ResultWait);
 

@@ -1,11 +1,12 @@
-// Autoplay "tutorial": a bot that plays the controls tutorial of the story scene the way a player would (keys of
-// the engine input for the joystick and dodges, clicks on the revealed on-screen buttons) and prints every step
-// as it is taught; then it flies into the keeper's conversation, talks to the quest giver and hands him the wand.
+// Autoplay "tutorial": a bot that plays the controls tutorial of the story scene the way a player on a phone
+// would, with touches only (a drag on the on-screen joystick, double taps on its sides, taps on the revealed
+// buttons, the popup's and the dialogue box's buttons), and prints every step as it is taught; then it flies
+// into the keeper's conversation, talks to the quest giver and hands him the wand.
 #include <functional>
 #include <ostream>
 
 #include "app/Autoplay.h"
-#include "platform/engine/ScriptActions.h"
+#include "app/autoplay/ScreenInput.h"
 #include "platform/input/Input.h"
 #include "platform/packages/quest/Interactable.h"
 #include "platform/packages/quest/Inventory.h"
@@ -31,6 +32,7 @@ public:
         SessionOptions options = base;
         if (options.scene.empty()) options.scene = "StoryMode";
         m_session = std::make_unique<GameSession>(options);
+        m_screen = std::make_unique<ScreenInput>(*m_session);
     }
 
     int Run() {
@@ -52,13 +54,11 @@ public:
             return 1;
         }
         m_out << "Welcome popup: \"" << TextOf(tm->notificationText) << "\"\n";
-        Click("#tutorial-start");
+        if (!TapObject("#tutorial-start")) return 1;
         if (!Teach(*tm)) return 1;
 
         m_out << "Closing message: \"" << TextOf(tm->notificationText) << "\"\n";
-        Click("#tutorial-finish");
-        m_session->Step(); // the finger goes down
-        m_session->Step(); // and up: the click
+        if (!TapObject("#tutorial-finish")) return 1;
         m_out << "Tutorial ended: step " << Tutora::ToString(tm->CurrentTutorialStep()) << ", "
               << tm->TutorialStepSaveKey() << " = " << engine::Preferences::GetInt(tm->TutorialStepSaveKey()) << ", "
               << tm->FirstLoadGameKey << " = " << engine::Preferences::GetInt(tm->FirstLoadGameKey) << "\n";
@@ -86,7 +86,9 @@ private:
                     m_out << ": pause of " << tm.timeWaiting << " s\n";
                 } else {
                     m_out << ": \"" << TextOf(tm.instructionText) << "\"\n";
-                    m_out << "  -> " << Use(step) << "\n";
+                    std::string done = Use(step);
+                    m_out << "  -> " << done << "\n";
+                    if (done.rfind("could not", 0) == 0) return false;
                 }
             }
             m_session->Step();
@@ -111,11 +113,12 @@ private:
         if (!StepUntil([&] { return IsOpen(*box); }, 30)) return Fail("the keeper's conversation never opened");
         if (!Converse(*box)) return false;
         if (!StepUntil([&] { return elder->isMarked(); }, 30)) return Fail("the elder never came into reach");
-        m_out << "The elder is in reach -> " << TapKey("t") << " (interact)\n";
+        m_out << "The elder is in reach -> " << TapButton("#gameplay-interact") << " (interact)\n";
         if (!StepUntil([&] { return IsOpen(*box); }, 2)) return Fail("interacting opened no conversation");
         if (!Converse(*box)) return false;
+        // The scene has no inventory screen yet: the bot puts the wand in the dragon's hand itself.
         inventory->UseItem(0);
-        m_out << "Wand in hand -> " << TapKey("t") << " (interact)\n";
+        m_out << "Wand in hand (put there by the bot) -> " << TapButton("#gameplay-interact") << " (interact)\n";
         if (!StepUntil([&] { return IsOpen(*box); }, 2)) return Fail("using the wand opened no conversation");
         return Converse(*box);
     }
@@ -135,9 +138,10 @@ private:
                 m_session->Step();
             } while (TextOf(box.dialogueText) != shown);
             m_out << "  \"" << shown << "\"\n";
-            ClickWidget(*next);
-            m_session->Step();
-            m_session->Step();
+            // The box grows open; a person presses continue once it is there, inside its rectangle.
+            if (!StepUntil([&] { return ScreenInput::TouchPoint(*next).has_value(); }, 2))
+                return Fail("the continue button cannot be touched: " + ScreenInput::WhyNotTouchable(*next));
+            m_screen->Tap(*next);
         }
         m_out << "  (the box closes; time scale " << engine::Time::timeScale() << ")\n";
         return true;
@@ -167,53 +171,79 @@ private:
         return nullptr;
     }
 
-    // A finger down on the widget's centre and up the frame after, as a player taps it.
-    static void ClickWidget(engine::GameObject& widget) {
-        auto* rect = widget.GetComponent<engine::RectTransform>();
-        if (!rect) throw engine::EngineError("the widget has no RectTransform");
-        engine::Vector2 centre = rect->screenRect().center();
-        int finger = engine::Input::FreeFingerId();
-        engine::Input::FeedTouchDown(finger, centre);
-        engine::Input::FeedTouchUp(finger, centre);
-    }
-
-    // Works the control the step teaches; returns what was done.
+    // Works the control the step teaches, by touch; returns what was done.
     std::string Use(TutorialStep step) {
         switch (step) {
-            case TutorialStep::Joystick: return HoldKey("w", 0.3f);
-            case TutorialStep::DodgeR: return TapKey("c");
+            case TutorialStep::Joystick: return DragJoystick({0, 0.8f}, 0.4f);
+            case TutorialStep::DodgeR: return DoubleTapJoystick(+1);
             case TutorialStep::DodgeL:
                 m_session->StepSeconds(0.3f);  // the dodge to the right ends first, so this one takes the dragon back
-                return TapKey("z");
-            case TutorialStep::Jump: return Click("#tutorial-jump");
-            case TutorialStep::Fly: return Click("#tutorial-fly");
-            case TutorialStep::Sprint: return Click("#tutorial-sprint");
-            case TutorialStep::Melee: return Click("#tutorial-melee");
-            case TutorialStep::FireBtn: return Click("#tutorial-fire");
-            case TutorialStep::FireMode: return Click("#tutorial-firemode");
+                return DoubleTapJoystick(-1);
+            case TutorialStep::Jump: return TapButton("#tutorial-jump");
+            case TutorialStep::Fly: return TapButton("#tutorial-fly");
+            case TutorialStep::Sprint: return HoldButton("#tutorial-sprint", 0.5f);
+            case TutorialStep::Melee: return TapButton("#tutorial-melee");
+            case TutorialStep::FireBtn: return TapButton("#tutorial-fire");
+            case TutorialStep::FireMode: return TapButton("#tutorial-firemode");
             default: return "nothing to do";
         }
     }
 
-    std::string TapKey(const std::string& key) {
-        engine::Input::FeedKeyDown(key);
-        engine::Input::FeedKeyUp(key);
-        return "key " + key;
+    engine::GameObject* Object(const std::string& id) { return m_session->world().FindById(id.substr(1)); }
+
+    bool TapObject(const std::string& id) {
+        std::string done = TapButton(id);
+        if (done.rfind("could not", 0) == 0) {
+            m_out << "Stuck: " << done << ".\n";
+            return false;
+        }
+        return true;
     }
 
-    std::string HoldKey(const std::string& key, float seconds) {
-        engine::Input::FeedKeyDown(key);
+    std::string TapButton(const std::string& id) {
+        engine::GameObject* button = Object(id);
+        if (!button) return "could not find " + id;
+        if (!m_screen->Tap(*button)) return "could not touch " + id + ": " + ScreenInput::WhyNotTouchable(*button);
+        return "tap " + id;
+    }
+
+    std::string HoldButton(const std::string& id, float seconds) {
+        engine::GameObject* button = Object(id);
+        int finger = button ? m_screen->Press(*button) : -1;
+        if (finger < 0) return "could not touch " + id;
         m_session->StepSeconds(seconds);
-        engine::Input::FeedKeyUp(key);
-        return engine::Str("key ", key, " held ", seconds, " s");
+        m_screen->Release(finger);
+        m_session->Step();
+        return engine::Str("hold ", id, " ", seconds, " s");
     }
 
-    // A click on an on-screen button, as the input script makes one.
-    std::string Click(const std::string& button) {
-        const engine::ScriptAction* click = engine::FindScriptAction("click");
-        if (!click) throw engine::EngineError("the engine has no click action");
-        (*click)(m_session->world(), engine::Json{{"click", button}});
-        return "click " + button;
+    // A finger on the joystick's centre dragged to `stick` (in radii) and held there.
+    std::string DragJoystick(engine::Vector2 stick, float seconds) {
+        engine::GameObject* joystick = Object("#tutorial-joystick");
+        int finger = joystick ? m_screen->Press(*joystick) : -1;
+        if (finger < 0) return "could not touch the joystick";
+        m_session->Step();
+        engine::Rect r = *ScreenInput::VisibleRect(*joystick);
+        float radius = std::min(r.width, r.height) / 2;
+        m_screen->Move(finger, r.center() + stick * radius);
+        m_session->StepSeconds(seconds);
+        m_screen->Release(finger);
+        m_session->Step();
+        return engine::Str("drag the joystick to (", stick.x, ", ", stick.y, ") for ", seconds, " s");
+    }
+
+    // Two quick taps on one side of the joystick.
+    std::string DoubleTapJoystick(int side) {
+        engine::GameObject* joystick = Object("#tutorial-joystick");
+        engine::Vector2 at{side > 0 ? 0.85f : 0.15f, 0.5f};
+        for (int i = 0; i < 2; ++i) {
+            int finger = joystick ? m_screen->Press(*joystick, at) : -1;
+            if (finger < 0) return "could not touch the joystick";
+            m_session->Step();
+            m_screen->Release(finger);
+            m_session->Step();
+        }
+        return std::string("double tap the joystick's ") + (side > 0 ? "right" : "left") + " side";
     }
 
     static bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
@@ -221,11 +251,12 @@ private:
 
     std::ostream& m_out;
     std::unique_ptr<GameSession> m_session;
+    std::unique_ptr<ScreenInput> m_screen;
 };
 
 }  // namespace
 
-BW_AUTOPLAY_MODE("tutorial", "plays the controls tutorial of the story scene step by step",
+BW_AUTOPLAY_MODE("tutorial", "plays the controls tutorial of the story scene step by step, by touch",
                  [](const SessionOptions& base, std::ostream& out) { return TutorialBot(base, out).Run(); });
 
 }  // namespace app

@@ -1,0 +1,75 @@
+#include "app/autoplay/ScreenInput.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Widget.h"
+
+namespace app {
+
+using engine::Rect;
+using engine::Vector2;
+
+namespace {
+const engine::Widget* TouchableWidget(const engine::GameObject& object) {
+    for (const auto& c : object.components())
+        if (auto* w = dynamic_cast<const engine::Widget*>(c.get()); w && w->isRaycastable()) return w;
+    return nullptr;
+}
+}  // namespace
+
+std::optional<Rect> ScreenInput::VisibleRect(const engine::GameObject& object) {
+    const engine::Widget* widget = TouchableWidget(object);
+    if (!widget) return std::nullopt;
+    Rect r = widget->screenRect();
+    float x0 = std::max(r.x, 0.0f), y0 = std::max(r.y, 0.0f);
+    float x1 = std::min(r.xMax(), static_cast<float>(engine::Screen::width()));
+    float y1 = std::min(r.yMax(), static_cast<float>(engine::Screen::height()));
+    // Less than a pixel across is nothing a finger can land on.
+    if (x1 - x0 < 1 || y1 - y0 < 1) return std::nullopt;
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+std::optional<Vector2> ScreenInput::TouchPoint(const engine::GameObject& object, Vector2 fraction) {
+    std::optional<Rect> r = VisibleRect(object);
+    if (!r) return std::nullopt;
+    Vector2 p{r->x + r->width * fraction.x, r->y + r->height * fraction.y};
+    engine::Widget* hit = engine::EventSystem::Current().RaycastWidget(p);
+    if (!hit) return std::nullopt;
+    const engine::Transform& t = hit->transform();
+    if (&t != &object.transform() && !t.IsChildOf(object.transform())) return std::nullopt;  // covered
+    return p;
+}
+
+std::string ScreenInput::WhyNotTouchable(const engine::GameObject& object) {
+    if (!TouchableWidget(object)) return "it is not shown";
+    if (!VisibleRect(object)) return "its rectangle on the screen is empty";
+    if (!TouchPoint(object)) return "another widget covers it";
+    return "";
+}
+
+bool ScreenInput::Tap(const engine::GameObject& widget) {
+    int finger = Press(widget);
+    if (finger < 0) return false;
+    m_session.Step();
+    Release(finger);
+    m_session.Step();
+    return true;
+}
+
+int ScreenInput::Press(const engine::GameObject& widget, Vector2 fraction) {
+    std::optional<Vector2> at = TouchPoint(widget, fraction);
+    if (!at) return -1;
+    int finger = engine::Input::FreeFingerId();
+    engine::Input::FeedTouchDown(finger, *at);
+    return finger;
+}
+
+void ScreenInput::Move(int finger, Vector2 screenPoint) { engine::Input::FeedTouchMove(finger, screenPoint); }
+
+void ScreenInput::Release(int finger) { engine::Input::FeedTouchUp(finger); }
+
+}  // namespace app
