@@ -1,7 +1,9 @@
 // The dialogue box: typing per frame, continuing mid-sentence, empty conversations, closing, and its starters.
 #include <gtest/gtest.h>
 
+#include "platform/input/Input.h"
 #include "platform/render/Animator.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 #include "tutorial/DialogueManager.h"
@@ -165,6 +167,39 @@ TEST_F(DialogueTest, SceneStartersOpenTheirConversationAtStart) {
     w.Step();
     EXPECT_EQ(w.Find<Text>("name")->text, "Narrator");
     EXPECT_EQ(w.Find<Text>("line")->text, "O");
+}
+
+// The shipped box, with time stopped as the keeper's conversation stops it: the second conversation on the
+// same box grows open again after the first one's shrink, so a person can press its continue button.
+TEST(ShippedDialogueBox, ASecondConversationOpensTheBoxAgainAndItsContinueButtonCanBeHit) {
+    TestWorld w(0.02f);
+    w.LoadFixture("tutorial/shipped_dialogue_box.json");
+    auto* box = w->FindFirstObjectOfType<DialogueManager>();
+    ASSERT_NE(box, nullptr);
+    GameObject* panel = box->popupPanel.get();
+    auto* next = w->FindById("dialogue-box")->transform().Find("dialogue-panel/dialogue-continue");
+    ASSERT_NE(next, nullptr);
+    auto continueHeight = [&] { return next->gameObject().GetComponent<RectTransform>()->screenRect().height; };
+    int ends = 0;
+    box->OnEndDialogue.AddListener([&] { ++ends; });
+    for (int conversation = 1; conversation <= 2; ++conversation) {
+        SCOPED_TRACE(conversation);
+        box->StartDialogue(Dialogue{"Keeper", "", {"Hello."}});
+        box->TimeStop();
+        w.StepSeconds(0.5f);
+        EXPECT_NEAR(panel->transform().localScale().y, 1.0f, 1e-3f);
+        ASSERT_GT(continueHeight(), 50.0f);
+        // A finger on the continue button ends the one-sentence conversation.
+        Vector2 at = next->gameObject().GetComponent<RectTransform>()->screenRect().center();
+        Input::FeedTouchDown(0, at);
+        w.Step();
+        Input::FeedTouchUp(0, at);
+        w.Step();
+        EXPECT_EQ(ends, conversation);
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        w.StepSeconds(0.5f);
+        EXPECT_NEAR(panel->transform().localScale().y, 0.0f, 1e-3f) << "closed";
+    }
 }
 
 }  // namespace

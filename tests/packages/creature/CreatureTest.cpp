@@ -5,12 +5,14 @@
 
 #include "platform/input/Input.h"
 #include "platform/packages/creature/AIControl.h"
+#include "platform/packages/creature/Abilities.h"
 #include "platform/packages/creature/Dragon.h"
 #include "platform/packages/creature/Fireball.h"
 #include "platform/packages/creature/FloatVariable.h"
 #include "platform/packages/creature/Health.h"
 #include "platform/packages/creature/PlayerInput.h"
 #include "platform/packages/creature/TextEvent.h"
+#include "platform/packages/touch/TouchInput.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -267,6 +269,86 @@ TEST_F(CreaturePlayerInput, KeysDriveTheDragonLikeTheButtons) {
     Input::FeedReleaseAll();
     w.Step();
     EXPECT_EQ(dragon->joystick().x, 0);
+}
+
+TEST_F(CreaturePlayerInput, TouchControlsDriveTheDragonLikeTheKeys) {
+    auto& touch = touchcontrols::TouchInput::Current();
+    struct Case {
+        const char* button;
+        const char* label;
+    };
+    for (Case c : {Case{"Fly", "fly"}, Case{"Fire", "fire"}, Case{"FireMode", "fireMode"}, Case{"Melee", "melee"},
+                   Case{"Jump", "jump"}, Case{"DodgeLeft", "dodgeL"}, Case{"DodgeRight", "dodgeR"}}) {
+        rec.Clear();
+        touch.Tap(c.button);
+        w.Step(2);
+        EXPECT_EQ(rec.Count(c.label), 1) << c.button;
+        w.StepSeconds(0.5f);
+    }
+    EXPECT_TRUE(dragon->isFlying());
+    touch.Press("Sprint");  // held: the sprint lasts as long as the finger stays
+    w.StepSeconds(3 * dragon->sprintDuration);
+    EXPECT_TRUE(dragon->isSprinting());
+    EXPECT_EQ(rec.Count("sprint"), 1);
+    touch.Release("Sprint");
+    touch.SetAxis("Horizontal", 0.5f);
+    w.Step();
+    EXPECT_FLOAT_EQ(dragon->joystick().x, 0.5f);
+    EXPECT_EQ(rec.Count("joystick"), 1);
+    touch.SetAxis("Horizontal", 0);
+    w.Step();
+    EXPECT_FLOAT_EQ(dragon->joystick().x, 0);
+}
+
+// Stamina, mana and breath: sprinting and fire spend them and stop when they run out, the shop's shared values
+// set the maxima, and under water the breath runs out and the dragon drowns slowly.
+TEST(CreatureAbilities, SprintSpendsStaminaFireSpendsManaAndBreathRunsOutUnderWater) {
+    TestWorld w(0.05f);
+    auto* mana = w->assets().Create<creature::FloatVariable>("abilities/mana");
+    mana->value = 30;
+    w.Load(R"({"objects": [
+        {"id": "d", "transform": {"position": [0, 10, 0]}, "components": [{"type": "Dragon", "startFlying": true},
+         {"type": "Health", "maxHealth": 100}, {"type": "Abilities", "maxStamina": 20, "sprintCost": 10,
+          "manaVariable": "@abilities/mana", "fireballCost": 10, "manaRegen": 0, "lungCapacity": 5, "breathUse": 1,
+          "drowningDamage": 10}]},
+        {"id": "lake", "transform": {"position": [0, 0, 300]}, "components": [{"type": "Water", "size": [100, 100], "depth": 20}]}]})");
+    auto* dragon = w.Find<Dragon>("d");
+    auto* abilities = w.Find<creature::Abilities>("d");
+    auto* health = w.Find<Health>("d");
+    EXPECT_FLOAT_EQ(abilities->maxMana, 30) << "from the shop's value";
+
+    for (int i = 0; i < 50; ++i) {  // 2.5 s of holding sprint: 2 s of stamina
+        dragon->Sprint();
+        w.Step();
+    }
+    EXPECT_FALSE(dragon->isSprinting()) << "out of stamina";
+    EXPECT_LT(abilities->stamina(), 1);
+    w.StepSeconds(1);
+    EXPECT_GT(abilities->stamina(), 0) << "it comes back while resting";
+
+    int fired = 0;
+    for (int i = 0; i < 5; ++i) {
+        fired += dragon->Fire() ? 1 : 0;
+        w.StepSeconds(dragon->fireCooldown + 0.05f);
+    }
+    EXPECT_EQ(fired, 3) << "30 mana for fireballs of 10";
+
+    // Over the lake the dragon sinks below the surface: its bottom is the ground there.
+    dragon->SetFlying(false);
+    dragon->transform().SetPosition({0, -8, 300});
+    w.StepSeconds(4);
+    EXPECT_TRUE(abilities->underWater());
+    EXPECT_NEAR(abilities->breath(), 1, 0.1f);
+    EXPECT_FLOAT_EQ(health->currentHealth(), 100) << "breath left";
+    w.StepSeconds(2);
+    EXPECT_FLOAT_EQ(abilities->breath(), 0);
+    EXPECT_LT(health->currentHealth(), 100) << "drowning";
+    EXPECT_FLOAT_EQ(dragon->transform().position().y, -20) << "on the lake's bottom";
+    dragon->SetFlying(true);
+    dragon->transform().SetPosition({0, 5, 300});
+    w.StepSeconds(1);
+    EXPECT_FALSE(abilities->underWater());
+    EXPECT_FLOAT_EQ(abilities->breath(), 5) << "a breath of air refills the lungs";
 }
 
 TEST(CreatureAI, IdleUntilStartedThenFliesTheRouteAndAttacksThePlayer) {
