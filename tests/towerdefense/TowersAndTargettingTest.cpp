@@ -1,0 +1,230 @@
+// Placement grids, tower levels and prices, targetting, splash damage, slows and node selection.
+#include <gtest/gtest.h>
+
+#include "BattleFixture.h"
+#include "core/collections/Errors.h"
+#include "platform/physics/Collider.h"
+#include "towerdefense/agents/Agent.h"
+#include "towerdefense/agents/AgentSlower.h"
+#include "towerdefense/agents/Node.h"
+#include "towerdefense/agents/NodeSelector.h"
+#include "towerdefense/health/SimpleAlignment.h"
+#include "towerdefense/towers/AttackAffector.h"
+#include "towerdefense/towers/SplashDamager.h"
+#include "towerdefense/towers/Targetter.h"
+#include "towerdefense/towers/Tower.h"
+#include "towerdefense/towers/TowerPlacementGrid.h"
+#include "towerdefense/towers/TowerPurchase.h"
+
+using namespace TowerDefense;
+using Towers::IntVector2;
+using Towers::TowerFitStatus;
+using testing_support::TestWorld;
+
+namespace {
+
+Towers::TowerPlacementGrid* MakeGrid(TestWorld& w, IntVector2 dims, float size) {
+    engine::GameObject* go = w.Create("grid");
+    go->AddComponent<engine::BoxCollider>()->isTrigger = true;
+    auto* grid = go->AddComponent<Towers::TowerPlacementGrid>();
+    grid->dimensions = dims;
+    grid->gridSize = size;
+    grid->OnCreate();  // sized again with the settings made above
+    return grid;
+}
+
+}  // namespace
+
+TEST(TowerPlacementGrid, FootprintsFitsAndRounding) {
+    TestWorld w;
+    auto* grid = MakeGrid(w, {10, 10}, 2);
+    grid->Occupy({3, 4}, {2, 2});
+    for (IntVector2 cell : {IntVector2{3, 4}, IntVector2{4, 4}, IntVector2{3, 5}, IntVector2{4, 5}})
+        EXPECT_TRUE(grid->IsOccupied(cell)) << cell;
+    EXPECT_FALSE(grid->IsOccupied({5, 4}));
+    const engine::Vector3 centre = grid->GridToWorld({3, 4}, {2, 2});
+    EXPECT_FLOAT_EQ(centre.x, 8);
+    EXPECT_FLOAT_EQ(centre.z, 10);
+    struct Case {
+        IntVector2 cell, size;
+        TowerFitStatus expected;
+    } cases[] = {{{9, 0}, {2, 2}, TowerFitStatus::OutOfBounds}, {{-1, 0}, {1, 1}, TowerFitStatus::OutOfBounds},
+                 {{0, 0}, {11, 1}, TowerFitStatus::OutOfBounds}, {{2, 3}, {2, 2}, TowerFitStatus::Overlaps},
+                 {{5, 5}, {2, 2}, TowerFitStatus::Fits},         {{8, 8}, {2, 2}, TowerFitStatus::Fits}};
+    for (const Case& c : cases) EXPECT_EQ(grid->Fits(c.cell, c.size), c.expected) << c.cell << " size " << c.size;
+    EXPECT_THROW(grid->Occupy({9, 9}, {2, 2}), Core::Utilities::ArgumentError);
+    EXPECT_THROW(grid->Clear({0, 0}, {11, 11}), Core::Utilities::ArgumentError);
+
+    auto* fine = MakeGrid(w, {10, 10}, 1);
+    EXPECT_EQ(fine->WorldToGrid({5, 0, 0}, {1, 1}).x, 4);  // 4.5 goes to the even neighbour
+    EXPECT_EQ(fine->WorldToGrid({6, 0, 0}, {1, 1}).x, 6);  // 5.5 goes to 6
+}
+
+TEST(Towers, SellValuesUpgradesAndHealthAcrossLevels) {
+    TestWorld w;
+    battle_testing::LoadLevel(w, {});
+    auto* grid = w.Find<Towers::TowerPlacementGrid>("grid");
+    auto* level = Level::LevelManager::instance();
+    const int before = level->currentCurrency();
+    Towers::Tower* laser = Towers::TowerPurchase::BuyAndPlace("Laser", *grid, {0, 0});
+    ASSERT_NE(laser, nullptr);
+    EXPECT_EQ(level->currentCurrency(), before - 60);
+    ASSERT_EQ(Towers::TowerPurchase::Upgrade(*laser), Towers::TowerPurchaseResult::Done);
+    // Laser levels cost 60, 50, 80: while building everything paid comes back.
+    EXPECT_EQ(laser->GetSellLevel(), 110);
+    EXPECT_EQ(Towers::TowerPurchase::BuyAndPlace("Laser", *grid, {0, 0}), nullptr);  // the cell is taken
+    EXPECT_EQ(Towers::TowerPurchase::BuyAndPlace("Cannonade", *grid, {1, 1}), nullptr);
+    level->BuildingCompleted();
+    EXPECT_EQ(laser->GetSellLevel(), 70);  // level 2's sell value once the waves run
+
+    // Health: 40 of 80 at level 2 becomes 40 of 100 at level 3 (the absolute health is kept).
+    laser->configuration.SetHealth(40);
+    ASSERT_TRUE(laser->UpgradeTower());
+    EXPECT_FLOAT_EQ(laser->configuration.maxHealth, 100);
+    EXPECT_FLOAT_EQ(laser->configuration.currentHealth(), 40);
+    EXPECT_TRUE(laser->isAtMaxLevel());
+    EXPECT_FALSE(laser->UpgradeTower());
+    EXPECT_FALSE(laser->UpgradeTowerToLevel(0));  // at the top level, even a lower level is refused
+    EXPECT_EQ(laser->GetCostForNextLevel(), -1);
+    EXPECT_TRUE(laser->DowngradeTower());
+
+    const int beforeSale = level->currentCurrency();
+    ASSERT_EQ(Towers::TowerPurchase::Sell(*laser), Towers::TowerPurchaseResult::Done);
+    EXPECT_EQ(level->currentCurrency(), beforeSale + 70);
+    EXPECT_FALSE(grid->IsOccupied({0, 0}));
+}
+
+TEST(Targetter, TheLaterOfTwoEquallyNearTargetsWinsAndTheDeadAreDropped) {
+    TestWorld w;
+    auto* targetter = w.Create("targetter")->AddComponent<Towers::Targetter>();
+    auto make = [&](const char* name, engine::Vector3 at) {
+        engine::GameObject* go = w.Create(name);
+        go->transform().SetPosition(at);
+        go->AddComponent<engine::SphereCollider>();
+        return go->AddComponent<Core::Health::Targetable>();
+    };
+    Core::Health::Targetable* dead = make("dead", {0, 0, 1});
+    Core::Health::Targetable* first = make("first", {3, 0, 0});
+    Core::Health::Targetable* second = make("second", {0, 0, 3});
+    for (auto* t : {dead, first, second}) targetter->OnTriggerEnter(*t->GetComponent<engine::Collider>());
+    dead->configuration.SetHealth(0);
+    Core::Health::Targetable* acquired = nullptr;
+    targetter->acquiredTarget.Subscribe([&](Core::Health::Targetable* t) { acquired = t; });
+    w.Step();
+    EXPECT_EQ(acquired, second);
+    EXPECT_EQ(targetter->targetsInRange(), 2);
+    int lost = 0;
+    targetter->lostTarget.Subscribe([&] { ++lost; });
+    targetter->OnTriggerExit(*second->GetComponent<engine::Collider>());
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(targetter->GetTarget(), nullptr);
+}
+
+TEST(AttackAffector, FiresEveryHalfSecondAtFireRateTwo) {
+    TestWorld w;
+    battle_testing::LoadLevel(w, {});
+    auto* grid = w.Find<Towers::TowerPlacementGrid>("grid");
+    Towers::Tower* laser = Towers::TowerPurchase::BuyAndPlace("Laser", *grid, {0, 0});
+    auto* affector = laser->GetComponentInChildren<Towers::AttackAffector>();
+    affector->fireRate = 2;
+    affector->Initialize(laser->configuration.alignmentProvider());
+    Level::LevelManager::instance()->BuildingCompleted();
+    engine::GameObject* enemy = w.Create("enemy");
+    enemy->transform().SetPosition(affector->transform().position() + engine::Vector3{1, 0, 0});
+    enemy->AddComponent<engine::SphereCollider>();
+    auto* target = enemy->AddComponent<Core::Health::Targetable>();
+    target->configuration.maxHealth = 1000;
+    target->configuration.SetHealth(1000);
+    std::vector<double> hits;
+    target->hit.Subscribe([&](Core::Health::HitInfo) { hits.push_back(w->time().time); });
+    affector->targetter()->OnTriggerEnter(*enemy->GetComponent<engine::Collider>());
+    w.StepSeconds(5);
+    ASSERT_GE(hits.size(), 9u);
+    for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_NEAR(hits[i] - hits[i - 1], 0.5, 1.5 / 60) << i;
+}
+
+TEST(SplashDamager, SeventyCollidersInRangeDamageOnlyTheFirstSixtyFour) {
+    TestWorld w;
+    std::vector<Core::Health::Targetable*> targets;
+    for (int i = 0; i < 70; ++i) {
+        engine::GameObject* go = w.Create("t");
+        go->transform().SetPosition({0.001f * static_cast<float>(i), 0, 0});
+        go->AddComponent<engine::SphereCollider>()->radius = 0.1f;
+        targets.push_back(go->AddComponent<Core::Health::Targetable>());
+    }
+    auto* splash = w.Create("shell")->AddComponent<Towers::SplashDamager>();
+    splash->damageAmount = 10;
+    w.Step();
+    EXPECT_EQ(splash->Splash(), 64);
+    int damaged = 0;
+    for (auto* t : targets) damaged += t->currentHealth() < 100 ? 1 : 0;
+    EXPECT_EQ(damaged, 64);
+}
+
+TEST(AgentSlower, TheStrongestSlowAppliesUntilEveryRangeIsLeft) {
+    TestWorld w;
+    battle_testing::LoadLevel(w, {});
+    engine::GameObject* go = w->Instantiate(*w->assets().LoadTemplate("td/enemies/walker"));
+    auto* agent = go->GetComponent<Agents::Agent>();
+    const float full = agent->originalMovementSpeed();
+    auto* slower = go->AddComponent<Agents::AgentSlower>();
+    engine::Ref<engine::GameObject> fx(w->assets().LoadTemplate("td/effects/frost"));
+    slower->Initialize(0.5f, fx, {}, 1);
+    slower->Initialize(0.8f, fx, {}, 1);
+    EXPECT_FLOAT_EQ(agent->navMeshNavMeshAgent()->speed, 0.5f * full);
+    slower->RemoveSlow(0.5f);
+    EXPECT_FLOAT_EQ(agent->navMeshNavMeshAgent()->speed, 0.8f * full);
+    slower->RemoveSlow(0.8f);
+    EXPECT_FLOAT_EQ(agent->navMeshNavMeshAgent()->speed, full);
+    w.Step();
+    EXPECT_EQ(go->GetComponent<Agents::AgentSlower>(), nullptr);
+    EXPECT_EQ(go->transform().childCount(), 2 + 1);  // body, eye, health bar: the frost ring went back to its pool
+}
+
+TEST(NodeSelectors, FixedTakesLinksInTurnFromTheSecondAndRandomFollowsWeights) {
+    TestWorld w;
+    std::vector<Agents::Node*> nodes;
+    for (int i = 0; i < 3; ++i) nodes.push_back(w.Create("n")->AddComponent<Agents::Node>());
+    auto* fixed = w.Create("fixed")->AddComponent<Agents::FixedNodeSelector>();
+    for (auto* n : nodes) fixed->linkedNodes.emplace_back(n);
+    EXPECT_EQ(fixed->GetNextNode(), nodes[1]);
+    EXPECT_EQ(fixed->GetNextNode(), nodes[2]);
+    EXPECT_EQ(fixed->GetNextNode(), nodes[0]);
+    EXPECT_TRUE(fixed->HasNextNode());
+    EXPECT_EQ(fixed->GetNextNode(), nodes[1]);  // asking whether there is one did not advance it
+
+    nodes[0]->weight = 1;
+    nodes[1]->weight = 3;
+    engine::GameObject* go = w.Create("random");
+    auto* random = go->AddComponent<Agents::RandomNodeSelector>();
+    random->linkedNodes = {engine::Ref<Agents::Node>(nodes[0]), engine::Ref<Agents::Node>(nodes[1])};
+    random->OnCreate();
+    int first = 0;
+    const int draws = 4000;
+    for (int i = 0; i < draws; ++i) first += random->GetNextNode() == nodes[0] ? 1 : 0;
+    EXPECT_NEAR(static_cast<double>(first) / draws, 0.25, 0.03);
+    EXPECT_EQ(w.Create("empty")->AddComponent<Agents::FixedNodeSelector>()->GetNextNode(), nullptr);
+}
+
+TEST(NodeAreas, PointsAreTheNodePositionWithoutAnAreaAndLieInsideTheAreaOtherwise) {
+    TestWorld w;
+    engine::GameObject* go = w.Create("node");
+    go->transform().SetPosition({5, 0, 5});
+    auto* node = go->AddComponent<Agents::Node>();
+    EXPECT_EQ(node->GetRandomPointInNodeArea(), (engine::Vector3{5, 0, 5}));
+    auto* area = go->AddComponent<Agents::AreaMeshCreator>();
+    area->meshObject = Agents::MeshObject({Agents::Triangle({-1, 0, -1}, {1, 0, -1}, {1, 0, 1}),
+                                           Agents::Triangle({-1, 0, -1}, {1, 0, 1}, {-1, 0, 1})});
+    node->areaMesh = engine::Ref<Agents::AreaMeshCreator>(area);
+    EXPECT_FLOAT_EQ(area->meshObject.completeArea, 4);
+    int leftHalf = 0;
+    for (int i = 0; i < 2000; ++i) {
+        engine::Vector3 p = node->GetRandomPointInNodeArea();
+        ASSERT_GE(p.x, 4 - 1e-4f);
+        ASSERT_LE(p.x, 6 + 1e-4f);
+        ASSERT_GE(p.z, 4 - 1e-4f);
+        ASSERT_LE(p.z, 6 + 1e-4f);
+        leftHalf += p.x < 5 ? 1 : 0;
+    }
+    EXPECT_NEAR(leftHalf / 2000.0, 0.5, 0.05);
+}
