@@ -9,6 +9,8 @@
 BW_COMPONENT(GoalPointer, "GoalPointer") {
     t.Setting("Set", &GoalPointer::Set);
     t.Setting("enemy", &GoalPointer::enemy);
+    t.Setting("target", &GoalPointer::target);
+    t.Setting("targetName", &GoalPointer::targetName);
     t.Setting("label", &GoalPointer::label);
     t.Setting("offset", &GoalPointer::offset);
     t.Property("goal", &GoalPointer::goal);
@@ -36,11 +38,16 @@ void GoalPointer::OnLateUpdate() {
                 best = d;
             }
         }
-    const char* what = "Next checkpoint";
+    std::string what = "Next checkpoint";
     if (!nearest && enemy && !enemy->isDead() && enemy->gameObject().activeInHierarchy()) {
         nearest = &enemy->transform();
         best = Vector3::Distance(nearest->position(), from);
         what = "Enemy dragon";
+    }
+    if (!nearest && target && target->gameObject().activeInHierarchy()) {
+        nearest = target.get();
+        best = Vector3::Distance(nearest->position(), from);
+        what = targetName;
     }
     if (!nearest) {
         m_goal = {};

@@ -1,7 +1,10 @@
 #pragma once
 // Shows the player the way: this object (an arrow in the world) hovers ahead of the player's dragon pointing at
-// the nearest checkpoint left, or at the enemy dragon once every checkpoint is reached; the HUD label names the
-// goal and its distance. Hidden (its children) when there is nothing left to find.
+// the nearest checkpoint left, or at the enemy dragon once every checkpoint is reached, or else at a fixed
+// `target` (the race's finish); the HUD label names the goal and its distance. Hidden (its children) when there
+// is nothing left to find.
+#include <string>
+
 #include "core/utilities/Thing.h"
 #include "platform/engine/Engine.h"
 
@@ -16,6 +19,8 @@ class GoalPointer : public engine::Component {
 public:
     Core::Utilities::ThingRuntimeSet* Set = nullptr;
     engine::Ref<creature::Health> enemy;
+    engine::Ref<engine::Transform> target;
+    std::string targetName = "Finish";
     engine::Ref<engine::Text> label;
     engine::Vector3 offset{0, 3.5f, 6};  // from the dragon, in its heading frame
 
