@@ -8,6 +8,7 @@
 #include "app/Autoplay.h"
 #include "app/autoplay/ScreenInput.h"
 #include "platform/input/Input.h"
+#include "platform/packages/creature/Dragon.h"
 #include "platform/packages/quest/Interactable.h"
 #include "platform/packages/quest/Inventory.h"
 #include "platform/render/Animator.h"
@@ -99,7 +100,7 @@ private:
     }
 
     // After the tutorial: fly on north into the keeper's conversation, then talk to the elder and hand him the
-    // wand. The dragon keeps flying straight at its cruise speed after the tutorial's fly step.
+    // wand. Once flying, the dragon keeps flying straight at its cruise speed.
     bool Journey() {
         engine::World& world = m_session->world();
         auto* box = world.FindFirstObjectOfType<DialogueManager>();
@@ -109,6 +110,9 @@ private:
             m_out << "The scene has no dialogue box, quest giver or inventory.\n";
             return false;
         }
+        // A tutorial resumed after its fly step leaves the dragon on the ground: take off as a player would.
+        if (auto* dragon = world.FindFirstObjectOfType<creature::Dragon>(); dragon && !dragon->isFlying())
+            m_out << "The dragon is on the ground -> " << Click("#gameplay-fly") << "\n";
         m_out << "Flying north...\n";
         if (!StepUntil([&] { return IsOpen(*box); }, 30)) return Fail("the keeper's conversation never opened");
         if (!Converse(*box)) return false;
