@@ -112,7 +112,7 @@ private:
         }
         // A tutorial resumed after its fly step leaves the dragon on the ground: take off as a player would.
         if (auto* dragon = world.FindFirstObjectOfType<creature::Dragon>(); dragon && !dragon->isFlying())
-            m_out << "The dragon is on the ground -> " << Click("#gameplay-fly") << "\n";
+            m_out << "The dragon is on the ground -> " << TapButton("#gameplay-fly") << "\n";
         m_out << "Flying north...\n";
         if (!StepUntil([&] { return IsOpen(*box); }, 30)) return Fail("the keeper's conversation never opened");
         if (!Converse(*box)) return false;
