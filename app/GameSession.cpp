@@ -56,13 +56,10 @@ GameSession::GameSession(const SessionOptions& options) : m_options(options) {
         createPersistent("persistent");
         if (!options.noAds) createPersistent("adLayer");
     }
-    std::string scene = options.scene;
-    if (scene.empty()) {
-        if (!game.contains("firstScene") || !game["firstScene"].is_string())
-            throw engine::LoadError("data/game.json: \"firstScene\" is missing");
-        scene = game["firstScene"].get<std::string>();
-    }
-    m_world->LoadSceneNow(scene);
+    if (!game.contains("firstScene") || !game["firstScene"].is_string())
+        throw engine::LoadError("data/game.json: \"firstScene\" is missing");
+    m_firstScene = game["firstScene"].get<std::string>();
+    m_world->LoadSceneNow(options.scene.empty() ? m_firstScene : options.scene);
 }
 
 GameSession::~GameSession() {

@@ -32,6 +32,8 @@ public:
 
     engine::World& world() { return *m_world; }
     const SessionOptions& options() const { return m_options; }
+    // The game's first scene (data/game.json), whichever scene this session started at.
+    const std::string& firstScene() const { return m_firstScene; }
 
     void Step();
     void StepSeconds(float seconds);
@@ -42,6 +44,7 @@ public:
 
 private:
     SessionOptions m_options;
+    std::string m_firstScene;
     std::unique_ptr<engine::World> m_world;
 };
 

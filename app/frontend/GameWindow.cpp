@@ -189,7 +189,8 @@ int RunGameWindow(const CommandLine& cl) {
         return 2;
     }
     engine::World& world = session->world();
-    const std::string firstScene = world.ActiveSceneName();
+    // Escape leaves the game only from its first screen; elsewhere the scene's own Escape (a pause menu) answers.
+    const std::string firstScene = session->firstScene();
     engine::Application::SetUrlOpener(&engine::Application::XdgOpen);
 
     std::vector<std::filesystem::path> dataFolders = options.content;
