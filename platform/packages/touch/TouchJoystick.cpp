@@ -54,6 +54,7 @@ void TouchJoystick::OnDisable() {
 
 void TouchJoystick::Set(engine::Vector2 screenPoint) {
     auto* rect = GetComponent<engine::RectTransform>();
+    if (!rect) return;
     engine::Rect r = rect->screenRect();
     float radius = std::max(1.0f, std::min(r.width, r.height) / 2);
     engine::Vector2 offset = (screenPoint - r.center()) / radius;
