@@ -3,6 +3,7 @@
 // float volumes); whatever the bytes, loading must not crash, a failed load must leave the store exactly as
 // it was, and a loaded store must save and load back to itself.
 #include "core/data/EncryptedJsonSaver.h"
+#include "fuzz/FuzzTempFolder.h"
 #include "core/data/JsonSaver.h"
 #include "core/game/GameDataStore.h"
 #include "platform/services/Application.h"
@@ -38,9 +39,7 @@ void CheckBytes(const Saver& saver, std::span<const std::uint8_t> bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::setenv("BRIMWALD_DEVICE_ID", "fuzz-device", 1);
-    char folder[] = "/tmp/brimwald-fuzz-store-XXXXXX";
-    if (::mkdtemp(folder) == nullptr) std::abort();
-    engine::Application::SetDataFolder(folder);
+    engine::Application::SetDataFolder(fuzzsupport::ScratchFolder());
     return 0;
 }
 

@@ -4,8 +4,9 @@
 // Each input is loaded as a save file of both savers: as the encrypted save (the game's; the
 // fuzzer rarely gets past the padding check, which is what protects the JSON layer there) and as
 // a plain JSON save (the same record conversion, reached by every input). One input in 64 also
-// goes through the file path (write to a temporary data folder, then Load/TryLoad).
+// goes through the file path (write to a scratch data folder, removed afterwards, then Load/TryLoad).
 #include "core/data/EncryptedJsonSaver.h"
+#include "fuzz/FuzzTempFolder.h"
 #include "core/data/JsonSaver.h"
 #include "platform/services/Application.h"
 #include "tests/core/data/SaveTestRecord.h"
@@ -41,9 +42,7 @@ void CheckBytes(const Saver& saver, std::span<const std::uint8_t> bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::setenv("BRIMWALD_DEVICE_ID", "fuzz-device", 1);
-    char folder[] = "/tmp/brimwald-fuzz-XXXXXX";
-    if (::mkdtemp(folder) == nullptr) std::abort();
-    engine::Application::SetDataFolder(folder);
+    engine::Application::SetDataFolder(fuzzsupport::ScratchFolder());
     return 0;
 }
 
