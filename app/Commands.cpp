@@ -119,6 +119,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.screenshot = value(a);
         } else if (a == "--mouse") {
             cl.mouseAsMouse = true;
+        } else if (a == "--check-contrast") {
+            cl.checkContrast = true;
         } else {
             throw UsageError("unknown option '" + a + "'");
         }

@@ -33,6 +33,7 @@ struct CommandLine {
     bool windowSizeGiven = false;  // --window: exactly this size; otherwise the default shrunk to fit the display
     std::optional<std::string> screenshot;
     bool mouseAsMouse = false;
+    bool checkContrast = false;  // --check-contrast: measure every text against the pixels behind it
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -15,7 +15,7 @@ const char* k_Help = R"(Brimwald - a single-player dragon game.
 
 Usage:
   brimwald [play [SCENE]] [--window WxH] [--frames N | --seconds S] [--screenshot FILE.png] [--mouse]
-                          [--input FILE] [common options]
+                          [--check-contrast] [--input FILE] [common options]
       Play in a desktop window, from the first scene or SCENE (see docs/frontend.md).
   brimwald run SCENE [--seconds S | --frames N] [--dt SECONDS] [--input FILE] [--watch REF.name ...]
                [--print REF.name ...] [--screen WxH] [common options]

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <cstdio>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "app/GameSession.h"
 #include "app/InputScript.h"
 #include "app/frontend/AudioOutput.h"
+#include "app/frontend/ContrastCheck.h"
 #include "app/frontend/FrameStats.h"
 #include "app/frontend/Gl.h"
 #include "app/frontend/InputBridge.h"
@@ -215,12 +218,38 @@ int RunGameWindow(const CommandLine& cl) {
     double dt = 1.0 / 60.0;
     Clock::time_point previousStart = Clock::now();
 
-    auto draw = [&] {
+    auto draw = [&](bool texts) {
         glViewport(0, 0, width, height);
         sceneDrawer.Draw(world, width, height);
-        uiDrawer.Draw(world, width, height, input.pointer(), input.pointerHeld());
+        uiDrawer.Draw(world, width, height, input.pointer(), input.pointerHeld(), texts);
+        if (!texts) return;
         stats.Draw(text, width, height);
         DrawNoticeBanner(text, width, height);
+    };
+    // --check-contrast: each new look of the interface is drawn once without its texts and every text measured
+    // against the pixels read back; texts below the minimum are reported once each.
+    std::size_t checkedLook = 0;
+    int looksChecked = 0, textsChecked = 0;
+    std::set<std::pair<std::string, std::string>> faint;
+    auto checkContrast = [&] {
+        if (uiDrawer.signature() == checkedLook) return;
+        checkedLook = uiDrawer.signature();
+        draw(false);
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        ++looksChecked;
+        for (const ContrastResult& r : ContrastCheck::Measure(uiDrawer.textBoxes(), pixels, width, height)) {
+            ++textsChecked;
+            if (r.ratio >= ContrastCheck::k_Minimum || !faint.emplace(r.box.owner, r.box.text).second) continue;
+            std::printf("contrast %.2f:1 below %.1f:1 in %s: '%s' (%s) colour %02x%02x%02x over %02x%02x%02x\n", r.ratio,
+                        ContrastCheck::k_Minimum, world.ActiveSceneName().c_str(), r.box.text.c_str(), r.box.owner.c_str(),
+                        static_cast<unsigned>(r.box.color.r * 255), static_cast<unsigned>(r.box.color.g * 255),
+                        static_cast<unsigned>(r.box.color.b * 255), static_cast<unsigned>(r.behind.r * 255),
+                        static_cast<unsigned>(r.behind.g * 255), static_cast<unsigned>(r.behind.b * 255));
+        }
+        draw(true);
     };
 
     for (long long frame = 0; !cl.frames || frame < *cl.frames; ++frame) {
@@ -263,7 +292,8 @@ int RunGameWindow(const CommandLine& cl) {
         if (session->QuitRequested()) break;
         if (cl.seconds && world.time().unscaledTime >= *cl.seconds - 1e-6) break;
 
-        draw();
+        draw(true);
+        if (cl.checkContrast) checkContrast();
         if (cl.screenshot && cl.frames && frame + 1 == *cl.frames) {
             screenshotTaken = true;
             screenshotFailed = !SaveScreenshot(*cl.screenshot, width, height);
@@ -294,12 +324,18 @@ int RunGameWindow(const CommandLine& cl) {
     }
     // The run ended early (quit, closed window): still show what the player last saw.
     if (cl.screenshot && !screenshotTaken) {
-        draw();
+        draw(true);
         screenshotFailed = !SaveScreenshot(*cl.screenshot, width, height);
     }
     audio.StopAll();
     engine::Application::SetUrlOpener({});
-    const int failures = static_cast<int>(world.UncaughtErrorCount() - uncaughtBefore) + (script ? script->errors() : 0);
+    if (cl.checkContrast) {
+        std::printf("contrast: %d texts on %d looks of the interface, %zu below %.1f:1\n", textsChecked, looksChecked,
+                    faint.size(), ContrastCheck::k_Minimum);
+        std::fflush(stdout);
+    }
+    const int failures = static_cast<int>(world.UncaughtErrorCount() - uncaughtBefore) + (script ? script->errors() : 0) +
+                         static_cast<int>(faint.size());
     session.reset();
     if (screenshotFailed) return 2;
     return RunExitCode(failures);

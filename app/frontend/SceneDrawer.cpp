@@ -10,6 +10,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/services/Application.h"
+#include "platform/services/Preferences.h"
+#include "core/prefs/PreferenceKeys.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace app::frontend {
@@ -77,6 +80,7 @@ void SceneDrawer::Draw(engine::World& world, int screenWidth, int screenHeight) 
     DrawMeshes(world, *camera);
     DrawTrails(world);
     DrawParticles(world, *camera);
+    if (engine::Preferences::GetInt(Core::Prefs::GlobalDefines::KEY_POSTPROCESSING, 0) != 0) DrawPostProcessing();
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -189,6 +193,49 @@ void SceneDrawer::DrawTrails(engine::World& world) {
     glDepthMask(GL_TRUE);
 }
 
+int SceneDrawer::ParticleShare(int qualityLevel) { return qualityLevel <= 0 ? 1 : qualityLevel == 1 ? 2 : 4; }
+
+void SceneDrawer::DrawPostProcessing() {
+    // A warm grade over the whole view and a vignette darkening the edges, as a film look would.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBegin(GL_QUADS);
+    glColor4f(1.0f, 0.72f, 0.4f, 0.07f);
+    glVertex2f(0, 0);
+    glVertex2f(1, 0);
+    glVertex2f(1, 1);
+    glVertex2f(0, 1);
+    glEnd();
+    // Rings from clear in the middle to dark at the corners.
+    constexpr int k_Rings = 12, k_Steps = 48;
+    glBegin(GL_QUADS);
+    for (int ring = 0; ring < k_Rings; ++ring) {
+        const float r0 = 0.45f + 0.5f * static_cast<float>(ring) / k_Rings, r1 = 0.45f + 0.5f * static_cast<float>(ring + 1) / k_Rings;
+        const float a0 = 0.5f * static_cast<float>(ring) / k_Rings, a1 = 0.5f * static_cast<float>(ring + 1) / k_Rings;
+        for (int k = 0; k < k_Steps; ++k) {
+            const float t0 = 6.2831853f * static_cast<float>(k) / k_Steps, t1 = 6.2831853f * static_cast<float>(k + 1) / k_Steps;
+            // An ellipse of the view's proportions, reaching past the corners.
+            auto at = [](float radius, float angle) {
+                glVertex2f(0.5f + radius * std::cos(angle), 0.5f + radius * std::sin(angle));
+            };
+            glColor4f(0, 0, 0, a0);
+            at(r0, t0);
+            at(r0, t1);
+            glColor4f(0, 0, 0, a1);
+            at(r1, t1);
+            at(r1, t0);
+        }
+    }
+    glEnd();
+}
+
 void SceneDrawer::DrawParticles(engine::World& world, const engine::Camera& camera) {
     // The engine keeps how many particles live and for how long, not where: spread them in a cone along the
     // system's forward axis by their estimated age, which reads as the burst or fountain the effect is.
@@ -198,7 +245,8 @@ void SceneDrawer::DrawParticles(engine::World& world, const engine::Camera& came
     glDepthMask(GL_FALSE);
     glBegin(GL_QUADS);
     for (engine::ParticleSystem* ps : world.FindObjectsOfType<engine::ParticleSystem>()) {
-        const int count = ps->particleCount();
+        // Lower quality levels draw a share of the particles: Low a quarter, Medium half, High all.
+        const int count = ps->particleCount() * ParticleShare(engine::Application::QualityLevel()) / 4;
         if (!ps->isActiveAndEnabled() || !ps->isPlaying() || count <= 0) continue;
         const float life = std::max(ps->startLifetime, 0.05f);
         const float t = ps->time();

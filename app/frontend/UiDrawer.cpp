@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <functional>
 #include <string>
 
 #include "app/frontend/Gl.h"
@@ -234,7 +235,13 @@ void UiDrawer::Label(const std::string& text, Rect r, int pixelSize, Color color
     const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
     float x = column == 0 ? r.x : column == 1 ? r.center().x - w / 2 : r.xMax() - w;
     float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + h / 2 : r.y + h;
-    TextRenderer::Draw(*t, std::round(x), std::round(top), color.r, color.g, color.b, color.a);
+    const std::string owner = m_drawing ? (m_drawing->gameObject().fileId().empty() ? m_drawing->gameObject().name()
+                                                                                     : m_drawing->gameObject().fileId())
+                                        : std::string();
+    m_textBoxes.push_back({text, owner, {std::round(x), std::round(top) - h, w, h}, color});
+    m_textOwners.push_back({m_drawing, m_drawn});
+    m_signature = m_signature * 31 + std::hash<std::string>{}(text) + static_cast<std::size_t>(std::lround(x * 7 + top));
+    if (m_drawTexts) TextRenderer::Draw(*t, std::round(x), std::round(top), color.r, color.g, color.b, color.a);
 }
 
 void UiDrawer::DrawWidget(engine::Widget& widget, Rect r) {
@@ -258,6 +265,7 @@ void UiDrawer::DrawWidget(engine::Widget& widget, Rect r) {
 
     if (auto* image = dynamic_cast<engine::Image*>(&widget)) {
         Color c = Times(image->color, tint);
+        if (c.a >= 0.5f) m_covers.push_back({&widget, m_drawn, r});
         const Sprite* sprite = m_sprites.Find(image->sprite);
         if (sprite && image->preserveAspect) r = FitAspect(r, *sprite);
         if (image->type == engine::ImageType::Filled) DrawFilledImage(*image, r, c, sprite);
@@ -353,9 +361,34 @@ void UiDrawer::DrawDropdownList(engine::Dropdown& dropdown) {
     }
 }
 
-void UiDrawer::Draw(engine::World&, int screenWidth, int screenHeight, Vector2 pointer, bool pointerHeld) {
+// A text under a picture drawn after it (a dimmed page behind a question, say) is not meant to be read.
+void UiDrawer::DropCoveredTexts() {
+    std::vector<TextBox> kept;
+    for (std::size_t i = 0; i < m_textBoxes.size(); ++i) {
+        const auto [owner, order] = m_textOwners[i];
+        const Rect box = m_textBoxes[i].rect;
+        bool covered = false;
+        for (const Cover& c : m_covers) {
+            if (c.order <= order || !owner) continue;
+            const engine::Transform& over = c.widget->transform();
+            if (&over == &owner->transform() || owner->transform().IsChildOf(over)) continue;
+            covered = c.rect.x <= box.x && c.rect.y <= box.y && c.rect.xMax() >= box.xMax() && c.rect.yMax() >= box.yMax();
+            if (covered) break;
+        }
+        if (!covered) kept.push_back(m_textBoxes[i]);
+    }
+    m_textBoxes = std::move(kept);
+}
+
+void UiDrawer::Draw(engine::World&, int screenWidth, int screenHeight, Vector2 pointer, bool pointerHeld, bool texts) {
     m_pointer = pointer;
     m_held = pointerHeld;
+    m_drawTexts = texts;
+    m_textBoxes.clear();
+    m_textOwners.clear();
+    m_covers.clear();
+    m_drawn = 0;
+    m_signature = 0;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, screenWidth, 0, screenHeight, -1, 1);
@@ -376,13 +409,23 @@ void UiDrawer::Draw(engine::World&, int screenWidth, int screenHeight, Vector2 p
                 glScissor(static_cast<GLint>(std::floor(clip->x)), static_cast<GLint>(std::floor(clip->y)),
                           static_cast<GLsizei>(std::ceil(clip->width)), static_cast<GLsizei>(std::ceil(clip->height)));
             }
+            m_drawing = item.widget;
+            m_signature = m_signature * 31 + std::hash<const void*>{}(item.widget) +
+                          static_cast<std::size_t>(std::lround(item.rect.x * 3 + item.rect.y * 5 + item.rect.width));
             DrawWidget(*item.widget, item.rect);
+            m_drawing = nullptr;
+            ++m_drawn;
             if (clip) glDisable(GL_SCISSOR_TEST);
             if (auto* d = dynamic_cast<engine::Dropdown*>(item.widget); d && d->isExpanded()) open.push_back(d);
         }
     }
     // An open list lies over every canvas, as it would on a phone.
-    for (engine::Dropdown* d : open) DrawDropdownList(*d);
+    for (engine::Dropdown* d : open) {
+        m_drawing = d;
+        DrawDropdownList(*d);
+        m_drawing = nullptr;
+    }
+    DropCoveredTexts();
 }
 
 }  // namespace app::frontend

@@ -3,7 +3,11 @@
 // (images as their sprites tinted by their colour, nine-sliced when the sprite has borders, or filled; texts;
 // the built-in looks of buttons, sliders, toggles, drop-downs and scroll views that have no pictures of their
 // own), tinted by interactable and pressed state and by canvas groups. Also draws an open drop-down's list and takes the presses that land on it.
+#include <cstddef>
+#include <string>
 #include <vector>
+
+#include "app/frontend/ContrastCheck.h"
 
 #include "platform/engine/Object.h"
 #include "platform/math/Geometry.h"
@@ -24,7 +28,13 @@ public:
     UiDrawer(TextRenderer& text, SpriteAtlas& sprites) : m_text(text), m_sprites(sprites) {}
 
     // `pointer` and `pointerHeld`: where the player points and whether the primary button or finger is down.
-    void Draw(engine::World& world, int screenWidth, int screenHeight, engine::Vector2 pointer, bool pointerHeld);
+    // Without `texts` the texts are measured (textBoxes) but not drawn, to read what lies behind them.
+    void Draw(engine::World& world, int screenWidth, int screenHeight, engine::Vector2 pointer, bool pointerHeld,
+              bool texts = true);
+    // The texts of the last Draw that a person can read (not under a picture drawn after them), where they were.
+    const std::vector<TextBox>& textBoxes() const { return m_textBoxes; }
+    // Changes whenever the last Draw showed other widgets, places or words than the one before.
+    std::size_t signature() const { return m_signature; }
 
     // A press while a drop-down list is open: on an option it chooses that option and closes the list, elsewhere
     // (but on the drop-down itself) it closes the list. Returns true when the press was used up here.
@@ -43,6 +53,19 @@ private:
     SpriteAtlas& m_sprites;
     engine::Vector2 m_pointer;
     bool m_held = false;
+    bool m_drawTexts = true;
+    const engine::Widget* m_drawing = nullptr;
+    std::vector<TextBox> m_textBoxes;
+    struct Cover {
+        const engine::Widget* widget;
+        int order;
+        engine::Rect rect;
+    };
+    void DropCoveredTexts();
+    int m_drawn = 0;  // widgets drawn so far in this Draw
+    std::vector<std::pair<const engine::Widget*, int>> m_textOwners;  // per text box: who drew it, when
+    std::vector<Cover> m_covers;  // opaque enough pictures, in draw order
+    std::size_t m_signature = 0;
 };
 
 }  // namespace app::frontend
