@@ -24,13 +24,11 @@ const engine::Widget* TouchableWidget(const engine::GameObject& object) {
 std::optional<Rect> ScreenInput::VisibleRect(const engine::GameObject& object) {
     const engine::Widget* widget = TouchableWidget(object);
     if (!widget) return std::nullopt;
-    Rect r = widget->screenRect();
-    float x0 = std::max(r.x, 0.0f), y0 = std::max(r.y, 0.0f);
-    float x1 = std::min(r.xMax(), static_cast<float>(engine::Screen::width()));
-    float y1 = std::min(r.yMax(), static_cast<float>(engine::Screen::height()));
-    // Less than a pixel across is nothing a finger can land on.
-    if (x1 - x0 < 1 || y1 - y0 < 1) return std::nullopt;
-    return Rect{x0, y0, x1 - x0, y1 - y0};
+    // On the screen and inside the scroll views it lies in; less than a pixel across is nothing a finger can
+    // land on.
+    const Rect r = widget->visibleRect();
+    if (r.width < 1 || r.height < 1) return std::nullopt;
+    return r;
 }
 
 std::optional<Vector2> ScreenInput::TouchPoint(const engine::GameObject& object, Vector2 fraction) {

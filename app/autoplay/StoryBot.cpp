@@ -9,6 +9,7 @@
 
 #include "app/Autoplay.h"
 #include "app/autoplay/ScreenInput.h"
+#include "app/autoplay/StoryPilot.h"
 #include "core/game/GameManager.h"
 #include "core/utilities/Star.h"
 #include "core/utilities/Thing.h"
@@ -128,10 +129,9 @@ creature::Health* LivingEnemy(engine::World& world) {
     return nullptr;
 }
 
-int PlayStory(const app::SessionOptions& base, std::ostream& out) {
-    app::SessionOptions options = base;
-    options.scene = "Level1";
-    app::GameSession session(options);
+}  // namespace
+
+bool app::FlyStoryLevel(app::GameSession& session, std::ostream& out) {
     engine::World& world = session.world();
     session.Step();  // scene start: the chosen dragon is spawned
 
@@ -146,7 +146,7 @@ int PlayStory(const app::SessionOptions& base, std::ostream& out) {
     if (!pilot.input || !pilot.dragon || !level || !monitor || !pilot.joystick || !fly.button || !fire.button ||
         !melee.button) {
         out << "story: Level1 has no player dragon, touch controls, level manager or checkpoint monitor\n";
-        return 1;
+        return false;
     }
     out << "story: Level1 with " << Remaining<Core::Utilities::Thing>(world).size() << " checkpoints, "
         << Remaining<Core::Utilities::Star>(world).size() << " stars and " << (LivingEnemy(world) ? 1 : 0)
@@ -158,7 +158,7 @@ int PlayStory(const app::SessionOptions& base, std::ostream& out) {
     session.Step();
     if (!pilot.dragon->isFlying()) {
         out << "story: the fly button did not take the dragon up\n";
-        return 1;
+        return false;
     }
     float limit = static_cast<float>(monitor->levelTime) + 5;
     int checkpointsBefore = -1;
@@ -209,7 +209,16 @@ int PlayStory(const app::SessionOptions& base, std::ostream& out) {
         out << "  balance: " << manager->GetCurrency() << "\n";
     else
         out << "  balance: unknown (no level-progress game manager)\n";
-    return won ? 0 : 1;
+    return won;
+}
+
+namespace {
+
+int PlayStory(const app::SessionOptions& base, std::ostream& out) {
+    app::SessionOptions options = base;
+    options.scene = "Level1";
+    app::GameSession session(options);
+    return app::FlyStoryLevel(session, out) ? 0 : 1;
 }
 
 }  // namespace
