@@ -1,5 +1,6 @@
 #include "platform/render/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/Image.h"
@@ -135,7 +136,7 @@ std::vector<float> AnimatorSample(const AnimationTrack& track, float time) {
     const AnimationKey& b = *after;
     float span = b.time - a.time;
     float f = span > 0 ? (time - a.time) / span : 1.0f;
-    std::vector<float> v(a.value.size());
+    std::vector<float> v(std::min(a.value.size(), b.value.size()));
     for (std::size_t i = 0; i < v.size(); ++i) v[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
     return v;
 }
@@ -155,6 +156,11 @@ void Animator::Apply(const AnimatorState& state, float time) {
     if (state.loop && duration > 0) time = std::fmod(time, duration);
     for (const AnimationTrack& track : state.tracks) {
         if (track.keys.empty()) continue;
+        // A loaded controller has keys of the right size; one built in code may not: such a track is skipped.
+        const std::size_t needed = AnimatedValueSize(track.property);
+        if (std::any_of(track.keys.begin(), track.keys.end(),
+                        [needed](const AnimationKey& k) { return k.value.size() < needed; }))
+            continue;
         Transform* target = track.path.empty() ? &transform() : transform().Find(track.path);
         if (!target) continue;
         GameObject& object = target->gameObject();

@@ -76,8 +76,7 @@ const AnimatorState* AnimatorController::DefaultState() const {
     return states.empty() ? nullptr : &states.front();
 }
 
-namespace {
-std::size_t AnimatorKeySize(AnimatedProperty property) {
+std::size_t AnimatedValueSize(AnimatedProperty property) {
     switch (property) {
         case AnimatedProperty::Scale: return 3;
         case AnimatedProperty::Color: return 4;
@@ -85,7 +84,6 @@ std::size_t AnimatorKeySize(AnimatedProperty property) {
         default: return 1;
     }
 }
-}  // namespace
 
 void AnimatorController::OnAssetLoaded() {
     if (!defaultState.empty() && !FindState(defaultState))
@@ -97,9 +95,9 @@ void AnimatorController::OnAssetLoaded() {
                 if (key.time < previous)
                     throw LoadError("state '" + s.name + "': keys of track '" + track.path + "' are out of order");
                 previous = key.time;
-                if (track.property != AnimatedProperty::Sprite && key.value.size() != AnimatorKeySize(track.property))
+                if (track.property != AnimatedProperty::Sprite && key.value.size() != AnimatedValueSize(track.property))
                     throw LoadError(Str("state '", s.name, "': a key of track '", track.path, "' needs ",
-                                        AnimatorKeySize(track.property), " numbers"));
+                                        AnimatedValueSize(track.property), " numbers"));
             }
         }
     }

@@ -7,6 +7,7 @@
 // grandchild). Keys are (time, value) pairs sorted by time; numbers are interpolated linearly, pictures and
 // activity change at their key's time. Before the first key a track holds the first value, after the last key
 // the last (a looping state wraps instead).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 namespace engine {
 
 enum class AnimatedProperty { Scale, ScaleX, ScaleY, Color, Sprite, Active };
+
+// Numbers a key of the property holds (0 for pictures, which use the key's `sprite`).
+std::size_t AnimatedValueSize(AnimatedProperty property);
 
 struct AnimationKey {
     float time = 0;
