@@ -1,6 +1,6 @@
 #pragma once
 // Draws the services' notice to the player (engine::PlayerNotice: "Progress is not being saved") as a small
-// banner at the top of the window, over the game and its interface.
+// banner at the foot of the window, over the game and its interface.
 namespace app::frontend {
 
 class TextRenderer;
