@@ -25,6 +25,7 @@
 #include "app/frontend/InputBridge.h"
 #include "app/frontend/NoticeBanner.h"
 #include "app/frontend/PngWriter.h"
+#include "app/frontend/AdDrawer.h"
 #include "app/frontend/SceneDrawer.h"
 #include "app/frontend/SoundBridge.h"
 #include "app/frontend/SpriteAtlas.h"
@@ -206,7 +207,9 @@ int RunGameWindow(const CommandLine& cl) {
     AudioOutput audio;
     SoundBridge sound(audio, dataFolders);
     FrameStats stats;
-    input.SetPressFilter([&](engine::Vector2 p) { return uiDrawer.HandlePress(world, p); });
+    AdDrawer adDrawer(text);
+    input.SetPressFilter(
+        [&](engine::Vector2 p) { return adDrawer.HandlePress(p, width, height) || uiDrawer.HandlePress(world, p); });
     engine::Screen::SetSize(width, height);
 
     std::vector<ScriptedClick> clicks = ParseClicks(std::getenv("BRIMWALD_CLICKS"));
@@ -223,6 +226,7 @@ int RunGameWindow(const CommandLine& cl) {
         sceneDrawer.Draw(world, width, height);
         uiDrawer.Draw(world, width, height, input.pointer(), input.pointerHeld(), texts);
         if (!texts) return;
+        adDrawer.Draw(width, height);
         stats.Draw(text, width, height);
         DrawNoticeBanner(text, width, height);
     };

@@ -210,6 +210,11 @@ std::string SimulatedNetwork::NoFillMessage() {
     return m_behaviour.noFillMessages[d(m_random)];
 }
 
+bool SimulatedNetwork::Idle() const {
+    std::lock_guard lock(m_mutex);
+    return m_queue.empty() && m_running == 0 && !m_showing;
+}
+
 std::vector<std::uint64_t> SimulatedNetwork::DeliveredPerThread() const {
     std::lock_guard lock(m_mutex);
     return std::vector<std::uint64_t>(m_delivered.get(), m_delivered.get() + m_threads.size());
@@ -252,6 +257,9 @@ std::vector<BannerOnScreen> SimulatedNetwork::BannersOnScreen() const {
 }
 
 bool SimulatedNetwork::BeginFullScreen(FullScreenKind kind, EndHandler onEnd) {
+    // One full-screen ad at a time on the screen, whichever network shows it.
+    for (auto& other : All())
+        if (other.get() != this && other->FullScreen()) return false;
     double duration = 0, closableAfter = 0;
     std::uint64_t token = 0;
     {

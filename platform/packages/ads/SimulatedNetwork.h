@@ -85,6 +85,8 @@ public:
     bool Fills();
     std::string NoFillMessage();
 
+    // Nothing scheduled, nothing running, no full-screen ad on screen.
+    bool Idle() const;
     // Callbacks delivered so far by each SDK thread.
     std::vector<std::uint64_t> DeliveredPerThread() const;
 
@@ -97,7 +99,7 @@ public:
     // Banners that are visible and loaded.
     std::vector<BannerOnScreen> BannersOnScreen() const;
 
-    // Opens a full-screen ad and returns true; false when one is already on screen. `onEnd` runs on an SDK
+    // Opens a full-screen ad and returns true; false when one is already on screen (from any network). `onEnd` runs on an SDK
     // thread when it ends: after its duration (completed), or after an early close.
     bool BeginFullScreen(FullScreenKind kind, EndHandler onEnd);
     // Closes the full-screen ad early when its close control shows; returns whether it did.
