@@ -18,8 +18,13 @@ void RewardVideoButton::OnCompleteRewardedAdToRecoverLostGame() {
     if (Core::Game::GameManager::instanceExists()) Core::Game::GameManager::instance()->AddCurrency(k_RewardCoins);
 }
 
+void RewardVideoButton::OnEnable() {
+    if (startCanWatchAdWhenShown) StartCanWatchAd();
+}
+
 void RewardVideoButton::StartCanWatchAd() {
     if (m_polling) StopRoutine(m_polling);
+    if (engine::Button* button = rewardButton.get()) button->interactable = false;
     m_polling = StartRoutine(CanWatchAd());
 }
 
@@ -42,13 +47,13 @@ void RewardVideoButton::OnRewardButtonClicked() {
     if (!CanShowRewardedAd()) return;
     Skylane::AdDisplayer::Instance()->ShowRewardedAdToEarnCoins();
     // The video is used up: grey the button until the next one is ready.
-    if (engine::Button* button = rewardButton.get()) button->interactable = false;
     StartCanWatchAd();
 }
 
 BW_COMPONENT(RewardVideoButton, "RewardVideoButton") {
     t.Setting("rewardButton", &RewardVideoButton::rewardButton);
     t.Setting("callback", &RewardVideoButton::callback);
+    t.Setting("startCanWatchAdWhenShown", &RewardVideoButton::startCanWatchAdWhenShown);
     t.Property("CanShowRewardedAd", &RewardVideoButton::CanShowRewardedAd);
     t.Method("WatchRewardAd", &RewardVideoButton::WatchRewardAd);
     t.Method("OnCompleteRewardedAdToRecoverLostGame", &RewardVideoButton::OnCompleteRewardedAdToRecoverLostGame);

@@ -1,8 +1,9 @@
 #pragma once
 // A screen button that offers a rewarded video when one is ready and carries the 500-coin reward.
 //
-// Scene set-up: the scene starts CanWatchAd when it shows the button (the button stays greyed until a video is
-// ready), and joins the granted reward to OnCompleteRewardedAdToRecoverLostGame, e.g. through a
+// Scene set-up: the scene starts CanWatchAd when it shows the button (binding the method "CanWatchAd", or with
+// `startCanWatchAdWhenShown` every time the button's object becomes active), so the button stays greyed until a
+// video is ready; and it joins the granted reward to OnCompleteRewardedAdToRecoverLostGame, e.g. through a
 // RewardedAdEvents on the same object. After a click starts a video the button greys again and waits for the
 // next one. Main thread.
 #include "platform/engine/Engine.h"
@@ -18,6 +19,7 @@ public:
     // Settings.
     engine::Ref<engine::Button> rewardButton;
     engine::SceneEvent callback;  // for the scene's own use; nothing here raises it
+    bool startCanWatchAdWhenShown = false;
 
     bool CanShowRewardedAd() const;
     void WatchRewardAd();
@@ -25,7 +27,10 @@ public:
     void OnCompleteRewardedAdToRecoverLostGame();
     // Polls every second until a video is ready, then makes the button clickable.
     engine::Routine CanWatchAd();
+    // Greys the button and starts CanWatchAd (again).
     void StartCanWatchAd();
+
+    void OnEnable() override;
 
 private:
     void OnRewardButtonClicked();

@@ -293,6 +293,14 @@ def shop(s, parent):
     s.button("btn-next", "shop", "", [call("NextPlayer", "#shop/PlayerUpgrades")], rt((120, 120), (450, 115)),
              SLATE, WHITE)
     s.image("btn-next-icon", "btn-next", rt((70, 70)), "arrow_right")
+    # A rewarded video for coins (the ad layer's button): greyed until a video is ready, +500 coins when it is
+    # watched to the end.
+    s.button("shop-reward", "shop", "Watch a video: +500 coins", [], rt((600, 84), (0, 612), (0.5, 0)),
+             SLATE, WHITE, size=36, interactable=False)
+    s.objects[-2]["components"] += [
+        {"type": "RewardVideoButton", "rewardButton": "#shop-reward/Button", "startCanWatchAdWhenShown": True},
+        {"type": "RewardedAdEvents", "CompleteRewardedAdToEarnCoins": [
+            call("OnCompleteRewardedAdToRecoverLostGame", "#shop-reward/RewardVideoButton")]}]
     s.image("shop-abilities", "shop", rt((1040, 380), (0, 170), (0.5, 0)), "panel_dark")
     y = 135
     for key, label, method, icon in ABILITIES:
