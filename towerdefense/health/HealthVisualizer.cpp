@@ -35,8 +35,22 @@ void HealthVisualizer::SetVisible(bool visible) {
     if (backgroundBar && backgroundBar->gameObject().activeSelf() != visible) backgroundBar->gameObject().SetActive(visible);
 }
 
+namespace {
+// The main camera, looked for at most once a frame however many bars there are (finding it walks the scene).
+engine::Camera* HealthBarCamera() {
+    static engine::Ref<engine::Camera> s_Camera;
+    static std::uint64_t s_LookedUpAt = ~std::uint64_t{0};
+    const std::uint64_t frame = engine::Time::frameCount();
+    if (!s_Camera && s_LookedUpAt != frame) {
+        s_Camera = engine::Ref<engine::Camera>(engine::Camera::main());
+        s_LookedUpAt = frame;
+    }
+    return s_Camera.get();
+}
+}  // namespace
+
 void HealthVisualizer::OnLateUpdate() {
-    if (!m_CameraToFace) m_CameraToFace = engine::Ref<engine::Camera>(engine::Camera::main());
+    if (!m_CameraToFace) m_CameraToFace = engine::Ref<engine::Camera>(HealthBarCamera());
     if (!m_CameraToFace) return;
     transform().SetRotation(m_CameraToFace->transform().rotation());
 }

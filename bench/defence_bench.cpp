@@ -1,0 +1,373 @@
+// The tower-defence battle under stress, against the libraries it runs on doing the same work alone.
+//
+// The game's frame: a 160 x 160 m field with N walkers (the shipped walker template, made very tough) looping
+// between two far nodes on the navigation mesh, 200 laser towers (shipped template) with their trigger
+// targetters firing hit-scan attacks, and 500 homing rockets (shipped template) kept in flight at the walkers,
+// every one from the pools. The libraries' frame: the same counts done directly on DetourCrowd (N agents
+// walking the same mesh) and Bullet (N kinematic capsules following them, 200 trigger spheres, 500 dynamic
+// spheres flying at them, stepped at the same fixed rate, contact pairs walked once).
+//
+// Prints, for N = 250, 500, 1000, 2000: microseconds per frame for both, their ratio, and the heap
+// allocations per frame of the game once warm (operator new). Then the busiest wave of a shipped level
+// (Defence2 played by its script): the mean and worst frame while its enemies are on the field.
+// The last line is "ratio = X": the game's frame over the libraries' at 1000 agents.
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "app/InputScript.h"
+#include "core/pools/PoolManager.h"
+#include "core/pools/Poolable.h"
+#include "platform/engine/Engine.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshSettings.h"
+#include "platform/navigation/NavMeshSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "towerdefense/agents/Agent.h"
+#include "towerdefense/agents/FlyingAgent.h"
+#include "towerdefense/agents/Node.h"
+#include "towerdefense/agents/NodeSelector.h"
+#include "towerdefense/health/Damager.h"
+#include "towerdefense/level/LayerCollisionSettings.h"
+#include "towerdefense/level/LevelManager.h"
+#include "towerdefense/projectiles/LinearProjectile.h"
+#include "towerdefense/towers/Tower.h"
+#include "towerdefense/towers/TowerPlacementGrid.h"
+#include "towerdefense/towers/TowerPurchase.h"
+
+namespace {
+
+std::atomic<long long> s_allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++s_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace TowerDefense;
+using Clock = std::chrono::steady_clock;
+
+constexpr float k_dt = 1.0f / 60;
+constexpr int k_towers = 200;
+constexpr int k_projectiles = 500;
+constexpr int k_warmFrames = 240;
+constexpr int k_frames = 300;
+constexpr float k_half = 80;  // half the field
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// A field with the level's layers kept apart, a level manager in its fighting state and a pool manager.
+std::string StressScene() {
+    return R"({"objects": [
+      {"id": "level", "components": [
+        {"type": "LevelManager", "startingCurrency": 1000000, "towerLibrary": "@td/towers/library"},
+        {"type": "WaveManager", "waves": ["#wave"]},
+        {"type": "LayerCollisionSettings", "ignoredPairs": [[10, 10], [10, 11], [10, 9], [10, 13], [8, 8], [11, 11],
+           [11, 13], [8, 13], [9, 13], [12, 12], [12, 8], [12, 11], [12, 10], [12, 13]]},
+        {"type": "NavMeshSettings", "walkableLayers": 1, "agentRadius": 0.4, "cellSize": 0.4, "tileSize": 48}]},
+      {"id": "wave", "components": [{"type": "Wave", "spawnInstructions": [
+        {"agentConfiguration": "@td/agents/walker", "delayToSpawn": 100000, "startingNode": "#north"}]}]},
+      {"id": "pools", "components": [{"type": "PoolManager"}]},
+      {"id": "camera", "tag": "MainCamera", "transform": {"position": [0, 90, -90], "rotation": [45, 0, 0]},
+       "components": [{"type": "Camera"}]},
+      {"id": "ground", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [160, 1, 160]}]},
+      {"id": "north", "layer": 11, "transform": {"position": [0, 0, 70]}, "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [150, 4, 6], "center": [0, 2, 0]},
+        {"type": "Node", "areaMesh": "#north/AreaMeshCreator"}, {"type": "FixedNodeSelector", "linkedNodes": ["#south"]},
+        {"type": "AreaMeshCreator", "meshObject": {"triangles": [{"v0": [-70, 0, -2], "v1": [70, 0, -2], "v2": [70, 0, 2]},
+                                                                 {"v0": [-70, 0, -2], "v1": [70, 0, 2], "v2": [-70, 0, 2]}]}}]},
+      {"id": "south", "layer": 11, "transform": {"position": [0, 0, -70]}, "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [150, 4, 6], "center": [0, 2, 0]},
+        {"type": "Node", "areaMesh": "#south/AreaMeshCreator"}, {"type": "FixedNodeSelector", "linkedNodes": ["#north"]},
+        {"type": "AreaMeshCreator", "meshObject": {"triangles": [{"v0": [-70, 0, -2], "v1": [70, 0, -2], "v2": [70, 0, 2]},
+                                                                 {"v0": [-70, 0, -2], "v1": [70, 0, 2], "v2": [-70, 0, 2]}]}}]},
+      {"id": "grid", "layer": 13, "transform": {"position": [-75, 0, -30]}, "components": [
+        {"type": "BoxCollider", "isTrigger": true}, {"type": "TowerPlacementGrid", "dimensions": [100, 2], "gridSize": 1.5}]},
+      {"id": "grid2", "layer": 13, "transform": {"position": [-75, 0, 30]}, "components": [
+        {"type": "BoxCollider", "isTrigger": true}, {"type": "TowerPlacementGrid", "dimensions": [100, 2], "gridSize": 1.5}]}
+    ]})";
+}
+
+struct Counts {
+    double usPerFrame = 0;
+    double allocationsPerFrame = 0;
+};
+
+Counts GameFrame(int agents) {
+    engine::World world;
+    engine::AssetStore& assets = world.assets();
+    // Tough walkers, harmless shots: the counts stay as they are for the whole measurement.
+    engine::GameObject* walker = assets.LoadTemplate("td/enemies/walker");
+    walker->GetComponent<Agents::Agent>()->configuration.maxHealth = 1e9f;
+    walker->GetComponent<Core::Utilities::Poolable>()->initialPoolCapacity = agents;
+    engine::GameObject* rocket = assets.LoadTemplate("td/attacks/rocket_1");
+    rocket->GetComponent<Core::Health::Damager>()->damage = 0;
+    rocket->GetComponent<Core::Utilities::Poolable>()->initialPoolCapacity = k_projectiles + 100;
+    assets.LoadTemplate("td/attacks/laser_1")->GetComponent<Core::Health::Damager>()->damage = 0;
+    world.LoadSceneFromText("DefenceStress", StressScene());
+    world.Step(k_dt);
+    auto* level = Level::LevelManager::instance();
+    level->BuildingCompleted();
+    auto* north = world.FindById("north")->GetComponent<Agents::Node>();
+    std::vector<Agents::Agent*> spawned;
+    std::mt19937 random(3);
+    for (int i = 0; i < agents; ++i) {
+        auto* agent = Core::Utilities::Poolable::TryGetPoolable<Agents::Agent>(*walker);
+        std::uniform_real_distribution<float> x(-70, 70), z(-60, 60);
+        agent->transform().SetPosition({x(random), 0, z(random)});
+        agent->Initialize();
+        agent->SetNode(north);
+        agent->MoveToNode();
+        spawned.push_back(agent);
+    }
+    for (int i = 0; i < k_towers; ++i) {
+        auto* grid = world.FindById(i % 2 ? "grid" : "grid2")->GetComponent<Towers::TowerPlacementGrid>();
+        Towers::TowerPurchase::BuyAndPlace("Laser", *grid, {(i / 2) % 100, 0});
+    }
+    // Rockets: kept in flight, each relaunched from a tower at a walker when it returns to its pool.
+    auto* pools = Core::Utilities::PoolManager::instance();
+    std::vector<engine::Ref<ActionGameFramework::Projectiles::HomingLinearProjectile>> shots;
+    auto launch = [&](int k) {
+        auto* shot = Core::Utilities::Poolable::TryGetPoolable<ActionGameFramework::Projectiles::HomingLinearProjectile>(*rocket);
+        Agents::Agent* target = spawned[static_cast<std::size_t>(k * 7919) % spawned.size()];
+        shot->SetHomingTarget(target);
+        const engine::Vector3 from{-75 + static_cast<float>(k % 100) * 1.5f, 3, k % 2 ? -30.0f : 30.0f};
+        shot->FireAtPoint(from, target->position());
+        return engine::Ref<ActionGameFramework::Projectiles::HomingLinearProjectile>(shot);
+    };
+    for (int k = 0; k < k_projectiles; ++k) shots.push_back(launch(k));
+    (void)pools;
+    int next = k_projectiles;
+    auto keepInFlight = [&] {
+        for (auto& s : shots)
+            if (!s || !s->gameObject().activeSelf()) s = launch(next++);
+    };
+    for (int i = 0; i < k_warmFrames; ++i) {
+        keepInFlight();
+        world.Step(k_dt);
+    }
+    double seconds = 0;
+    long long allocations = 0;
+    for (int i = 0; i < k_frames; ++i) {
+        keepInFlight();
+        const long long before = s_allocations.load();
+        const auto t0 = Clock::now();
+        world.Step(k_dt);
+        seconds += Seconds(t0, Clock::now());
+        allocations += s_allocations.load() - before;
+    }
+    return {seconds * 1e6 / k_frames, static_cast<double>(allocations) / k_frames};
+}
+
+double LibrariesFrame(int agents) {
+    // The same mesh, built by the engine from the same field.
+    engine::World world;
+    world.LoadSceneFromText("DefenceStress", StressScene());
+    world.Step(k_dt);
+    dtNavMesh* nav = world.System<engine::NavMeshSystem>()->detourNavMesh();
+    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
+    crowd->init(engine::NavMeshSystem::k_maxAgents, 1.0f, nav);
+    std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query(dtAllocNavMeshQuery(), dtFreeNavMeshQuery);
+    query->init(nav, 2048);
+    const float ext[3] = {2, 2, 2};
+    dtCrowdAgentParams p{};
+    p.radius = 0.4f;
+    p.height = 1.5f;
+    p.maxAcceleration = 12;
+    p.maxSpeed = 2.4f;
+    p.collisionQueryRange = 4.8f;
+    p.pathOptimizationRange = 12;
+    p.separationWeight = 2;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> x(-70, 70), z(-60, 60);
+    auto target = [&](int id, float tz) {
+        float pos[3] = {x(random), 0, tz}, nearest[3];
+        dtPolyRef ref = 0;
+        query->findNearestPoly(pos, ext, crowd->getFilter(0), &ref, nearest);
+        crowd->requestMoveTarget(id, ref, nearest);
+    };
+    std::vector<int> ids;
+    std::vector<float> goal;
+    for (int i = 0; i < agents; ++i) {
+        float pos[3] = {x(random), 0, z(random)}, nearest[3];
+        dtPolyRef ref = 0;
+        query->findNearestPoly(pos, ext, crowd->getFilter(0), &ref, nearest);
+        ids.push_back(crowd->addAgent(nearest, &p));
+        goal.push_back(70);
+        target(ids.back(), 70);
+    }
+
+    // Bullet: kinematic capsules following the agents, trigger spheres for the towers, dynamic shots.
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics(&dispatcher, &broadphase, &solver, &config);
+    dynamics.setGravity({0, 0, 0});
+    btBoxShape groundShape({80, 0.5f, 80});
+    btCollisionObject ground;
+    ground.setCollisionShape(&groundShape);
+    ground.getWorldTransform().setOrigin({0, -0.5f, 0});
+    dynamics.addCollisionObject(&ground, 1, -1);
+    btCapsuleShape capsule(0.4f, 0.4f);
+    std::vector<std::unique_ptr<btCollisionObject>> bodies;
+    for (int i = 0; i < agents; ++i) {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(&capsule);
+        o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        o->setActivationState(DISABLE_DEACTIVATION);
+        dynamics.addCollisionObject(o.get(), 1 << 8, ~((1 << 8) | 1));
+        bodies.push_back(std::move(o));
+    }
+    btSphereShape range(4.5f);
+    std::vector<std::unique_ptr<btCollisionObject>> triggers;
+    for (int i = 0; i < k_towers; ++i) {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(&range);
+        o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+        o->getWorldTransform().setOrigin({-75 + static_cast<float>((i / 2) % 100) * 1.5f, 0, i % 2 ? -30.0f : 30.0f});
+        dynamics.addCollisionObject(o.get(), 1 << 11, 1 << 8);
+        triggers.push_back(std::move(o));
+    }
+    btSphereShape ball(0.2f);
+    std::vector<std::unique_ptr<btDefaultMotionState>> motions;
+    std::vector<std::unique_ptr<btRigidBody>> shots;
+    for (int k = 0; k < k_projectiles; ++k) {
+        motions.push_back(std::make_unique<btDefaultMotionState>());
+        btRigidBody::btRigidBodyConstructionInfo info(0.2f, motions.back().get(), &ball, {0, 0, 0});
+        shots.push_back(std::make_unique<btRigidBody>(info));
+        dynamics.addRigidBody(shots.back().get(), 1 << 10, (1 << 8) | 1);
+    }
+    auto relaunch = [&](int k) {
+        btRigidBody& b = *shots[static_cast<std::size_t>(k)];
+        const btVector3 from{-75 + static_cast<float>(k % 100) * 1.5f, 3, k % 2 ? -30.0f : 30.0f};
+        const float* at = crowd->getAgent(ids[static_cast<std::size_t>(k * 7919) % ids.size()])->npos;
+        btTransform t;
+        t.setIdentity();
+        t.setOrigin(from);
+        b.setWorldTransform(t);
+        b.setLinearVelocity((btVector3{at[0], at[1], at[2]} - from).normalized() * 10);
+        b.activate(true);
+    };
+    for (int k = 0; k < k_projectiles; ++k) relaunch(k);
+    double accumulator = 0;
+    auto frame = [&] {
+        crowd->update(k_dt, nullptr);
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const dtCrowdAgent* a = crowd->getAgent(ids[i]);
+            btTransform t;
+            t.setIdentity();
+            t.setOrigin({a->npos[0], a->npos[1] + 0.6f, a->npos[2]});
+            bodies[i]->setWorldTransform(t);
+            if (std::abs(a->npos[2] - goal[i]) < 3) {
+                goal[i] = -goal[i];
+                target(ids[i], goal[i]);
+            }
+        }
+        accumulator += k_dt;
+        while (accumulator >= 0.02) {
+            accumulator -= 0.02;
+            dynamics.stepSimulation(0.02f, 0);
+            int touching = 0;
+            for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
+                touching += dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0 ? 1 : 0;
+            (void)touching;
+        }
+        for (int k = 0; k < k_projectiles; ++k) {
+            // Homing: steer at the target, as the game's rockets do every frame.
+            btRigidBody& b = *shots[static_cast<std::size_t>(k)];
+            const float* at = crowd->getAgent(ids[static_cast<std::size_t>(k * 7919) % ids.size()])->npos;
+            const btVector3 here = b.getWorldTransform().getOrigin();
+            const btVector3 to = btVector3{at[0], at[1] + 0.6f, at[2]} - here;
+            if (to.length2() < 0.5f || std::abs(here.x()) > k_half) relaunch(k);
+            else b.setLinearVelocity(to.normalized() * b.getLinearVelocity().length());
+        }
+    };
+    for (int i = 0; i < k_warmFrames; ++i) frame();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < k_frames; ++i) frame();
+    const double us = Seconds(t0, Clock::now()) * 1e6 / k_frames;
+    for (auto& o : bodies) dynamics.removeCollisionObject(o.get());
+    for (auto& o : triggers) dynamics.removeCollisionObject(o.get());
+    for (auto& b : shots) dynamics.removeRigidBody(b.get());
+    dynamics.removeCollisionObject(&ground);
+    return us;
+}
+
+// Defence2 played by its script: the frame time while at least 50 enemies are alive (its busiest wave), or the
+// busiest frames when fewer are.
+void ShippedLevel() {
+    engine::World world;
+    world.LoadSceneNow("Defence2");
+    app::InputScript input =
+        app::InputScript::Load(std::filesystem::path(BRIMWALD_SOURCE_DIR) / "data/scripts/defence2_win.jsonl");
+    double total = 0, worst = 0;
+    int frames = 0, peakEnemies = 0, peakTowers = 0, peakShots = 0;
+    for (int f = 0; f < 240 * 60; ++f) {
+        input.RunDue(world);
+        const auto t0 = Clock::now();
+        world.Step(k_dt);
+        const double s = Seconds(t0, Clock::now());
+        auto* level = Level::LevelManager::instance();
+        const int enemies = level->numberOfEnemies();
+        if (enemies >= 8) {
+            total += s;
+            worst = std::max(worst, s);
+            ++frames;
+        }
+        if (enemies > peakEnemies) {
+            peakEnemies = enemies;
+            peakTowers = static_cast<int>(world.FindObjectsOfType<Towers::Tower>().size());
+            peakShots = static_cast<int>(world.FindObjectsOfType<ActionGameFramework::Projectiles::LinearProjectile>().size());
+        }
+        if (level->isGameOver()) break;
+    }
+    std::printf("shipped level Defence2: %d frames with 8 or more enemies alive: mean %.3f ms, worst %.3f ms per frame "
+                "(peak %d enemies, %d towers, %d projectiles in flight); at 60 frames per second that is %.0fx real time\n",
+                frames, frames ? total * 1e3 / frames : 0.0, worst * 1e3, peakEnemies, peakTowers, peakShots,
+                frames ? (1.0 / 60) / (total / frames) : 0.0);
+}
+
+}  // namespace
+
+int main() {
+    engine::Log::SetPrinting(false);
+    std::printf("defence_bench: %d towers with targetters, %d homing rockets in flight, frames of 1/60 s\n", k_towers,
+                k_projectiles);
+    std::printf("%8s %14s %16s %8s %14s\n", "agents", "game us/frame", "libraries us/frame", "ratio", "allocs/frame");
+    double ratioAt1000 = 0;
+    for (int agents : {250, 500, 1000, 2000}) {
+        const Counts game = GameFrame(agents);
+        const double libraries = LibrariesFrame(agents);
+        const double ratio = game.usPerFrame / libraries;
+        if (agents == 1000) ratioAt1000 = ratio;
+        std::printf("%8d %14.1f %16.1f %8.2f %14.2f\n", agents, game.usPerFrame, libraries, ratio, game.allocationsPerFrame);
+        std::fflush(stdout);
+    }
+    ShippedLevel();
+    std::printf("ratio = %.2f\n", ratioAt1000);
+    return 0;
+}
