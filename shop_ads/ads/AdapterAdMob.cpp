@@ -61,50 +61,41 @@ void AdapterAdMob::OnInitialized(const admob::InitializationStatus& status) {
     }
 }
 
-void AdapterAdMob::RequestInterstitial() {
+// Interstitials and rewarded videos: the ad in `slot` is replaced by a new request; once loaded it is kept, its
+// format's flag set, and it is requested again when it closes.
+template <typename Ad>
+void AdapterAdMob::RequestFullScreen(std::shared_ptr<Ad> AdapterAdMob::*slot, std::atomic<bool>& loadedFlag,
+                                     const std::string& adUnitId, const char* failedEvent, const char* loadedEvent,
+                                     void (AdapterAdMob::*reload)()) {
     auto lock = m_Gate->Lock();
-    if (Interstitial) {
-        Interstitial->Destroy();
-        Interstitial.reset();
+    if (std::shared_ptr<Ad>& current = this->*slot) {
+        current->Destroy();
+        current.reset();
     }
-    admob::InterstitialAd::Load(
-        Placements().Interstitial, GamesRequest(),
-        [gate = m_Gate, this](std::shared_ptr<admob::InterstitialAd> ad, const std::optional<admob::LoadAdError>& error) {
-            gate->Run([&] {
-                if (!ad || error) {
-                    ThreadSaveEvent("OnInterstitialFailedToLoad", "Error", error ? error->GetMessage() : std::string());
-                    return;
-                }
-                Interstitial = ad;
-                InterstitialLoaded = true;
-                ad->OnAdFullScreenContentClosed.Add([gate, this] { gate->Run([&] { RequestInterstitial(); }); });
-                ThreadSaveEvent("OnInterstitialLoaded", "MediationAdapter",
-                                ad->GetResponseInfo().GetMediationAdapterClassName());
-            });
-        });
+    Ad::Load(adUnitId, GamesRequest(),
+             [gate = m_Gate, this, slot, &loadedFlag, failedEvent, loadedEvent, reload](
+                 std::shared_ptr<Ad> ad, const std::optional<admob::LoadAdError>& error) {
+                 gate->Run([&] {
+                     if (!ad || error) {
+                         ThreadSaveEvent(failedEvent, "Error", error ? error->GetMessage() : std::string());
+                         return;
+                     }
+                     this->*slot = ad;
+                     loadedFlag = true;
+                     ad->OnAdFullScreenContentClosed.Add([gate, this, reload] { gate->Run([&] { (this->*reload)(); }); });
+                     ThreadSaveEvent(loadedEvent, "MediationAdapter", ad->GetResponseInfo().GetMediationAdapterClassName());
+                 });
+             });
+}
+
+void AdapterAdMob::RequestInterstitial() {
+    RequestFullScreen(&AdapterAdMob::Interstitial, InterstitialLoaded, Placements().Interstitial,
+                      "OnInterstitialFailedToLoad", "OnInterstitialLoaded", &AdapterAdMob::RequestInterstitial);
 }
 
 void AdapterAdMob::RequestRewardedAd() {
-    auto lock = m_Gate->Lock();
-    if (RewardedAd) {
-        RewardedAd->Destroy();
-        RewardedAd.reset();
-    }
-    admob::RewardedAd::Load(
-        Placements().Rewarded, GamesRequest(),
-        [gate = m_Gate, this](std::shared_ptr<admob::RewardedAd> ad, const std::optional<admob::LoadAdError>& error) {
-            gate->Run([&] {
-                if (!ad || error) {
-                    ThreadSaveEvent("OnRewardedAdFailedToLoad", "Error", error ? error->GetMessage() : std::string());
-                    return;
-                }
-                RewardedAd = ad;
-                RewardedAdLoaded = true;
-                ad->OnAdFullScreenContentClosed.Add([gate, this] { gate->Run([&] { RequestRewardedAd(); }); });
-                ThreadSaveEvent("OnRewardedAdLoaded", "MediationAdapter",
-                                ad->GetResponseInfo().GetMediationAdapterClassName());
-            });
-        });
+    RequestFullScreen(&AdapterAdMob::RewardedAd, RewardedAdLoaded, Placements().Rewarded, "OnRewardedAdFailedToLoad",
+                      "OnRewardedAdLoaded", &AdapterAdMob::RequestRewardedAd);
 }
 
 void AdapterAdMob::RequestBanner() {

@@ -74,6 +74,10 @@ public:
 
 private:
     static void QueueLine(std::string line);
+    template <typename Ad>
+    void RequestFullScreen(std::shared_ptr<Ad> AdapterAdMob::*slot, std::atomic<bool>& loadedFlag,
+                           const std::string& adUnitId, const char* failedEvent, const char* loadedEvent,
+                           void (AdapterAdMob::*reload)());
     std::shared_ptr<CallbackGate> m_Gate = std::make_shared<CallbackGate>();
     // Guarded by the gate.
     std::shared_ptr<admob::InterstitialAd> Interstitial;
