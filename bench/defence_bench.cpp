@@ -8,9 +8,10 @@
 // spheres flying at them, stepped at the same fixed rate, contact pairs walked once).
 //
 // Prints, for N = 250, 500, 1000, 2000: microseconds per frame for both, their ratio, and the heap
-// allocations per frame of the game once warm (operator new). Then the busiest wave of a shipped level
-// (Defence2 played by its script): the mean and worst frame while its enemies are on the field.
+// allocations per frame of the game once warm (operator new). Then a shipped level at its busiest: Defence2
+// with 20 towers and 60 enemies: the mean and worst frame.
 // The last line is "ratio = X": the game's frame over the libraries' at 1000 agents.
+// `defence_bench --shipped-level` runs only the shipped level.
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -26,7 +27,6 @@
 #include <random>
 #include <vector>
 
-#include "app/InputScript.h"
 #include "core/pools/PoolManager.h"
 #include "core/pools/Poolable.h"
 #include "platform/engine/Engine.h"
@@ -42,6 +42,7 @@
 #include "towerdefense/health/Damager.h"
 #include "towerdefense/level/LayerCollisionSettings.h"
 #include "towerdefense/level/LevelManager.h"
+#include "towerdefense/projectiles/BallisticProjectile.h"
 #include "towerdefense/projectiles/LinearProjectile.h"
 #include "towerdefense/towers/Tower.h"
 #include "towerdefense/towers/TowerPlacementGrid.h"
@@ -317,44 +318,61 @@ double LibrariesFrame(int agents) {
     return us;
 }
 
-// Defence2 played by its script: the frame time while at least 50 enemies are alive (its busiest wave), or the
-// busiest frames when fewer are.
+// A shipped level at a wave busier than any it ships: Defence2 with 20 towers on its grids (lasers, rockets and
+// mortars, firing for real) and 60 tough walkers on its roads. Frames are timed once all 60 are out.
 void ShippedLevel() {
     engine::World world;
+    world.assets().LoadTemplate("td/enemies/walker")->GetComponent<Agents::Agent>()->configuration.maxHealth = 1e6f;
     world.LoadSceneNow("Defence2");
-    app::InputScript input =
-        app::InputScript::Load(std::filesystem::path(BRIMWALD_SOURCE_DIR) / "data/scripts/defence2_win.jsonl");
+    world.Step(k_dt);
+    auto* level = Level::LevelManager::instance();
+    level->currency()->AddCurrency(100000);
+    const char* grids[] = {"grid-north", "grid-south", "grid-west", "grid-east"};
+    const char* kinds[] = {"Rocket", "Tempest", "Mortar", "Laser"};
+    int towers = 0;
+    for (int i = 0; towers < 20 && i < 80; ++i) {
+        auto* grid = world.FindById(grids[i % 4])->GetComponent<Towers::TowerPlacementGrid>();
+        const Towers::IntVector2 cell{(i / 4) % 3, 2 * ((i / 12) % 4)};
+        if (Towers::TowerPurchase::BuyAndPlace(kinds[(i / 4) % 4], *grid, cell)) ++towers;
+    }
+    level->BuildingCompleted();
+    auto* start = world.FindById("node-start")->GetComponent<Agents::Node>();
+    engine::GameObject* walker = world.assets().LoadTemplate("td/enemies/walker");
     double total = 0, worst = 0;
-    int frames = 0, peakEnemies = 0, peakTowers = 0, peakShots = 0;
-    for (int f = 0; f < 240 * 60; ++f) {
-        input.RunDue(world);
+    long long agentFrames = 0, shotFrames = 0;
+    int frames = 0;
+    for (int f = 0; f < 60 * 20; ++f) {
+        if (f < 60 * 6 && f % 6 == 0) {
+            auto* agent = Core::Utilities::Poolable::TryGetPoolable<Agents::Agent>(*walker);
+            agent->transform().SetPosition(start->GetRandomPointInNodeArea());
+            agent->Initialize();
+            agent->SetNode(start);
+        }
         const auto t0 = Clock::now();
         world.Step(k_dt);
         const double s = Seconds(t0, Clock::now());
-        auto* level = Level::LevelManager::instance();
-        const int enemies = level->numberOfEnemies();
-        if (enemies >= 8) {
-            total += s;
-            worst = std::max(worst, s);
-            ++frames;
-        }
-        if (enemies > peakEnemies) {
-            peakEnemies = enemies;
-            peakTowers = static_cast<int>(world.FindObjectsOfType<Towers::Tower>().size());
-            peakShots = static_cast<int>(world.FindObjectsOfType<ActionGameFramework::Projectiles::LinearProjectile>().size());
-        }
-        if (level->isGameOver()) break;
+        if (f < 60 * 8) continue;
+        total += s;
+        worst = std::max(worst, s);
+        ++frames;
+        agentFrames += level->numberOfEnemies();
+        for (auto* shot : world.FindObjectsOfType<ActionGameFramework::Projectiles::LinearProjectile>()) shotFrames += shot ? 1 : 0;
+        for (auto* shot : world.FindObjectsOfType<ActionGameFramework::Projectiles::BallisticProjectile>()) shotFrames += shot ? 1 : 0;
     }
-    std::printf("shipped level Defence2: %d frames with 8 or more enemies alive: mean %.3f ms, worst %.3f ms per frame "
-                "(peak %d enemies, %d towers, %d projectiles in flight); at 60 frames per second that is %.0fx real time\n",
-                frames, frames ? total * 1e3 / frames : 0.0, worst * 1e3, peakEnemies, peakTowers, peakShots,
-                frames ? (1.0 / 60) / (total / frames) : 0.0);
+    std::printf("shipped level Defence2, busiest wave: %d towers, %.0f enemies and %.0f projectiles in flight on average: "
+                "mean %.3f ms, worst %.3f ms per frame (%.0fx real time at 60 frames per second)\n",
+                towers, static_cast<double>(agentFrames) / frames, static_cast<double>(shotFrames) / frames,
+                total * 1e3 / frames, worst * 1e3, (1.0 / 60) / (total / frames));
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     engine::Log::SetPrinting(false);
+    if (argc > 1 && std::string(argv[1]) == "--shipped-level") {
+        ShippedLevel();
+        return 0;
+    }
     std::printf("defence_bench: %d towers with targetters, %d homing rockets in flight, frames of 1/60 s\n", k_towers,
                 k_projectiles);
     std::printf("%8s %14s %16s %8s %14s\n", "agents", "game us/frame", "libraries us/frame", "ratio", "allocs/frame");
