@@ -84,7 +84,10 @@ void FullScreenAd::ShowWith(std::function<void(const Reward&)> onEarned) {
             self->OnAdFullScreenContentClosed.Raise();
         });
     });
-    if (!opened) return fail("Another full-screen ad is showing.");
+    if (!opened) {
+        m_used = false;  // never on screen: it can still be shown later
+        return fail("Another full-screen ad is showing.");
+    }
     AdMobDeliver(*network, 0, [self] {
         self->OnAdFullScreenContentOpened.Raise();
         self->OnAdImpressionRecorded.Raise();

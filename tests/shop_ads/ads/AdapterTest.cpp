@@ -205,6 +205,25 @@ TEST_F(AdapterTest, EngineAdsLogsStartUpAndLoadFailuresWithTheirErrorNames) {
     EXPECT_FALSE(b->IsReadyInterstitial());
 }
 
+TEST_F(AdapterTest, OneFullScreenAdAtATimeAndAnAdThatCouldNotOpenStaysReady) {
+    AdapterAdMob* a = AdMob();
+    AdapterEngineAds* e = EngineAds();
+    a->Initialize();
+    e->Initialize();
+    w.StepSeconds(0.5f);
+    e->ShowInterstitial();
+    w.Step();
+    a->ShowRewarded(CountRewards());  // the interstitial is on screen
+    w.Step(2);
+    EXPECT_TRUE(log.Contains("AdapterEngineAds.OnShowStart: PlacementId=Interstitial_Android"));
+    EXPECT_EQ(AdScreen::FullScreenAd()->network, engineads::k_NetworkName);
+    EXPECT_TRUE(a->IsReadyRewarded());
+    w.StepSeconds(1.2f);
+    a->ShowRewarded(CountRewards());
+    w.StepSeconds(1.2f);
+    EXPECT_EQ(rewards, std::vector<std::string>{"AdMob/coins/10"});
+}
+
 TEST_F(AdapterTest, ACallbackArrivingAfterTheAdapterIsDestroyedDoesNothing) {
     AdapterEngineAds* a = EngineAds();
     a->Initialize();
