@@ -15,7 +15,7 @@ struct NetworkRegistry {
     std::function<void(SimulatedNetwork::Task)> poster;
 };
 
-NetworkRegistry& Networks() {
+NetworkRegistry& TheNetworkRegistry() {
     static NetworkRegistry registry;
     return registry;
 }
@@ -48,7 +48,7 @@ SimulatedNetwork::SimulatedNetwork(std::string name) : m_name(std::move(name)) {
 SimulatedNetwork::~SimulatedNetwork() { Shutdown(); }
 
 std::shared_ptr<SimulatedNetwork> SimulatedNetwork::Find(const std::string& name) {
-    NetworkRegistry& r = Networks();
+    NetworkRegistry& r = TheNetworkRegistry();
     std::lock_guard lock(r.mutex);
     auto it = r.networks.find(name);
     return it == r.networks.end() ? nullptr : it->second;
@@ -65,7 +65,7 @@ std::shared_ptr<SimulatedNetwork> SimulatedNetwork::OpenWith(const std::string& 
     network->Start(behaviour);
     std::shared_ptr<SimulatedNetwork> replaced;
     {
-        NetworkRegistry& r = Networks();
+        NetworkRegistry& r = TheNetworkRegistry();
         std::lock_guard lock(r.mutex);
         replaced = std::exchange(r.networks[name], network);
     }
@@ -74,7 +74,7 @@ std::shared_ptr<SimulatedNetwork> SimulatedNetwork::OpenWith(const std::string& 
 }
 
 std::vector<std::shared_ptr<SimulatedNetwork>> SimulatedNetwork::All() {
-    NetworkRegistry& r = Networks();
+    NetworkRegistry& r = TheNetworkRegistry();
     std::lock_guard lock(r.mutex);
     std::vector<std::shared_ptr<SimulatedNetwork>> out;
     for (auto& [name, network] : r.networks) out.push_back(network);
@@ -88,7 +88,7 @@ void SimulatedNetwork::AdvanceAllTo(double now) {
 void SimulatedNetwork::ShutdownAll() {
     std::map<std::string, std::shared_ptr<SimulatedNetwork>> networks;
     {
-        NetworkRegistry& r = Networks();
+        NetworkRegistry& r = TheNetworkRegistry();
         std::lock_guard lock(r.mutex);
         networks.swap(r.networks);
     }
@@ -96,7 +96,7 @@ void SimulatedNetwork::ShutdownAll() {
 }
 
 void SimulatedNetwork::SetMainThreadPoster(std::function<void(Task)> poster) {
-    NetworkRegistry& r = Networks();
+    NetworkRegistry& r = TheNetworkRegistry();
     std::lock_guard lock(r.mutex);
     r.poster = std::move(poster);
 }
@@ -156,7 +156,7 @@ void SimulatedNetwork::Work(std::size_t index) {
         if (next.main) {
             std::function<void(Task)> poster;
             {
-                NetworkRegistry& r = Networks();
+                NetworkRegistry& r = TheNetworkRegistry();
                 std::lock_guard registryLock(r.mutex);
                 poster = r.poster;
             }

@@ -12,7 +12,8 @@
 #include "platform/services/WallClock.h"
 
 namespace mobile {
-namespace {
+// File-local helpers, named so that they never meet another file's in a combined build.
+namespace notification_store {
 
 bool s_RuntimeInitialized = false;
 
@@ -105,7 +106,9 @@ NotificationStore LiveStore() {
     return store;
 }
 
-}  // namespace
+}  // namespace notification_store
+
+using namespace notification_store;
 
 void MobileServices::InitializeRuntime() { s_RuntimeInitialized = true; }
 bool MobileServices::RuntimeInitialized() { return s_RuntimeInitialized; }
