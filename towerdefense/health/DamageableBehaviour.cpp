@@ -6,8 +6,19 @@ engine::Vector3 DamageableBehaviour::position() const { return transform().posit
 
 void DamageableBehaviour::TakeDamage(float damageValue, engine::Vector3 damagePoint, const IAlignmentProvider* alignment) {
     HealthChangeInfo info;
-    configuration.TakeDamage(damageValue, alignment, info);
+    {
+        DamageCall call(*this);
+        configuration.TakeDamage(damageValue, alignment, info);
+    }
     hit.Raise(HitInfo(info, damagePoint));
+}
+
+DamageableBehaviour::DamageCall::~DamageCall() {
+    --owner.m_DamageCalls;
+    if (owner.m_DamageCalls == 0 && owner.m_RemovePending) {
+        owner.m_RemovePending = false;
+        owner.Remove();
+    }
 }
 
 void DamageableBehaviour::OnCreate() {
@@ -17,6 +28,7 @@ void DamageableBehaviour::OnCreate() {
 
 void DamageableBehaviour::Kill() {
     HealthChangeInfo info;
+    DamageCall call(*this);
     configuration.TakeDamage(configuration.currentHealth(), nullptr, info);
 }
 
@@ -27,7 +39,10 @@ void DamageableBehaviour::Remove() {
 
 void DamageableBehaviour::OnConfigurationDied(HealthChangeInfo) {
     died.Raise(this);
-    Remove();
+    // Inside a damage call the removal waits until every listener of the record's death has heard it (loot,
+    // effects): removing returns pooled objects, which would unsubscribe those listeners mid-event.
+    if (m_DamageCalls > 0) m_RemovePending = true;
+    else Remove();
 }
 
 BW_COMPONENT(DamageableBehaviour, "DamageableBehaviour") {

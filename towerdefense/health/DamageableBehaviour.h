@@ -3,7 +3,8 @@
 //
 // Death chain: the record's died -> this component's died(this) -> Remove() (health 0, removed(this), then the
 // subclass's clean-up). Listeners always see died before removed; an object removed without dying (an enemy
-// that reached its goal, a sold tower) raises only removed.
+// that reached its goal, a sold tower) raises only removed. When the death comes through TakeDamage or Kill,
+// Remove() runs once every listener of the record's died has been called.
 #include "platform/engine/Engine.h"
 #include "towerdefense/health/Damageable.h"
 
@@ -33,7 +34,16 @@ public:
     void KillNow() { Kill(); }
 
 private:
+    // Marks a damage call on this component; the removal that a death asks for runs when the call ends.
+    struct DamageCall {
+        explicit DamageCall(DamageableBehaviour& o) : owner(o) { ++owner.m_DamageCalls; }
+        ~DamageCall();
+        DamageableBehaviour& owner;
+    };
     void OnConfigurationDied(HealthChangeInfo info);
+
+    int m_DamageCalls = 0;
+    bool m_RemovePending = false;
 };
 
 }  // namespace Core::Health
