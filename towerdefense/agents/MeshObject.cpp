@@ -41,22 +41,3 @@ BW_RECORD(Triangle, "Triangle") {
 BW_RECORD(MeshObject, "MeshObject") { t.Setting("triangles", &MeshObject::triangles); }
 
 }  // namespace TowerDefense::Agents
-
-namespace engine {
-
-void Codec<TowerDefense::Agents::Triangle>::Read(TowerDefense::Agents::Triangle& v, const Json& j, ReadContext& ctx) {
-    detail::ReadRecord(*Registry::Find(typeid(TowerDefense::Agents::Triangle)), &v, j, ctx);
-    v.area = TowerDefense::Agents::Triangle::HeronArea(v.v0, v.v1, v.v2);
-}
-Json Codec<TowerDefense::Agents::Triangle>::Write(const TowerDefense::Agents::Triangle& v, WriteContext& ctx) {
-    return detail::WriteRecord(*Registry::Find(typeid(TowerDefense::Agents::Triangle)), &v, ctx);
-}
-void Codec<TowerDefense::Agents::MeshObject>::Read(TowerDefense::Agents::MeshObject& v, const Json& j, ReadContext& ctx) {
-    detail::ReadRecord(*Registry::Find(typeid(TowerDefense::Agents::MeshObject)), &v, j, ctx);
-    v.RecomputeArea();
-}
-Json Codec<TowerDefense::Agents::MeshObject>::Write(const TowerDefense::Agents::MeshObject& v, WriteContext& ctx) {
-    return detail::WriteRecord(*Registry::Find(typeid(TowerDefense::Agents::MeshObject)), &v, ctx);
-}
-
-}  // namespace engine

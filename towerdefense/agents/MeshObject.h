@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "towerdefense/health/ValidatedRecordCodec.h"
 
 namespace TowerDefense::Agents {
 
@@ -13,6 +14,7 @@ struct Triangle {
     Triangle() = default;
     Triangle(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c);
     static float HeronArea(engine::Vector3 a, engine::Vector3 b, engine::Vector3 c);
+    static void AfterSettingsRead(Triangle& t) { t.area = HeronArea(t.v0, t.v1, t.v2); }
 };
 
 struct MeshObject {
@@ -24,19 +26,12 @@ struct MeshObject {
     void RecomputeArea();
     // A triangle chosen by area, then a uniform point inside it. Throws for a mesh without area.
     engine::Vector3 RandomPointInMesh() const;
+    static void AfterSettingsRead(MeshObject& m) { m.RecomputeArea(); }
 };
 
 }  // namespace TowerDefense::Agents
 
-namespace engine {
 template <>
-struct Codec<TowerDefense::Agents::Triangle> {
-    static void Read(TowerDefense::Agents::Triangle& v, const Json& j, ReadContext& ctx);
-    static Json Write(const TowerDefense::Agents::Triangle& v, WriteContext& ctx);
-};
+struct engine::Codec<TowerDefense::Agents::Triangle> : engine::ValidatedRecordCodec<TowerDefense::Agents::Triangle> {};
 template <>
-struct Codec<TowerDefense::Agents::MeshObject> {
-    static void Read(TowerDefense::Agents::MeshObject& v, const Json& j, ReadContext& ctx);
-    static Json Write(const TowerDefense::Agents::MeshObject& v, WriteContext& ctx);
-};
-}  // namespace engine
+struct engine::Codec<TowerDefense::Agents::MeshObject> : engine::ValidatedRecordCodec<TowerDefense::Agents::MeshObject> {};

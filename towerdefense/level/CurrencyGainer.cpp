@@ -38,23 +38,14 @@ void CurrencyGainer::ConstantGain() {
     currencyChanged.Raise(CurrencyChangeInfo(previous, current));
 }
 
+void CurrencyGainer::AfterSettingsRead(CurrencyGainer& v) {
+    if (v.constantCurrencyGainRate < 0)
+        throw engine::SettingError("constantCurrencyGainRate: a gain rate (gains per second) must not be negative");
+}
+
 BW_RECORD(CurrencyGainer, "CurrencyGainer") {
     t.Setting("constantCurrencyAddition", &CurrencyGainer::constantCurrencyAddition);
     t.Setting("constantCurrencyGainRate", &CurrencyGainer::constantCurrencyGainRate);
 }
 
 }  // namespace Core::Economy
-
-namespace engine {
-
-void Codec<Core::Economy::CurrencyGainer>::Read(Core::Economy::CurrencyGainer& v, const Json& j, ReadContext& ctx) {
-    detail::ReadRecord(*Registry::Find(typeid(Core::Economy::CurrencyGainer)), &v, j, ctx);
-    if (v.constantCurrencyGainRate < 0)
-        throw SettingError("constantCurrencyGainRate: a gain rate (gains per second) must not be negative");
-}
-
-Json Codec<Core::Economy::CurrencyGainer>::Write(const Core::Economy::CurrencyGainer& v, WriteContext& ctx) {
-    return detail::WriteRecord(*Registry::Find(typeid(Core::Economy::CurrencyGainer)), &v, ctx);
-}
-
-}  // namespace engine

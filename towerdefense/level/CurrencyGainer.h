@@ -7,6 +7,7 @@
 #include "core/economy/Currency.h"
 #include "core/utilities/Timer.h"
 #include "platform/engine/Engine.h"
+#include "towerdefense/health/ValidatedRecordCodec.h"
 #include "towerdefense/level/CurrencyChangeInfo.h"
 
 namespace Core::Economy {
@@ -28,6 +29,9 @@ public:
     void Tick(float deltaTime);
     void ConstantGain();
 
+    // A negative rate in a file is refused at load.
+    static void AfterSettingsRead(CurrencyGainer& gainer);
+
 private:
     Currency* m_Currency = nullptr;
     std::unique_ptr<Core::Utilities::RepeatingTimer> m_GainTimer;
@@ -35,10 +39,5 @@ private:
 
 }  // namespace Core::Economy
 
-namespace engine {
 template <>
-struct Codec<Core::Economy::CurrencyGainer> {
-    static void Read(Core::Economy::CurrencyGainer& v, const Json& j, ReadContext& ctx);
-    static Json Write(const Core::Economy::CurrencyGainer& v, WriteContext& ctx);
-};
-}  // namespace engine
+struct engine::Codec<Core::Economy::CurrencyGainer> : engine::ValidatedRecordCodec<Core::Economy::CurrencyGainer> {};

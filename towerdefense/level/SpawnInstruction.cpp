@@ -5,6 +5,11 @@
 
 namespace TowerDefense::Level {
 
+void SpawnInstruction::AfterSettingsRead(SpawnInstruction& v) {
+    if (!v.startingNode) throw engine::SettingError("startingNode: a spawn instruction needs a node to spawn at");
+    if (!v.agentConfiguration) throw engine::SettingError("agentConfiguration: a spawn instruction needs an agent to spawn");
+}
+
 BW_RECORD(SpawnInstruction, "SpawnInstruction") {
     t.Setting("agentConfiguration", &SpawnInstruction::agentConfiguration);
     t.Setting("delayToSpawn", &SpawnInstruction::delayToSpawn);
@@ -12,19 +17,3 @@ BW_RECORD(SpawnInstruction, "SpawnInstruction") {
 }
 
 }  // namespace TowerDefense::Level
-
-namespace engine {
-
-void Codec<TowerDefense::Level::SpawnInstruction>::Read(TowerDefense::Level::SpawnInstruction& v, const Json& j,
-                                                        ReadContext& ctx) {
-    detail::ReadRecord(*Registry::Find(typeid(TowerDefense::Level::SpawnInstruction)), &v, j, ctx);
-    if (!v.startingNode) throw SettingError("startingNode: a spawn instruction needs a node to spawn at");
-    if (!v.agentConfiguration) throw SettingError("agentConfiguration: a spawn instruction needs an agent to spawn");
-}
-
-Json Codec<TowerDefense::Level::SpawnInstruction>::Write(const TowerDefense::Level::SpawnInstruction& v,
-                                                         WriteContext& ctx) {
-    return detail::WriteRecord(*Registry::Find(typeid(TowerDefense::Level::SpawnInstruction)), &v, ctx);
-}
-
-}  // namespace engine

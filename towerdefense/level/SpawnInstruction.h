@@ -1,6 +1,7 @@
 #pragma once
 // One enemy of a wave: which agent, how long after the previous spawn, and at which node.
 #include "platform/engine/Engine.h"
+#include "towerdefense/health/ValidatedRecordCodec.h"
 
 namespace TowerDefense::Agents {
 class AgentConfiguration;
@@ -13,15 +14,12 @@ struct SpawnInstruction {
     Agents::AgentConfiguration* agentConfiguration = nullptr;
     float delayToSpawn = 0;
     engine::Ref<Agents::Node> startingNode;
+
+    // An instruction without an agent or a node is refused at load.
+    static void AfterSettingsRead(SpawnInstruction& instruction);
 };
 
 }  // namespace TowerDefense::Level
 
-namespace engine {
-// A spawn instruction without an agent or a node is a load error.
 template <>
-struct Codec<TowerDefense::Level::SpawnInstruction> {
-    static void Read(TowerDefense::Level::SpawnInstruction& v, const Json& j, ReadContext& ctx);
-    static Json Write(const TowerDefense::Level::SpawnInstruction& v, WriteContext& ctx);
-};
-}  // namespace engine
+struct engine::Codec<TowerDefense::Level::SpawnInstruction> : engine::ValidatedRecordCodec<TowerDefense::Level::SpawnInstruction> {};
