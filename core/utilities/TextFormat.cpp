@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <sstream>
 
 namespace Core::Utilities {
 
@@ -30,6 +32,19 @@ std::string FormatText(const std::string& pattern, const std::vector<std::string
         out += pattern[i++];
     }
     return out;
+}
+
+std::string NumberText(double value) {
+    std::ostringstream out;
+    out.precision(7);
+    out << value;
+    return out.str();
+}
+
+std::string FixedText(double value, int decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals < 0 ? 0 : decimals, value);
+    return buffer;
 }
 
 }  // namespace Core::Utilities

@@ -8,5 +8,9 @@ namespace Core::Utilities {
 std::string ToUpper(std::string text);
 // Replaces every "{i}" with args[i]; placeholders without an argument stay as they are.
 std::string FormatText(const std::string& pattern, const std::vector<std::string>& args);
+// A number as people read it: no trailing zeros, no exponent for everyday sizes (25, 12.5, 0.75).
+std::string NumberText(double value);
+// A number with exactly `decimals` digits after the point (12.50).
+std::string FixedText(double value, int decimals);
 
 }  // namespace Core::Utilities

@@ -1,5 +1,6 @@
 #include "towerdefense/input/CameraInputScheme.h"
 
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "towerdefense/input/CameraRig.h"
 
@@ -63,11 +64,14 @@ void CameraInputScheme::EdgePan(Vector2 position, float band) {
 void CameraInputScheme::PanByAxes(Vector2 axes) {
     CameraRig* r = rig();
     if (!r) return;
-    Vector3 right = r->transform().right();
-    Vector3 forward = r->transform().forward();
+    engine::Camera* camera = r->rigCamera();
+    if (!camera) return;
+    const engine::Transform& view = camera->transform();
+    Vector3 right = view.right();
+    Vector3 forward = view.forward();
     right.y = forward.y = 0;
     // Looking straight down, "away" is the camera's up.
-    if (forward.sqrMagnitude() < 1e-6f) forward = Vector3{r->transform().up().x, 0, r->transform().up().z};
+    if (forward.sqrMagnitude() < 1e-6f) forward = Vector3{view.up().x, 0, view.up().z};
     Vector3 direction = right.normalized() * axes.x + forward.normalized() * axes.y;
     r->PanCamera(direction * (panSpeed * engine::Time::unscaledDeltaTime()));
 }

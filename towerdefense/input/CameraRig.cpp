@@ -17,9 +17,18 @@ engine::Camera* CameraRig::rigCamera() const {
     return engine::Camera::main();
 }
 
-void CameraRig::OnCreate() {
-    const Vector3 origin = transform().position();
-    const Vector3 forward = transform().forward();
+engine::Transform* CameraRig::cameraTransform() const {
+    engine::Camera* camera = rigCamera();
+    return camera ? &camera->transform() : nullptr;
+}
+
+void CameraRig::OnStart() { Recentre(); }
+
+void CameraRig::Recentre() {
+    engine::Transform* camera = cameraTransform();
+    if (!camera) return;
+    const Vector3 origin = camera->position();
+    const Vector3 forward = camera->forward();
     float distance = 20;
     if (forward.y < -1e-4f) distance = (floorY - origin.y) / forward.y;
     m_LookPosition = origin + forward * distance;
@@ -64,7 +73,9 @@ bool CameraRig::ScreenToFloor(engine::Vector2 screen, Vector3& floorPoint) const
     return true;
 }
 
-void CameraRig::Apply() { transform().SetPosition(m_LookPosition - transform().forward() * m_Zoom); }
+void CameraRig::Apply() {
+    if (engine::Transform* camera = cameraTransform()) camera->SetPosition(m_LookPosition - camera->forward() * m_Zoom);
+}
 
 BW_COMPONENT(CameraRig, "CameraRig") {
     t.Setting("mapMin", &CameraRig::mapMin);

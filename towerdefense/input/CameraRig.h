@@ -3,8 +3,9 @@
 // level's bounds, zooms along its line of sight between a nearest and a furthest distance, and glides on after a
 // flick, slowing down until it stops. Works in unscaled time, so the camera moves while the game is paused.
 //
-// At creation the look point is where the camera's forward ray meets the floor (y = floorY) and the zoom is the
-// distance to it (clamped into range); from then on the rig owns the camera's position, never its rotation.
+// The rig moves the camera on its own object, or else the scene's main camera. When the scene starts, the look
+// point is where the camera's forward ray meets the floor (y = floorY) and the zoom is the distance to it
+// (clamped into range); from then on the rig owns the camera's position, never its rotation.
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -40,11 +41,15 @@ public:
     bool ScreenToFloor(engine::Vector2 screen, engine::Vector3& floorPoint) const;
     engine::Camera* rigCamera() const;
 
-    void OnCreate() override;
+    // Takes the camera's current placement as the starting look point and zoom.
+    void Recentre();
+
+    void OnStart() override;
     void OnUpdate() override;
 
 private:
     void Apply();
+    engine::Transform* cameraTransform() const;
 
     engine::Vector3 m_LookPosition;
     float m_Zoom = 20;

@@ -57,6 +57,12 @@ int InputController::activeSchemeIndex() const {
     return -1;
 }
 
+const TouchInfo* InputController::FindTouch(int touchId) const {
+    for (const auto& t : m_Touches)
+        if (t->touchId == touchId) return t.get();
+    return nullptr;
+}
+
 void InputController::OnStart() {
     m_Cursor.currentPosition = m_Cursor.previousPosition = engine::Input::mousePosition();
     m_CursorKnown = true;

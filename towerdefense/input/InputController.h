@@ -53,6 +53,9 @@ public:
 
     // Fingers down now (those lifted this frame are gone once their release was raised).
     int activeTouchCount() const { return static_cast<int>(m_Touches.size()); }
+    // The record of a finger that is down, or null.
+    const TouchInfo* FindTouch(int touchId) const;
+    const TouchInfo* FirstTouch() const { return m_Touches.empty() ? nullptr : m_Touches.front().get(); }
     const MouseCursorInfo& basicMouseInfo() const { return m_Cursor; }
     // Whether a mouse button or the wheel or the cursor or a key did something this frame.
     bool mouseOrKeyActivity() const { return m_MouseOrKeyActivity; }

@@ -235,7 +235,7 @@ struct CameraWorld {
         rig = cam->AddComponent<CameraRig>();
         rig->mapMin = {-10, -10};
         rig->mapMax = {10, 10};
-        rig->OnCreate();
+        rig->Recentre();
         touch = w.Create("touch")->AddComponent<TouchInputScheme>();
         w.Step();
     }
@@ -275,8 +275,8 @@ TEST(LevelCamera, PanAndZoomStayWithinBounds) {
     EXPECT_FLOAT_EQ(c.rig->zoomDistance(), c.rig->nearestZoom);
     c.rig->ZoomCameraRelative(-1000);
     EXPECT_FLOAT_EQ(c.rig->zoomDistance(), c.rig->furthestZoom);
-    Vector3 expected = c.rig->lookPosition() - c.rig->transform().forward() * c.rig->furthestZoom;
-    EXPECT_NEAR((c.rig->transform().position() - expected).magnitude(), 0, 1e-3);
+    Vector3 expected = c.rig->lookPosition() - c.camera->transform().forward() * c.rig->furthestZoom;
+    EXPECT_NEAR((c.camera->transform().position() - expected).magnitude(), 0, 1e-3);
 
     c.rig->SetLookPosition({0, 0, 0});
     c.rig->SetZoom(20);
