@@ -19,22 +19,17 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "towerdefense/input/PointerInfo.h"
+#include "platform/render/Camera.h"
 #include "towerdefense/towers/IntVector2.h"
+#include "towerdefense/towers/PlacementAreaBehaviour.h"
+#include "towerdefense/towers/Tower.h"
 #include "towerdefense/ui/GameUIState.h"
-
-namespace engine {
-class Camera;
-}
-namespace TowerDefense::Towers {
-class PlacementAreaBehaviour;
-class Tower;
-}  // namespace TowerDefense::Towers
+#include "towerdefense/ui/TowerPlacementGhost.h"
 
 namespace TowerDefense::UI {
 
 class BuildInfoUI;
 class RadiusVisualizerController;
-class TowerPlacementGhost;
 class TowerUI;
 
 // One pointer for one operation: the pointer, the camera ray through it, its hit on a placement area, and

@@ -25,7 +25,7 @@ void RadiusVisualizerController::SetupRadiusVisualizers(Towers::Tower* tower, en
         const float diameter = 2 * providers[i]->effectRadius();
         circle->transform().SetLocalScale({diameter, diameter, diameter});
         circle->transform().SetLocalEulerAngles(localEuler);
-        if (auto* renderer = circle->GetComponent<engine::MeshRenderer>())
+        if (auto* renderer = circle->GetComponentInChildren<engine::MeshRenderer>(true))
             renderer->material().color = providers[i]->effectColor();
     }
 }

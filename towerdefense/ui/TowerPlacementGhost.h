@@ -7,13 +7,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Material.h"
 
-namespace engine {
-class Collider;
-class MeshRenderer;
-}  // namespace engine
-namespace TowerDefense::Towers {
-class Tower;
-}
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "towerdefense/towers/Tower.h"
 
 namespace TowerDefense::UI {
 

@@ -9,6 +9,8 @@
 
 namespace TowerDefense::UI {
 
+Towers::Tower* TowerSpawnButton::tower() const { return m_Tower.get(); }
+
 void TowerSpawnButton::OnCreate() { m_RectTransform = GetComponent<engine::RectTransform>(); }
 
 void TowerSpawnButton::OnDestroy() {
@@ -18,6 +20,7 @@ void TowerSpawnButton::OnDestroy() {
 
 void TowerSpawnButton::InitializeButton(Towers::Tower* towerData) {
     m_Tower = towerData;
+    if (nameText && towerData) nameText->text = towerData->towerName;
     if (!towerData || towerData->levels.empty() || !towerData->levels.front()) {
         engine::Log::Warning("[Tower Spawn Button] No level data for tower");
     } else {
@@ -62,6 +65,7 @@ void TowerSpawnButton::OnDrag(engine::PointerEventData& event) {
 
 BW_COMPONENT(TowerSpawnButton, "TowerSpawnButton") {
     t.Setting("buttonText", &TowerSpawnButton::buttonText);
+    t.Setting("nameText", &TowerSpawnButton::nameText);
     t.Setting("towerIcon", &TowerSpawnButton::towerIcon);
     t.Setting("buyButton", &TowerSpawnButton::buyButton);
     t.Setting("energyIcon", &TowerSpawnButton::energyIcon);

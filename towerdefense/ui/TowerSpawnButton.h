@@ -24,6 +24,7 @@ class TowerSpawnButton : public engine::Component, public engine::IDragHandler {
 public:
     // Settings.
     engine::Ref<engine::Text> buttonText;
+    engine::Ref<engine::Text> nameText;  // optional: the tower's name
     engine::Ref<engine::Image> towerIcon;
     engine::Ref<engine::Button> buyButton;
     engine::Ref<engine::Image> energyIcon;
@@ -33,7 +34,7 @@ public:
     engine::Event<Towers::Tower*> buttonTapped;
     engine::Event<Towers::Tower*> draggedOff;
 
-    Towers::Tower* tower() const { return m_Tower.get(); }
+    Towers::Tower* tower() const;
 
     void InitializeButton(Towers::Tower* towerData);
     void UpdateButton();

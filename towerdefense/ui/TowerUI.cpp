@@ -26,6 +26,8 @@ Core::Economy::Currency* TowerPanelCurrency() {
 
 }  // namespace
 
+Towers::Tower* TowerUI::shownTower() const { return m_Tower.get(); }
+
 void TowerUI::OnCreate() { m_Canvas = GetComponent<engine::Canvas>(); }
 
 void TowerUI::OnStart() {

@@ -40,7 +40,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> confirmationButtons;
     bool followSelection = true;
 
-    Towers::Tower* shownTower() const { return m_Tower.get(); }
+    Towers::Tower* shownTower() const;
     bool isShown() const;
 
     virtual void Show(Towers::Tower* towerToShow);
