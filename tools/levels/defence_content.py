@@ -197,7 +197,7 @@ def tower_level(name, lvl, colour, footprint):
     fx, fz = footprint
     scale = (0.75 + 0.12 * lvl) * 1.35
     objects = []
-    comps = [{"type": "TowerLevel", "levelData": f"@td/towers/{key}_{lvl}"}]
+    comps = [{"type": "TowerLevel", "levelData": f"@td/towers/{key}_{lvl}", "towerGhostPrefab": f"%td/ghosts/{key}"}]
     body = []
     targetter = None
     if name == "Laser":

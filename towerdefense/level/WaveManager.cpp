@@ -23,7 +23,12 @@ void WaveManager::StartWaves() {
     InitCurrentWave();
 }
 
+void WaveManager::StartNextWaveEarly() {
+    if (hasNextWave()) NextWave();
+}
+
 void WaveManager::InitCurrentWave() {
+    m_Started = true;
     const engine::Ref<Wave>& wave = waves[static_cast<std::size_t>(m_CurrentIndex)];
     if (!wave) throw engine::MissingReferenceError(engine::Str("WaveManager: wave ", m_CurrentIndex, " is empty"));
     wave->waveCompleted.Subscribe(this, &WaveManager::NextWave);
@@ -45,6 +50,7 @@ BW_COMPONENT(WaveManager, "WaveManager") {
     t.Property("totalWaves", &WaveManager::totalWaves);
     t.Property("waveProgress", &WaveManager::waveProgress);
     t.Method("StartWaves", &WaveManager::StartWaves);
+    t.Method("StartNextWaveEarly", &WaveManager::StartNextWaveEarly);
 }
 
 }  // namespace TowerDefense::Level

@@ -20,6 +20,11 @@ public:
     float waveProgress() const;
 
     virtual void StartWaves();
+    // A wave after the running one exists (the waves have started and the last has not).
+    bool hasNextWave() const { return m_Started && m_CurrentIndex + 1 < totalWaves(); }
+    // Starts the next wave now (players calling a wave early); the running wave keeps spawning what it has
+    // left. Nothing without a next wave.
+    void StartNextWaveEarly();
     void OnCreate() override;
 
 protected:
@@ -30,6 +35,7 @@ protected:
     }
 
     int m_CurrentIndex = 0;
+    bool m_Started = false;
 };
 
 }  // namespace TowerDefense::Level

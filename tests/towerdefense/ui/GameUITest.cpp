@@ -214,11 +214,13 @@ TEST(GameUIGhost, ValidOnlyOverAFreeCellInsideTheGrid) {
     EXPECT_FALSE(b.ui->IsGhostAtValidPosition());
     b.ui->CancelGhostPlacement();
 
-    // A 2 x 2 footprint whose lower-left cell is in the last column sticks out of the grid.
+    // A 2 x 2 footprint around the far corner of the 4 x 3 grid sticks out of it (it snaps to cell (3, 2)).
     b.level->currency()->AddCurrency(500);
     b.ui->SetToBuildMode(b.big);
-    auto edge = b.TouchAt(b.grid->GridToWorld({3, 0}, Towers::IntVector2::one()));
+    auto edge = b.TouchAt(b.grid->GridToWorld({3, 2}, Towers::IntVector2::one()) + engine::Vector3{0.5f, 0, 0.5f});
     b.ui->TryMoveGhost(edge, false);
+    EXPECT_EQ(b.ui->gridPosition(), (Towers::IntVector2{3, 2}));
+    EXPECT_EQ(b.grid->Fits(b.ui->gridPosition(), b.big->dimensions), Towers::TowerFitStatus::OutOfBounds);
     EXPECT_FALSE(b.ui->IsGhostAtValidPosition());
     b.ui->BuyTower();
     EXPECT_TRUE(b.ui->isBuilding()) << "an invalid spot buys nothing";
