@@ -54,6 +54,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.command != "prefs" && cl.command != "reminders")
             throw UsageError("unknown command '" + cl.command + "'");
         if (i < args.size() && args[i].rfind("--", 0) != 0) cl.subject = args[i++];
+        // An autoplay mode may name what it plays (autoplay defence Defence2).
+        if (cl.command == "autoplay" && i < args.size() && args[i].rfind("--", 0) != 0) cl.autoplayTarget = args[i++];
     }
     auto value = [&](const std::string& flag) -> const std::string& {
         if (i + 1 >= args.size()) throw UsageError(flag + " needs a value");
@@ -135,7 +137,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (cl.noAds && cl.ads) throw UsageError("give --ads or --no-ads, not both");
     // Bots play without ads unless asked, so their runs stay short and their accounts comparable.
     cl.session.noAds = cl.noAds || (cl.command == "autoplay" && !cl.ads);
-    cl.session.scene = cl.command == "run" || cl.command == "play" ? cl.subject : "";
+    cl.session.scene = cl.command == "run" || cl.command == "play" ? cl.subject
+                       : cl.command == "autoplay"                  ? cl.autoplayTarget
+                                                                   : "";
     return cl;
 }
 

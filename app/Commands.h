@@ -18,6 +18,7 @@ public:
 struct CommandLine {
     std::string command = "play";  // play, run, autoplay, save, prefs, reminders
     std::string subject;           // scene, autoplay mode, or "show"
+    std::string autoplayTarget;    // what an autoplay mode plays (a level), when given
     SessionOptions session;
     std::optional<double> seconds;
     std::optional<long long> frames;

@@ -20,7 +20,7 @@ Usage:
   brimwald run SCENE [--seconds S | --frames N] [--dt SECONDS] [--input FILE] [--watch REF.name ...]
                [--print REF.name ...] [--screen WxH] [common options]
       Run headless, deterministic and as fast as the CPU allows. SCENE is a scene name or a .json path.
-  brimwald autoplay [MODE] [common options]
+  brimwald autoplay [MODE [LEVEL]] [common options]
       Let a bot play a mode of the game and print what happened (no MODE: list the modes).
   brimwald save show [--data-dir DIR]
       Decrypt the save file and print it as JSON.

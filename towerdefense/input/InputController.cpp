@@ -169,8 +169,11 @@ void InputController::UpdateMouse(float now, float dt) {
     m_Cursor.previousPosition = m_Cursor.currentPosition;
     m_Cursor.currentPosition = mouse;
     m_Cursor.delta = mouse - m_Cursor.previousPosition;
-    m_Cursor.startedOverUI = PointerOverWidget(engine::EventSystem::k_MousePointer);
-    if (m_Cursor.delta.sqrMagnitude() > 0) mouseMoved.Raise(m_Cursor);
+    // The widget hit test walks every canvas: only when the mouse did something.
+    if (m_Cursor.delta.sqrMagnitude() > 0) {
+        m_Cursor.startedOverUI = PointerOverWidget(engine::EventSystem::k_MousePointer);
+        mouseMoved.Raise(m_Cursor);
+    }
 
     const int tracked = std::clamp(trackMouseButtons, 0, k_MaxMouseButtons);
     for (int b = 0; b < tracked; ++b) {
@@ -193,7 +196,7 @@ void InputController::UpdateMouse(float now, float dt) {
     if (scroll.y != 0) {
         WheelInfo wheel;
         wheel.currentPosition = wheel.previousPosition = mouse;
-        wheel.startedOverUI = m_Cursor.startedOverUI;
+        wheel.startedOverUI = PointerOverWidget(engine::EventSystem::k_MousePointer);
         wheel.zoomAmount = scroll.y * mouseWheelSensitivity;
         spunWheel.Raise(wheel);
     }

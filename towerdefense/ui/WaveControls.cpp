@@ -67,6 +67,10 @@ std::string NextWavePreview::NextWaveText() const {
 void NextWavePreview::OnUpdate() {
     if (!display) return;
     auto* level = LevelManager::instance();
+    // The text changes only with the wave or the level's state: rebuilt then, not every frame.
+    const int key = level && level->waveManager() ? level->waveManager()->waveNumber() * 8 + static_cast<int>(level->levelState()) : -1;
+    if (key == m_ShownFor) return;
+    m_ShownFor = key;
     if (!level || level->isGameOver()) {
         display->text.clear();
         return;
@@ -76,12 +80,6 @@ void NextWavePreview::OnUpdate() {
 }
 
 // ---- WaveStartButton ----------------------------------------------------------------------------------------
-
-void WaveStartButton::OnStart() {
-    if (button) button->onClick.AddListener([handle = engine::Ref<WaveStartButton>(this)] {
-        if (handle) handle->Press();
-    });
-}
 
 void WaveStartButton::Press() {
     auto* level = LevelManager::instance();
@@ -101,7 +99,10 @@ void WaveStartButton::OnUpdate() {
     const bool early = level && level->levelState() == LevelState::SpawningEnemies && level->waveManager() &&
                        level->waveManager()->hasNextWave();
     if (button->gameObject().activeSelf() != (building || early)) button->gameObject().SetActive(building || early);
-    if (label) label->text = building ? startText : nextText;
+    if (label) {
+        const std::string& wanted = building ? startText : nextText;
+        if (label->text != wanted) label->text = wanted;
+    }
 }
 
 BW_COMPONENT(GameSpeedControl, "GameSpeedControl") {

@@ -40,6 +40,9 @@ public:
     // "3 Grunt, 1 Flyer": the enemies of the wave that starts next, by kind in the order they first appear.
     std::string NextWaveText() const;
     void OnUpdate() override;
+
+private:
+    int m_ShownFor = -2;  // the wave and level state the text was made for
 };
 
 class WaveStartButton : public engine::Component {
@@ -50,9 +53,8 @@ public:
     std::string startText = "START WAVES";
     std::string nextText = "NEXT WAVE";
 
-    // Building: starts the waves; while spawning with a wave still to come: starts it now.
+    // Building: starts the waves; while spawning with a wave still to come: starts it now. Bound to the button.
     void Press();
-    void OnStart() override;
     void OnUpdate() override;
 };
 
