@@ -126,22 +126,37 @@ public:
         return {s.x, s.y};
     }
 
-    // Pans the camera by dragging the world until the point is well inside the free part of the screen.
+    // Pans the camera by dragging the world until the point is well inside the free part of the screen and no
+    // widget (a floating panel, say) covers it. Never grabs the ghost being placed, which would carry it instead.
     bool EnsureVisible(Vector3 world) {
         const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
         const Vector2 centre{w * 0.5f, h * 0.5f};
-        for (int attempt = 0; attempt < 6; ++attempt) {
+        for (int attempt = 0; attempt < 8; ++attempt) {
             const Vector2 p = ScreenOf(world);
-            const bool inside = p.x > w * 0.25f && p.x < w * 0.75f && p.y > h * 0.3f && p.y < h * 0.7f;
+            const bool inside = p.x > w * 0.2f && p.x < w * 0.8f && p.y > h * 0.3f && p.y < h * 0.72f;
             if (inside && WorldPoint(p)) return true;
-            // Grab the ground halfway between the point and the centre and pull it towards the centre.
-            Vector2 grab = centre + (p - centre) * 0.5f;
-            grab.x = std::clamp(grab.x, w * 0.15f, w * 0.85f);
-            grab.y = std::clamp(grab.y, h * 0.25f, h * 0.75f);
-            if (!WorldPoint(grab)) return false;
-            Drag(grab, grab + (centre - p) * 0.5f, 8);
+            // Pull the point towards the centre; a covered point inside is pushed down instead.
+            const Vector2 move = inside ? Vector2{0, -h * 0.15f} : (centre - p) * 0.5f;
+            Vector2 grab{};
+            bool found = false;
+            for (Vector2 candidate : {Vector2{w * 0.5f, h * 0.62f}, Vector2{w * 0.3f, h * 0.45f}, Vector2{w * 0.7f, h * 0.45f},
+                                      Vector2{w * 0.5f, h * 0.38f}}) {
+                const Vector2 end = candidate + move;
+                if (WorldPoint(candidate) && WorldPoint(end) && !NearGhost(candidate) && !NearGhost(end)) {
+                    grab = candidate;
+                    found = true;
+                    break;
+                }
+            }
+            if (!found) return false;
+            Drag(grab, grab + move, 8);
         }
         return WorldPoint(ScreenOf(world));
+    }
+
+    bool NearGhost(Vector2 p) const {
+        if (!m_ui->isBuilding() || !m_ui->currentGhost()) return false;
+        return Vector2::Distance(ScreenOf(m_ui->GetGhostPosition()), p) < 200;
     }
 
     // ---- building -----------------------------------------------------------------------------------------
@@ -156,36 +171,62 @@ public:
         return TowerDefense::Towers::TowerPurchase::FindTowerAt(area, cell);
     }
 
-    bool Build(const DefenceBuild& step) {
+    // Builds one planned tower; "" when it stands, else why not (the placement is then cancelled).
+    std::string Build(const DefenceBuild& step) {
+        std::string why = TryBuild(step);
+        if (!why.empty() && m_ui->isBuilding() && !TapWidget("confirm-cancel") && !TapWidget("invalid-cancel")) {
+            engine::Input::FeedKeyDown("Escape");
+            m_session.Step();
+            engine::Input::FeedKeyUp("Escape");
+            m_session.Step();
+        }
+        return why;
+    }
+
+    std::string TryBuild(const DefenceBuild& step) {
         auto* areaObject = m_world.FindById(step.area);
         auto* area = areaObject ? areaObject->GetComponent<TowerDefense::Towers::PlacementAreaBehaviour>() : nullptr;
         engine::GameObject* button = SidebarButton(step.tower);
-        if (!area || !button || m_ui->state() != GameUIState::Normal) return false;
+        if (!area) return "no such placement area";
+        if (!button) return "no such tower in the sidebar";
+        if (m_ui->state() != GameUIState::Normal) return "the interface is busy";
         Tower* configuration = nullptr;
         for (const auto& b : m_sidebar->buttons())
             if (b && b->tower() && b->tower()->towerName == step.tower) configuration = b->tower();
-        if (!configuration) return false;
         const Vector3 target = area->GridToWorld(step.cell, configuration->dimensions);
-        if (!EnsureVisible(target)) return false;
+        if (!EnsureVisible(target)) return "the cell cannot be brought into view";
         std::optional<Vector2> from = WidgetPoint(button);
-        if (!from) return false;
+        if (!from) return "its sidebar button cannot be touched";
         if (step.byDrag) {
             Drag(*from, ScreenOf(target), k_DragFrames);
         } else {
             TapAt(*from);
-            if (m_ui->state() != GameUIState::Building) return false;
+            if (m_ui->state() != GameUIState::Building) return "the sidebar button did not start building";
+            // The confirm panel now floats over the centred ghost and may cover the cell: a tap elsewhere first
+            // takes the ghost (and its panel) away, as a person would.
+            if (!WorldPoint(ScreenOf(target))) {
+                const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+                for (Vector2 away : {Vector2{w * 0.25f, h * 0.65f}, Vector2{w * 0.75f, h * 0.65f}, Vector2{w * 0.25f, h * 0.35f},
+                                     Vector2{w * 0.75f, h * 0.35f}})
+                    if (WorldPoint(away) && Vector2::Distance(away, ScreenOf(target)) > w * 0.3f) {
+                        TapAt(away);
+                        break;
+                    }
+            }
+            if (!WorldPoint(ScreenOf(target))) return "the cell stays covered while building";
             TapAt(ScreenOf(target));
         }
-        if (!TapWidget("confirm-ok")) {
-            if (m_ui->isBuilding()) TapWidget(m_ui->isBuilding() ? "invalid-cancel" : "confirm-cancel");
-            return false;
-        }
+        if (!m_ui->isBuilding()) return "the placement ended early";
+        if (m_ui->currentArea() != area || !(m_ui->gridPosition() == step.cell))
+            return engine::Str("the ghost went to ", m_ui->currentArea() ? m_ui->currentArea()->gameObject().name() : "no area",
+                               " ", m_ui->gridPosition());
+        if (!TapWidget("confirm-ok")) return "no confirm button to press";
         m_session.Step();
-        if (!TowerAt(*area, step.cell)) return false;
+        if (!TowerAt(*area, step.cell)) return "the confirmation built nothing";
         m_out << "  t=" << now() << "s built " << step.tower << " on " << step.area << " at (" << step.cell.x << ", "
               << step.cell.y << ") by " << (step.byDrag ? "dragging it off the sidebar" : "tapping the cell and confirming")
               << " for " << configuration->purchaseCost() << "\n";
-        return true;
+        return "";
     }
 
     bool Select(Tower& tower) {
@@ -288,6 +329,27 @@ const std::map<std::string, std::vector<DefenceBuild>>& Plans() {
           {"Mortar", "grid-east", {1, 10}, false},
           {"Rocket", "grid-west", {3, 2}, true},
           {"Laser", "grid-east", {0, 2}, false}}},
+        {"Defence2",
+         {{"Rocket", "grid-south", {1, 7}, false},
+          {"Laser", "grid-north", {0, 1}, true},
+          {"Laser", "grid-north", {5, 1}, false},
+          {"Mint", "grid-north", {2, 4}, true},
+          {"Frost", "grid-south", {2, 3}, false},
+          {"Mortar", "grid-south", {1, 0}, true},
+          {"Rocket", "grid-east", {0, 5}, false},
+          {"Rocket", "grid-west", {2, 5}, true},
+          {"Tempest", "grid-south", {1, 4}, false}}},
+        {"Defence3",
+         {{"Laser", "grid-corridor", {0, 1}, false},
+          {"Laser", "grid-corridor", {1, 1}, true},
+          {"Frost", "grid-corridor", {2, 1}, false},
+          {"Laser", "grid-corridor", {3, 1}, true},
+          {"Laser", "grid-corridor", {4, 1}, false},
+          {"Frost", "grid-corridor", {5, 1}, true},
+          {"Rocket", "grid-east", {0, 6}, false},
+          {"Rocket", "grid-west", {3, 6}, true},
+          {"Mortar", "grid-west", {2, 9}, false},
+          {"Rocket", "grid-east", {0, 3}, true}}},
     };
     return plans;
 }
@@ -310,15 +372,15 @@ int PlayDefenceLevel(const SessionOptions& options, const std::vector<DefenceBui
     std::size_t next = 0;
     auto buildNext = [&] {
         if (next >= plan.size() || bot.TowerCost(plan[next].tower) > bot.balance()) return false;
-        if (!bot.Build(plan[next])) {
-            out << "  t=" << bot.now() << "s could not build " << plan[next].tower << " on " << plan[next].area
-                << "; skipping it\n";
+        if (std::string why = bot.Build(plan[next]); !why.empty()) {
+            out << "  t=" << bot.now() << "s could not build " << plan[next].tower << " on " << plan[next].area << " ("
+                << why << "); skipping it\n";
         }
         ++next;
         return true;
     };
     // While building: the first tower, sold (everything back) and built again, then what the start money buys.
-    if (!plan.empty() && bot.Build(plan.front())) {
+    if (!plan.empty() && bot.Build(plan.front()).empty()) {
         if (Tower* first = bot.AnyPlacedTower()) bot.Sell(*first);
     }
     while (buildNext()) {
