@@ -47,6 +47,8 @@ void MovingCanvas::TryMove(engine::Vector3 position) {
     if (y < h / 2) y = h / 2;
     if (top > screenH - h / 2) y = screenH - h / 2;
     transform().SetPosition({x, y, position.z});
+    // Widgets are laid out by their rectangles, not by the object's position: the panel itself goes there.
+    if (content) content->SetScreenPosition({x, y});
 }
 
 void PlayAnimation::OnStart() { m_Animation = GetComponent<engine::LegacyAnimation>(); }
