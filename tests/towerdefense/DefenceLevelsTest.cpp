@@ -52,6 +52,8 @@ RunResult Play(const std::string& scene, const std::string& script, std::uint64_
             r.homeBaseHealth = level->GetAllHomeBasesHealth();
             frame = std::max(frame, 240 * 60 - 10 * 60);  // ten more seconds for the last shots and effects
         }
+        // The end screen stops game time once the level is over; the last shots and effects still run out here.
+        if (level->isGameOver()) engine::Time::SetTimeScale(1);
     }
     for (auto* p : w->FindObjectsOfType<Core::Utilities::Poolable>(true))
         if (!p->pool.expired()) {
