@@ -40,10 +40,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A scripted press: a click, or (with a second point) a drag to it over k_ScriptedDragFrames frames.
 struct ScriptedClick {
     long long frame = 0;
     int x = 0, y = 0;
+    bool drag = false;
+    int toX = 0, toY = 0;
 };
+constexpr long long k_ScriptedDragFrames = 12;
 
 std::vector<ScriptedClick> ParseClicks(const char* text) {
     std::vector<ScriptedClick> clicks;
@@ -55,8 +59,15 @@ std::vector<ScriptedClick> ParseClicks(const char* text) {
         ScriptedClick c;
         char colon = 0, comma = 0;
         std::stringstream one(item);
-        if (!(one >> c.frame >> colon >> c.x >> comma >> c.y) || colon != ':' || comma != ',' || c.frame < 0) {
-            engine::Log::Warning(engine::Str("BRIMWALD_CLICKS: ignoring '", item, "' (expected FRAME:X,Y)"));
+        bool ok = static_cast<bool>(one >> c.frame >> colon >> c.x >> comma >> c.y) && colon == ':' && comma == ',' &&
+                  c.frame >= 0;
+        char arrow = 0, comma2 = 0;
+        if (ok && one >> arrow) {
+            c.drag = arrow == '>' && static_cast<bool>(one >> c.toX >> comma2 >> c.toY) && comma2 == ',';
+            ok = c.drag;
+        }
+        if (!ok) {
+            engine::Log::Warning(engine::Str("BRIMWALD_CLICKS: ignoring '", item, "' (expected FRAME:X,Y or FRAME:X,Y>X2,Y2)"));
             continue;
         }
         clicks.push_back(c);
@@ -262,11 +273,15 @@ int RunGameWindow(const CommandLine& cl) {
         previousStart = start;
 
         for (const auto& c : clicks) {
+            const long long length = c.drag ? k_ScriptedDragFrames : 2;
             if (c.frame == frame) {
                 PushMouse(SDL_MOUSEMOTION, c.x, c.y);
                 PushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
-            } else if (c.frame + 2 == frame) {
-                PushMouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+            } else if (c.drag && frame > c.frame && frame < c.frame + length) {
+                const double t = static_cast<double>(frame - c.frame) / static_cast<double>(length - 1);
+                PushMouse(SDL_MOUSEMOTION, static_cast<int>(c.x + (c.toX - c.x) * t), static_cast<int>(c.y + (c.toY - c.y) * t));
+            } else if (c.frame + length == frame) {
+                PushMouse(SDL_MOUSEBUTTONUP, c.drag ? c.toX : c.x, c.drag ? c.toY : c.y);
             }
         }
         SDL_Event e;

@@ -12,7 +12,7 @@ namespace app::frontend {
 //
 // BRIMWALD_CLICKS="FRAME:X,Y[;FRAME:X,Y...]" pushes a left mouse press at window pixel (X, Y) (top-left
 // origin) before frame FRAME and its release two frames later, through the same event path as the real mouse;
-// scripted checks of the window use it.
+// "FRAME:X,Y>X2,Y2" drags from (X, Y) to (X2, Y2) over twelve frames instead. Scripted checks of the window use it.
 int RunGameWindow(const CommandLine& cl);
 
 }  // namespace app::frontend

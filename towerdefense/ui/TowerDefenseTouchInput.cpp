@@ -68,7 +68,9 @@ void TowerDefenseTouchInput::HidePanels() {
 engine::Vector2 TowerDefenseTouchInput::GhostScreenPosition() const {
     engine::Camera* camera = m_GameUI ? m_GameUI->gameCamera() : nullptr;
     if (!camera) return {};
-    const engine::Vector3 p = camera->WorldToScreenPoint(m_GameUI->GetGhostPosition());
+    // Where the ghost is going, not where its glide has got to: a panel placed on release lands beside the cell.
+    const engine::Vector3 world = m_GameUI->currentGhost() ? m_GameUI->currentGhost()->targetPosition() : m_GameUI->GetGhostPosition();
+    const engine::Vector3 p = camera->WorldToScreenPoint(world);
     return {p.x, p.y};
 }
 

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Drags a tower off the build sidebar of Defence1 onto a placement cell with real SDL mouse events in the game
+# window, confirms it, and checks the level built it.
+#   window_drag.sh BRIMWALD
+# The window is 540 x 960; the mouse is a finger (the default), so this is the touch path a phone takes.
+# Exits 77 (skipped) when xvfb-run is not installed.
+set -uo pipefail
+game=$1
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "SKIP: xvfb-run is not installed (the xvfb package), so the window cannot be opened here"
+  exit 77
+fi
+data_dir=$(mktemp -d)
+log=$(mktemp)
+trap 'rm -rf "$data_dir" "$log"' EXIT
+# Frame 30: press on the Laser button (the first of the sidebar) and drag it onto the west grid by the road;
+# frame 70: the OK of the panel that then floats above the ghost.
+BRIMWALD_CLICKS="30:50,905>207,330;70:176,240" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$game" play Defence1 --window 540x960 --frames 110 --data-dir "$data_dir" --log-level info 2>"$log" >/dev/null
+rc=$?
+if [[ $rc -ne 0 ]]; then
+  echo "brimwald play exited with $rc"; grep -E "ERROR|WARNING" "$log" | head; exit 1
+fi
+# The drop point is the middle of cell (3, 8); the ghost snaps to the nearest cell there, (3, 8) or a neighbour.
+if grep -E -q "\[Tower\] Built Laser at \(3, [789]\) on grid-west" "$log"; then
+  grep -E -o "Built Laser at \([0-9, ]+\) on grid-west" "$log"; exit 0
+fi
+echo "no Laser was built where it was dropped; the log said:"; grep -E "Tower|ERROR|WARNING" "$log" | head -20
+exit 1
