@@ -98,12 +98,16 @@ void TowerUI::AdjustPosition() {
     engine::Camera* camera = m_GameCamera ? m_GameCamera.get() : engine::Camera::main();
     if (!camera) return;
     const engine::Vector3 screen = camera->WorldToScreenPoint(m_Tower->position());
-    // Kept whole on the screen, so a tower near an edge still shows its panel.
+    // Kept whole on the screen: above the tower where it fits, else below it, so it never hides the tower.
     const engine::Rect rect = panelRectTransform->screenRect();
     const engine::Vector2 pivot = panelRectTransform->pivot;
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    const float gap = -pivot.y * rect.height;  // the pivot's distance below the panel (a negative pivot: above it)
+    float bottom = screen.y + gap;
+    if (bottom + rect.height > h) bottom = screen.y - gap - rect.height;
+    bottom = std::clamp(bottom, 0.0f, std::max(0.0f, h - rect.height));
     const float x = std::clamp(screen.x, rect.width * pivot.x, std::max(rect.width * pivot.x, w - rect.width * (1 - pivot.x)));
-    const float y = std::clamp(screen.y, rect.height * pivot.y, std::max(rect.height * pivot.y, h - rect.height * (1 - pivot.y)));
+    const float y = bottom + pivot.y * rect.height;
     panelRectTransform->SetScreenPosition({x, y});
 }
 
