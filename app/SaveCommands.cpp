@@ -56,7 +56,10 @@ int RunSaveShow(const std::filesystem::path& dataFolder) {
     try {
         // The device identifier may live in the data folder: read it from this one.
         engine::Application::SetDataFolder(dataFolder);
-        text = Core::Data::DecryptSaveBytes(*bytes, engine::Application::DeviceId(), Core::Data::SaveSettings::Current());
+        // Never made here: a tool changes nothing in the data folder.
+        const auto device = engine::Application::ExistingDeviceId();
+        if (!device) throw std::runtime_error("this data folder has no device identifier, so no save of this device");
+        text = Core::Data::DecryptSaveBytes(*bytes, *device, Core::Data::SaveSettings::Current());
     } catch (const std::exception& e) {
         return Fail(file, std::string("it cannot be decrypted: it is damaged, or it was written on another device "
                                       "(under another device identifier) [") +

@@ -134,6 +134,13 @@ std::string Application::DeviceId() {
     return id;
 }
 
+std::optional<std::string> Application::ExistingDeviceId() {
+    if (auto overrideId = Env("BRIMWALD_DEVICE_ID")) return *overrideId;
+    if (ReadFirstLine("/etc/machine-id")) return DeviceId();
+    if (auto stored = ReadFirstLine(DataFolder() / k_DeviceIdFile); stored && IsHexId(*stored)) return *stored;
+    return std::nullopt;
+}
+
 void Application::OpenUrl(const std::string& url) {
     const bool control = std::any_of(url.begin(), url.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;

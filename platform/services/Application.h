@@ -31,6 +31,9 @@ public:
     // id itself is never exposed); else a random identifier created once in
     // "<data folder>/device-id" and read back ever after. Never logged.
     static std::string DeviceId();
+    // The same identifier when it already exists, without creating "<data folder>/device-id" (read-only tools);
+    // none when it would have to be made.
+    static std::optional<std::string> ExistingDeviceId();
 
     // ---- Opening addresses --------------------------------------------------------------------
     using UrlOpener = std::function<void(const std::string& url)>;

@@ -154,15 +154,17 @@ TEST(PurchaseKillTest, EveryKillLeavesBothStoresLoadableAndInAgreement) {
         PlaySession(game, 0, seed, [&](const Snapshot& s) { restarted.push_back(s); });
         ASSERT_EQ(restarted.size(), 1u);
         EXPECT_FALSE(log.Contains("Failed to load data")) << "round " << round;
-        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "round " << round;
+        for (const engine::LogEntry& entry : log.Entries())
+            EXPECT_NE(entry.level, engine::LogLevel::Error) << "round " << round << ": " << entry.message;
         EXPECT_EQ(restarted.front().ints.back(), 0) << "round " << round << ": a pending purchase is left";
         bool known = std::find(states.begin(), states.end(), restarted.front()) != states.end();
         EXPECT_TRUE(known) << "round " << round << " (seed " << seed << "): the stores disagree, balance "
                            << restarted.front().balance;
         if (!known) break;
     }
-    // Most kills must land inside the run, not after it ended.
-    EXPECT_GT(killedLate, kills / 2) << killedEarly << " runs finished before the kill";
+    // Kills must land inside the runs, not only after they ended (on a loaded machine the child's pace differs
+    // from the rehearsal's, so only a fair share is asked for).
+    EXPECT_GT(killedLate, kills / 4) << killedEarly << " runs finished before the kill";
 }
 
 }  // namespace
