@@ -249,13 +249,18 @@ int RunGameWindow(const CommandLine& cl) {
     auto checkContrast = [&] {
         if (uiDrawer.signature() == checkedLook) return;
         checkedLook = uiDrawer.signature();
+        auto readBack = [&] {
+            std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadBuffer(GL_BACK);
+            glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+            return pixels;
+        };
+        const std::vector<std::uint8_t> withText = readBack();
         draw(false);
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        const std::vector<std::uint8_t> behind = readBack();
         ++looksChecked;
-        for (const ContrastResult& r : ContrastCheck::Measure(uiDrawer.textBoxes(), pixels, width, height)) {
+        for (const ContrastResult& r : ContrastCheck::Measure(uiDrawer.textBoxes(), withText, behind, width, height)) {
             ++textsChecked;
             if (r.ratio >= ContrastCheck::k_Minimum || !faint.emplace(r.box.owner, r.box.text).second) continue;
             std::printf("contrast %.2f:1 below %.1f:1 in %s: '%s' (%s) colour %02x%02x%02x over %02x%02x%02x\n", r.ratio,

@@ -227,7 +227,7 @@ bool UiDrawer::HandlePress(engine::World& world, Vector2 p) {
     return false;
 }
 
-void UiDrawer::Label(const std::string& text, Rect r, int pixelSize, Color color, int anchor) {
+void UiDrawer::Label(const std::string& text, Rect r, int pixelSize, Color color, int anchor, Color outline) {
     const int column = anchor % 3, row = anchor / 3;
     const TextAlign align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
     const TextTexture* t = m_text.Get(text, pixelSize, static_cast<int>(std::ceil(std::max(r.width, 1.0f))), align);
@@ -241,6 +241,15 @@ void UiDrawer::Label(const std::string& text, Rect r, int pixelSize, Color color
     m_textBoxes.push_back({text, owner, {std::round(x), std::round(top) - h, w, h}, color});
     m_textOwners.push_back({m_drawing, m_drawn});
     m_signature = m_signature * 31 + std::hash<std::string>{}(text) + static_cast<std::size_t>(std::lround(x * 7 + top));
+    // The outline is part of what lies behind the text: drawn in both passes of the contrast check.
+    if (outline.a > 0) {
+        const float ring = std::max(1.0f, std::round(static_cast<float>(pixelSize) / 14.0f));
+        for (int k = 0; k < 8; ++k) {
+            const float angle = static_cast<float>(k) * 0.7853982f;
+            TextRenderer::Draw(*t, std::round(x + ring * std::cos(angle)), std::round(top + ring * std::sin(angle)),
+                               outline.r, outline.g, outline.b, outline.a * color.a);
+        }
+    }
     if (m_drawTexts) TextRenderer::Draw(*t, std::round(x), std::round(top), color.r, color.g, color.b, color.a);
 }
 
@@ -275,7 +284,7 @@ void UiDrawer::DrawWidget(engine::Widget& widget, Rect r) {
         Color c = text->color;
         c.a *= alpha;
         int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
-        Label(text->plainText(), r, px, c, static_cast<int>(text->alignment));
+        Label(text->plainText(), r, px, c, static_cast<int>(text->alignment), text->outlineColor);
     } else if (auto* slider = dynamic_cast<engine::Slider*>(&widget)) {
         if (HasOwnPictures(*slider)) return;
         const bool vertical = slider->direction == engine::SliderDirection::BottomToTop ||

@@ -47,7 +47,8 @@ public:
 private:
     void DrawWidget(engine::Widget& widget, engine::Rect rect);
     void DrawDropdownList(engine::Dropdown& dropdown);
-    void Label(const std::string& text, engine::Rect rect, int pixelSize, engine::Color color, int anchor);
+    void Label(const std::string& text, engine::Rect rect, int pixelSize, engine::Color color, int anchor,
+               engine::Color outline = {0, 0, 0, 0});
 
     TextRenderer& m_text;
     SpriteAtlas& m_sprites;

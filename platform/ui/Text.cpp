@@ -22,6 +22,7 @@ BW_COMPONENT(Text, "Text") {
     t.Setting("fontSize", &Text::fontSize);
     t.Setting("alignment", &Text::alignment);
     t.Setting("supportRichText", &Text::supportRichText);
+    t.Setting("outlineColor", &Text::outlineColor);
     t.Accessor("richText", &Text::richText, &Text::SetRichText);
 }
 
