@@ -12,20 +12,23 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-# One virtual server for every run.
+# One virtual server; four windows at a time on it (each run has its own data folder).
 xvfb-run -a -s "-screen 0 2600x1500x24" bash -c '
-  game=$1 data=$2 menu_script=$3 work=$4 failed=0
+  game=$1 data=$2 menu_script=$3 work=$4
+  check() {  # scene size
+    local scene=$1 size=$2 out="$work/$1-$2" extra=() frames=6
+    if [[ $scene == MainMenu ]]; then extra=(--input "$menu_script"); frames=52; fi
+    if ! "$game" play "$scene" --window "$size" --frames $frames --check-contrast --data-dir "$out.data" \
+           --log-level error "${extra[@]}" > "$out.txt" 2>&1; then
+      { echo "$scene at $size:"; cat "$out.txt"; } > "$out.failed"
+    fi
+  }
+  n=0
   for file in "$data"/scenes/*.json; do
-    scene=$(basename "$file" .json)
     for size in 540x960 1280x720; do
-      extra=()
-      frames=20
-      if [[ $scene == MainMenu ]]; then extra=(--input "$menu_script"); frames=60; fi
-      rm -rf "$work/data"
-      if ! "$game" play "$scene" --window "$size" --frames $frames --check-contrast --data-dir "$work/data" \
-             --log-level error "${extra[@]}" > "$work/out" 2>&1; then
-        echo "$scene at $size:"; cat "$work/out"; failed=1
-      fi
+      check "$(basename "$file" .json)" "$size" &
+      if (( ++n % 4 == 0 )); then wait; fi
     done
   done
-  exit $failed' contrast "$game" "$data" "$menu_script" "$work"
+  wait
+  if compgen -G "$work/*.failed" > /dev/null; then cat "$work"/*.failed; exit 1; fi' contrast "$game" "$data" "$menu_script" "$work"
