@@ -25,5 +25,5 @@ const std::vector<AutoplayMode>& AutoplayModes();
 }  // namespace app
 
 #define BW_AUTOPLAY_MODE(Name, Description, ...) \
-    [[maybe_unused]] static const bool BW_CONCAT(bwAutoplay_, __LINE__) = \
+    [[maybe_unused]] static const bool BW_CONCAT(bwAutoplay_, __COUNTER__) = \
         ::app::RegisterAutoplayMode(::app::AutoplayMode{Name, Description, __VA_ARGS__})

@@ -21,7 +21,7 @@ struct SettingsState {
     std::vector<std::shared_ptr<const SaveSettings>> retired;
 };
 
-SettingsState& State() {
+SettingsState& SettingsStateOf() {
     static SettingsState state;
     return state;
 }
@@ -61,19 +61,19 @@ SaveSettings SaveSettings::Load(const std::filesystem::path& file) {
 }
 
 const SaveSettings& SaveSettings::Current() {
-    SettingsState& s = State();
+    SettingsState& s = SettingsStateOf();
     std::lock_guard lock(s.mutex);
     if (!s.current) s.current = std::make_shared<const SaveSettings>(Load(s.file));
     return *s.current;
 }
 
 std::filesystem::path SaveSettings::File() {
-    std::lock_guard lock(State().mutex);
-    return State().file;
+    std::lock_guard lock(SettingsStateOf().mutex);
+    return SettingsStateOf().file;
 }
 
 void SaveSettings::SetFile(const std::filesystem::path& file) {
-    SettingsState& s = State();
+    SettingsState& s = SettingsStateOf();
     std::lock_guard lock(s.mutex);
     s.file = file;
     // References handed out earlier stay valid.

@@ -17,7 +17,7 @@ struct LogState {
     std::vector<LogCapture*> captures;
 };
 
-LogState& State() {
+LogState& LogStateOf() {
     static LogState state;
     return state;
 }
@@ -44,7 +44,7 @@ bool ParseLogLevel(std::string_view text, LogLevel& out) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
-    LogState& s = State();
+    LogState& s = LogStateOf();
     // Ad networks may log from their own threads.
     std::lock_guard lock(s.mutex);
     if (level == LogLevel::Error) ++s.errors;
@@ -57,44 +57,44 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 void Log::SetMinimumLevel(LogLevel level) {
-    std::lock_guard lock(State().mutex);
-    State().minimum = level;
+    std::lock_guard lock(LogStateOf().mutex);
+    LogStateOf().minimum = level;
 }
 
 LogLevel Log::MinimumLevel() {
-    std::lock_guard lock(State().mutex);
-    return State().minimum;
+    std::lock_guard lock(LogStateOf().mutex);
+    return LogStateOf().minimum;
 }
 
 void Log::SetPrinting(bool print) {
-    std::lock_guard lock(State().mutex);
-    State().print = print;
+    std::lock_guard lock(LogStateOf().mutex);
+    LogStateOf().print = print;
 }
 
 int Log::ErrorCount() {
-    std::lock_guard lock(State().mutex);
-    return State().errors;
+    std::lock_guard lock(LogStateOf().mutex);
+    return LogStateOf().errors;
 }
 
 void Log::ResetErrorCount() {
-    std::lock_guard lock(State().mutex);
-    State().errors = 0;
+    std::lock_guard lock(LogStateOf().mutex);
+    LogStateOf().errors = 0;
 }
 
 void Log::SetFrameStamp(double unscaledSeconds, std::uint64_t frame) {
-    std::lock_guard lock(State().mutex);
-    State().stampSeconds = unscaledSeconds;
-    State().stampFrame = frame;
+    std::lock_guard lock(LogStateOf().mutex);
+    LogStateOf().stampSeconds = unscaledSeconds;
+    LogStateOf().stampFrame = frame;
 }
 
 LogCapture::LogCapture() {
-    std::lock_guard lock(State().mutex);
-    State().captures.push_back(this);
+    std::lock_guard lock(LogStateOf().mutex);
+    LogStateOf().captures.push_back(this);
 }
 
 LogCapture::~LogCapture() {
-    std::lock_guard lock(State().mutex);
-    auto& list = State().captures;
+    std::lock_guard lock(LogStateOf().mutex);
+    auto& list = LogStateOf().captures;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 

@@ -15,7 +15,7 @@ struct RegistryState {
     std::unordered_map<std::string, TypeInfo*> byName;
 };
 
-RegistryState& State() {
+RegistryState& RegistryStateOf() {
     static RegistryState state;
     return state;
 }
@@ -110,7 +110,7 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 }
 
 TypeInfo& Registry::Add(TypeInfo info) {
-    RegistryState& s = State();
+    RegistryState& s = RegistryStateOf();
     if (s.byName.count(info.name)) throw EngineError("type registered twice: " + info.name);
     s.types.push_back(std::move(info));
     TypeInfo* stored = &s.types.back();
@@ -120,20 +120,20 @@ TypeInfo& Registry::Add(TypeInfo info) {
 }
 
 const TypeInfo* Registry::Find(std::type_index type) {
-    auto& m = State().byType;
+    auto& m = RegistryStateOf().byType;
     auto it = m.find(type);
     return it == m.end() ? nullptr : it->second;
 }
 
 const TypeInfo* Registry::Find(const std::string& name) {
-    auto& m = State().byName;
+    auto& m = RegistryStateOf().byName;
     auto it = m.find(name);
     return it == m.end() ? nullptr : it->second;
 }
 
 std::vector<const TypeInfo*> Registry::All() {
     std::vector<const TypeInfo*> out;
-    for (const TypeInfo& t : State().types) out.push_back(&t);
+    for (const TypeInfo& t : RegistryStateOf().types) out.push_back(&t);
     return out;
 }
 

@@ -242,18 +242,20 @@ Json Settings(Object& object, WriteContext& ctx);
 
 // Registers a component type; the block that follows describes its settings, properties and methods:
 //   BW_COMPONENT(LevelManagerNew, "LevelManagerNew") { t.Setting("startingCurrency", &LevelManagerNew::startingCurrency); }
-#define BW_REGISTER_WITH(Registrar, Class, Name)                                                               \
-    static void BW_CONCAT(bwDescribe_, __LINE__)(::engine::TypeBuilder<Class> & t);                            \
-    [[maybe_unused]] static const bool BW_CONCAT(bwRegistered_, __LINE__) =                                    \
-        ::engine::Registrar<Class>(Name, &BW_CONCAT(bwDescribe_, __LINE__));                                   \
-    static void BW_CONCAT(bwDescribe_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Class> & t)
+// __COUNTER__ keeps the generated names unique even when several sources are compiled as one unit.
+#define BW_REGISTER_WITH(Registrar, Class, Name) BW_REGISTER_WITH_ID(Registrar, Class, Name, __COUNTER__)
+#define BW_REGISTER_WITH_ID(Registrar, Class, Name, Id)                                                        \
+    static void BW_CONCAT(bwDescribe_, Id)(::engine::TypeBuilder<Class> & t);                                  \
+    [[maybe_unused]] static const bool BW_CONCAT(bwRegistered_, Id) =                                          \
+        ::engine::Registrar<Class>(Name, &BW_CONCAT(bwDescribe_, Id));                                         \
+    static void BW_CONCAT(bwDescribe_, Id)([[maybe_unused]] ::engine::TypeBuilder<Class> & t)
 
 #define BW_COMPONENT(Class, Name) BW_REGISTER_WITH(RegisterComponentType, Class, Name)
 #define BW_ASSET(Class, Name) BW_REGISTER_WITH(RegisterAssetType, Class, Name)
 #define BW_RECORD(Class, Name) BW_REGISTER_WITH(RegisterRecordType, Class, Name)
 // BW_ENUM(GameState, "GameState", {{"Prepare", GameState::Prepare}, ...});
 #define BW_ENUM(Enum, Name, ...)                                                                               \
-    [[maybe_unused]] static const bool BW_CONCAT(bwEnum_, __LINE__) =                                          \
+    [[maybe_unused]] static const bool BW_CONCAT(bwEnum_, __COUNTER__) =                                          \
         ::engine::RegisterEnumType<Enum>(Name, std::vector<std::pair<std::string, Enum>> __VA_ARGS__)
 
 #include "platform/engine/Codec.h"

@@ -23,4 +23,4 @@ std::vector<std::string> ScriptActionKeys();
 
 // BW_SCRIPT_ACTION("click", [](engine::World& w, const engine::Json& line) { ... });
 #define BW_SCRIPT_ACTION(Key, ...) \
-    [[maybe_unused]] static const bool BW_CONCAT(bwAction_, __LINE__) = ::engine::RegisterScriptAction(Key, __VA_ARGS__)
+    [[maybe_unused]] static const bool BW_CONCAT(bwAction_, __COUNTER__) = ::engine::RegisterScriptAction(Key, __VA_ARGS__)

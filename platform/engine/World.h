@@ -54,7 +54,7 @@ public:
 // Registers a system every World creates, lowest order first.
 bool RegisterWorldSystem(std::type_index type, int order, std::function<std::unique_ptr<WorldSystem>(World&)> make);
 #define BW_WORLD_SYSTEM(Class, Order)                                                                           \
-    [[maybe_unused]] static const bool BW_CONCAT(bwSystem_, __LINE__) = ::engine::RegisterWorldSystem(          \
+    [[maybe_unused]] static const bool BW_CONCAT(bwSystem_, __COUNTER__) = ::engine::RegisterWorldSystem(          \
         typeid(Class), Order, [](::engine::World& w) { return std::make_unique<Class>(w); })
 
 struct TimeState {

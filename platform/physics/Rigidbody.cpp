@@ -3,20 +3,20 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
 
-btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+using bullet::FromBt;
+using bullet::ToBt;
 
 // Zeroes the frozen axes of a velocity (Bullet's axis factors scale forces only, not a velocity set directly).
 Vector3 Unfrozen(Vector3 v, RigidbodyConstraints c, RigidbodyConstraints fx, RigidbodyConstraints fy,
                  RigidbodyConstraints fz) {
     return {HasConstraint(c, fx) ? 0 : v.x, HasConstraint(c, fy) ? 0 : v.y, HasConstraint(c, fz) ? 0 : v.z};
 }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-
 }  // namespace
 
 Rigidbody::~Rigidbody() {

@@ -38,7 +38,7 @@ struct AppState {
     std::atomic<bool> neverSleep{false};
 };
 
-AppState& State() {
+AppState& AppStateOf() {
     static AppState state;
     return state;
 }
@@ -105,7 +105,7 @@ std::filesystem::path Application::ResolveDataFolder(std::optional<std::filesyst
 }
 
 std::filesystem::path Application::DataFolder() {
-    AppState& s = State();
+    AppState& s = AppStateOf();
     std::lock_guard lock(s.mutex);
     if (!s.dataFolder) s.dataFolder = ResolveDataFolder();
     std::filesystem::create_directories(*s.dataFolder);
@@ -113,7 +113,7 @@ std::filesystem::path Application::DataFolder() {
 }
 
 void Application::SetDataFolder(const std::filesystem::path& folder) {
-    AppState& s = State();
+    AppState& s = AppStateOf();
     std::lock_guard lock(s.mutex);
     std::filesystem::create_directories(folder);
     s.dataFolder = folder;
@@ -122,15 +122,15 @@ void Application::SetDataFolder(const std::filesystem::path& folder) {
 
 std::string Application::DeviceId() {
     if (auto overrideId = Env("BRIMWALD_DEVICE_ID")) return *overrideId;
-    std::lock_guard derive(State().deviceIdMutex);
+    std::lock_guard derive(AppStateOf().deviceIdMutex);
     {
-        std::lock_guard lock(State().mutex);
-        if (State().deviceId) return *State().deviceId;
+        std::lock_guard lock(AppStateOf().mutex);
+        if (AppStateOf().deviceId) return *AppStateOf().deviceId;
     }
     const std::filesystem::path folder = DataFolder();
     std::string id = DeriveDeviceId(folder);
-    std::lock_guard lock(State().mutex);
-    State().deviceId = id;
+    std::lock_guard lock(AppStateOf().mutex);
+    AppStateOf().deviceId = id;
     return id;
 }
 
@@ -152,15 +152,15 @@ void Application::OpenUrl(const std::string& url) {
     Log::Info(Str("Opening ", url));
     UrlOpener opener;
     {
-        std::lock_guard lock(State().mutex);
-        opener = State().opener;
+        std::lock_guard lock(AppStateOf().mutex);
+        opener = AppStateOf().opener;
     }
     if (opener) opener(url);
 }
 
 void Application::SetUrlOpener(UrlOpener opener) {
-    std::lock_guard lock(State().mutex);
-    State().opener = std::move(opener);
+    std::lock_guard lock(AppStateOf().mutex);
+    AppStateOf().opener = std::move(opener);
 }
 
 void Application::XdgOpen(const std::string& url) {
@@ -190,26 +190,26 @@ void Application::XdgOpen(const std::string& url) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Log::Error("[Application] cannot start xdg-open");
 }
 
-void Application::Quit() { State().quit = true; }
-bool Application::QuitRequested() { return State().quit; }
-void Application::ResetQuit() { State().quit = false; }
+void Application::Quit() { AppStateOf().quit = true; }
+bool Application::QuitRequested() { return AppStateOf().quit; }
+void Application::ResetQuit() { AppStateOf().quit = false; }
 
 const std::vector<std::string>& Application::QualityNames() {
     static const std::vector<std::string> names{"Low", "Medium", "High"};
     return names;
 }
 
-int Application::QualityLevel() { return State().quality; }
+int Application::QualityLevel() { return AppStateOf().quality; }
 
 void Application::SetQualityLevel(int level) {
-    State().quality = std::clamp(level, 0, static_cast<int>(QualityNames().size()) - 1);
+    AppStateOf().quality = std::clamp(level, 0, static_cast<int>(QualityNames().size()) - 1);
 }
 
-int Application::TargetFrameRate() { return State().frameRate; }
-void Application::SetTargetFrameRate(int fps) { State().frameRate = fps; }
+int Application::TargetFrameRate() { return AppStateOf().frameRate; }
+void Application::SetTargetFrameRate(int fps) { AppStateOf().frameRate = fps; }
 
-void Application::SetScreenNeverSleeps(bool neverSleeps) { State().neverSleep = neverSleeps; }
-bool Application::ScreenNeverSleeps() { return State().neverSleep; }
+void Application::SetScreenNeverSleeps(bool neverSleeps) { AppStateOf().neverSleep = neverSleeps; }
+bool Application::ScreenNeverSleeps() { return AppStateOf().neverSleep; }
 
 std::string Application::PlatformName() {
 #if defined(__linux__)
@@ -224,7 +224,7 @@ std::string Application::PlatformName() {
 }
 
 void Application::ResetForTesting() {
-    AppState& s = State();
+    AppState& s = AppStateOf();
     std::lock_guard lock(s.mutex);
     s.dataFolder.reset();
     s.deviceId.reset();

@@ -62,7 +62,7 @@ struct PrefState {
     }
 };
 
-PrefState& State() {
+PrefState& PrefStateOf() {
     static PrefState state;
     return state;
 }
@@ -195,7 +195,7 @@ void CloseLocked(PrefState& s) {
 
 template <typename T>
 T Get(std::string_view key, T defaultValue) {
-    PrefState& s = State();
+    PrefState& s = PrefStateOf();
     std::lock_guard lock(s.mutex);
     auto it = s.values.find(key);
     if (it == s.values.end()) return defaultValue;
@@ -204,7 +204,7 @@ T Get(std::string_view key, T defaultValue) {
 }
 
 void Set(std::string_view key, PrefValue value) {
-    PrefState& s = State();
+    PrefState& s = PrefStateOf();
     std::lock_guard lock(s.mutex);
     auto it = s.values.find(key);
     if (it == s.values.end()) it = s.values.emplace(std::string(key), value).first;
@@ -232,13 +232,13 @@ std::string Preferences::GetString(std::string_view key, std::string_view defaul
 void Preferences::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 bool Preferences::HasKey(std::string_view key) {
-    PrefState& s = State();
+    PrefState& s = PrefStateOf();
     std::lock_guard lock(s.mutex);
     return s.values.find(key) != s.values.end();
 }
 
 std::optional<PrefValue> Preferences::GetValue(std::string_view key) {
-    PrefState& s = State();
+    PrefState& s = PrefStateOf();
     std::lock_guard lock(s.mutex);
     auto it = s.values.find(key);
     if (it == s.values.end()) return std::nullopt;
@@ -248,7 +248,7 @@ std::optional<PrefValue> Preferences::GetValue(std::string_view key) {
 void Preferences::SetValue(std::string_view key, PrefValue value) { Set(key, std::move(value)); }
 
 void Preferences::DeleteKey(std::string_view key) {
-    PrefState& s = State();
+    PrefState& s = PrefStateOf();
     std::lock_guard lock(s.mutex);
     auto it = s.values.find(key);
     if (it == s.values.end()) return;
@@ -257,7 +257,7 @@ void Preferences::DeleteKey(std::string_view key) {
 }
 
 void Preferences::DeleteAll() {
-    PrefState& s = State();
+    PrefState& s = PrefStateOf();
     std::lock_guard lock(s.mutex);
     s.values.clear();
     s.dirty.clear();
@@ -265,20 +265,20 @@ void Preferences::DeleteAll() {
 }
 
 std::vector<PrefEntry> Preferences::All() {
-    PrefState& s = State();
+    PrefState& s = PrefStateOf();
     std::lock_guard lock(s.mutex);
     return Entries(s.values);
 }
 
 bool Preferences::Commit() {
-    PrefState& s = State();
+    PrefState& s = PrefStateOf();
     std::lock_guard lock(s.mutex);
     s.retryCountdown = k_RetryFrames;
     return CommitLocked(s, k_CommitBusyMilliseconds);
 }
 
 void Preferences::CommitFrame() {
-    PrefState& s = State();
+    PrefState& s = PrefStateOf();
     std::lock_guard lock(s.mutex);
     if (!s.path) return;
     const bool troubled = !s.file || s.failing;
@@ -289,7 +289,7 @@ void Preferences::CommitFrame() {
 }
 
 void Preferences::Open(const std::filesystem::path& file) {
-    PrefState& s = State();
+    PrefState& s = PrefStateOf();
     std::lock_guard lock(s.mutex);
     CloseLocked(s);
     s.path = file;
@@ -304,26 +304,26 @@ void Preferences::Open(const std::filesystem::path& file) {
 }
 
 void Preferences::UseMemory() {
-    PrefState& s = State();
+    PrefState& s = PrefStateOf();
     std::lock_guard lock(s.mutex);
     CloseLocked(s);
 }
 
 std::optional<std::filesystem::path> Preferences::StorePath() {
-    PrefState& s = State();
+    PrefState& s = PrefStateOf();
     std::lock_guard lock(s.mutex);
     return s.path;
 }
 
 PrefStoreStatus Preferences::Status() {
-    PrefState& s = State();
+    PrefState& s = PrefStateOf();
     std::lock_guard lock(s.mutex);
     if (!s.path) return PrefStoreStatus::Memory;
     return s.file ? PrefStoreStatus::Open : PrefStoreStatus::Unavailable;
 }
 
 bool Preferences::Failing() {
-    PrefState& s = State();
+    PrefState& s = PrefStateOf();
     std::lock_guard lock(s.mutex);
     return s.failing;
 }

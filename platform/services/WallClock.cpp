@@ -10,7 +10,7 @@ struct ClockState {
     WallClock::Source source;
 };
 
-ClockState& State() {
+ClockState& ClockStateOf() {
     static ClockState state;
     return state;
 }
@@ -20,15 +20,15 @@ ClockState& State() {
 WallClock::TimePoint WallClock::Now() {
     Source source;
     {
-        std::lock_guard lock(State().mutex);
-        source = State().source;
+        std::lock_guard lock(ClockStateOf().mutex);
+        source = ClockStateOf().source;
     }
     return source ? source() : std::chrono::system_clock::now();
 }
 
 void WallClock::SetSource(Source source) {
-    std::lock_guard lock(State().mutex);
-    State().source = std::move(source);
+    std::lock_guard lock(ClockStateOf().mutex);
+    ClockStateOf().source = std::move(source);
 }
 
 void WallClock::Reset() { SetSource(nullptr); }

@@ -1,0 +1,22 @@
+# Fails when a file of game folder FOLDER includes a header of a game folder outside ALLOWED.
+# Run by brimwald_game_library's check target: cmake -DROOT=... -DFOLDER=... -DALLOWED=a,b -DFOLDERS=... -P
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" allowed "${ALLOWED}")
+string(REPLACE "," ";" folders "${FOLDERS}")
+file(GLOB_RECURSE files "${ROOT}/${FOLDER}/*.h" "${ROOT}/${FOLDER}/*.cpp")
+set(bad 0)
+foreach(file IN LISTS files)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([a-z_]+)/.*" "\\1" included "${line}")
+    if(included IN_LIST folders AND NOT included IN_LIST allowed)
+      file(RELATIVE_PATH shown "${ROOT}" "${file}")
+      message("${shown}: includes ${included}/ but ${FOLDER}/ does not depend on it "
+              "(declare it in brimwald_game_library(${FOLDER} DEPENDS ...) in ${FOLDER}/CMakeLists.txt)")
+      math(EXPR bad "${bad} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(bad GREATER 0)
+  message(FATAL_ERROR "${FOLDER}/: ${bad} include(s) of undeclared game folders")
+endif()
