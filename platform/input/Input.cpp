@@ -43,7 +43,7 @@ void CheckKey(const std::string& key) {
     if (!Input::IsKnownKey(key)) throw EngineError(Str("Input Key named: ", key, " is unknown"));
 }
 
-bool Button(const std::array<bool, 3>& state, int button) {
+bool MouseButtonIn(const std::array<bool, 3>& state, int button) {
     return button >= 0 && button < 3 && state[static_cast<std::size_t>(button)];
 }
 
@@ -62,9 +62,9 @@ const std::vector<Touch>& Input::touches() { return InputSystem::Current().touch
 
 Vector2 Input::mousePosition() { return InputSystem::Current().mousePosition; }
 Vector2 Input::mouseScrollDelta() { return InputSystem::Current().mouseScrollDelta; }
-bool Input::GetMouseButtonDown(int button) { return Button(InputSystem::Current().mouseDown, button); }
-bool Input::GetMouseButton(int button) { return Button(InputSystem::Current().mouseHeld, button); }
-bool Input::GetMouseButtonUp(int button) { return Button(InputSystem::Current().mouseUp, button); }
+bool Input::GetMouseButtonDown(int button) { return MouseButtonIn(InputSystem::Current().mouseDown, button); }
+bool Input::GetMouseButton(int button) { return MouseButtonIn(InputSystem::Current().mouseHeld, button); }
+bool Input::GetMouseButtonUp(int button) { return MouseButtonIn(InputSystem::Current().mouseUp, button); }
 
 bool Input::GetKeyDown(const std::string& key) { return InputSystem::Current().keysDown.count(key) > 0; }
 bool Input::GetKey(const std::string& key) { return InputSystem::Current().keysHeld.count(key) > 0; }
