@@ -10,7 +10,6 @@ namespace {
 using engine::Vector3;
 
 constexpr int k_Slices = 24;
-constexpr float k_Pi = 3.14159265358979f;
 
 struct Builder {
     PrimitiveMesh mesh;
@@ -40,7 +39,7 @@ struct Builder {
         std::uint32_t first = static_cast<std::uint32_t>(mesh.vertices.size());
         for (const auto& p : profile)
             for (int j = 0; j <= k_Slices; ++j) {
-                float t = 2 * k_Pi * static_cast<float>(j) / k_Slices;
+                float t = 2 * engine::Mathf::PI * static_cast<float>(j) / k_Slices;
                 float c = std::cos(t), s = std::sin(t);
                 Vertex({p[0] * c, p[1], p[0] * s}, {p[2] * c, p[3], p[2] * s});
             }
@@ -56,7 +55,7 @@ struct Builder {
         std::uint32_t centre = Vertex({0, y, 0}, normal);
         std::uint32_t first = static_cast<std::uint32_t>(mesh.vertices.size());
         for (int j = 0; j <= k_Slices; ++j) {
-            float t = 2 * k_Pi * static_cast<float>(j) / k_Slices;
+            float t = 2 * engine::Mathf::PI * static_cast<float>(j) / k_Slices;
             Vertex({radius * std::cos(t), y, radius * std::sin(t)}, normal);
         }
         for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(k_Slices); ++j)
@@ -68,7 +67,7 @@ struct Builder {
 void Hemisphere(std::vector<std::array<float, 4>>& profile, float centreY, float sign, bool includeRim) {
     const int stacks = 8;
     for (int i = includeRim ? 0 : 1; i <= stacks; ++i) {
-        float lat = 0.5f * k_Pi * static_cast<float>(i) / stacks;
+        float lat = 0.5f * engine::Mathf::PI * static_cast<float>(i) / stacks;
         float c = std::cos(lat), s = std::sin(lat) * sign;
         profile.push_back({0.5f * c, centreY + 0.5f * s, c, s});
     }

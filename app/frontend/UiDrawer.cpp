@@ -9,6 +9,7 @@
 #include "app/frontend/Gl.h"
 #include "app/frontend/SpriteAtlas.h"
 #include "app/frontend/TextRenderer.h"
+#include "platform/math/Mathf.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
@@ -29,7 +30,6 @@ using engine::Color;
 using engine::Rect;
 using engine::Vector2;
 
-constexpr float k_Pi = 3.14159265358979f;
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -143,7 +143,7 @@ void FillPie(Rect r, Vector2 centre, float startDeg, float sweepDeg, Color c, co
     glBegin(GL_TRIANGLE_FAN);
     TexturedVertex(r, sprite, centre.x, centre.y);
     for (int i = 0; i <= steps; ++i) {
-        float a = (startDeg + sweepDeg * static_cast<float>(i) / static_cast<float>(steps)) * k_Pi / 180.0f;
+        float a = (startDeg + sweepDeg * static_cast<float>(i) / static_cast<float>(steps)) * engine::Mathf::PI / 180.0f;
         float dx = std::cos(a), dy = std::sin(a);
         // Walk from the centre along the angle to the rectangle's edge.
         float sx = dx > 1e-6f ? (r.xMax() - centre.x) / dx : dx < -1e-6f ? (r.x - centre.x) / dx : 1e9f;
