@@ -14,7 +14,6 @@
 #include "towerdefense/input/TouchInputScheme.h"
 
 using namespace TowerDefense::Input;
-using engine::Input;
 using engine::Vector2;
 using engine::Vector3;
 using testing_support::EventRecorder;
@@ -70,75 +69,75 @@ TEST(TowerDefenseInputGestures, TouchAndMouseGestureTable) {
     const float frame = 1.0f / 60.0f;
     const Case cases[] = {
         {"quick tap", [](TestWorld& w) {
-             Input::FeedTouchDown(0, {500, 500});
+             engine::Input::FeedTouchDown(0, {500, 500});
              w.Step();
-             Input::FeedTouchUp(0);
+             engine::Input::FeedTouchUp(0);
              w.Step(2);
          }, {"touch pressed", "touch released", "touch tapped"}},
         {"moving 4 px stays a tap (threshold 5)", [](TestWorld& w) {
-             Input::FeedTouchDown(0, {500, 500});
+             engine::Input::FeedTouchDown(0, {500, 500});
              w.Step();
-             Input::FeedTouchMove(0, {504, 500});
+             engine::Input::FeedTouchMove(0, {504, 500});
              w.Step();
-             Input::FeedTouchUp(0);
+             engine::Input::FeedTouchUp(0);
              w.Step(2);
          }, {"touch pressed", "touch released", "touch tapped"}},
         {"moving 6 px is a drag, not a tap", [](TestWorld& w) {
-             Input::FeedTouchDown(0, {500, 500});
+             engine::Input::FeedTouchDown(0, {500, 500});
              w.Step();
-             Input::FeedTouchMove(0, {506, 500});
+             engine::Input::FeedTouchMove(0, {506, 500});
              w.Step();
-             Input::FeedTouchMove(0, {530, 500});
+             engine::Input::FeedTouchMove(0, {530, 500});
              w.Step();
-             Input::FeedTouchUp(0);
+             engine::Input::FeedTouchUp(0);
              w.Step(2);
          }, {"touch pressed", "touch startedDrag", "touch dragged", "touch dragged", "touch released"}},
         {"held 0.3 s: too long for a tap, too short for a hold", [frame](TestWorld& w) {
-             Input::FeedTouchDown(0, {500, 500});
+             engine::Input::FeedTouchDown(0, {500, 500});
              w.StepSeconds(0.3f - frame);
-             Input::FeedTouchUp(0);
+             engine::Input::FeedTouchUp(0);
              w.Step(2);
          }, {"touch pressed", "touch released"}},
         {"held 1 s: a hold", [](TestWorld& w) {
-             Input::FeedTouchDown(0, {500, 500});
+             engine::Input::FeedTouchDown(0, {500, 500});
              w.StepSeconds(1.0f);
-             Input::FeedTouchUp(0);
+             engine::Input::FeedTouchUp(0);
              w.Step(2);
          }, {"touch pressed", "touch startedHold", "touch released"}},
         {"two fingers spreading pinch", [](TestWorld& w) {
-             Input::FeedTouchDown(0, {400, 500});
-             Input::FeedTouchDown(1, {600, 500});
+             engine::Input::FeedTouchDown(0, {400, 500});
+             engine::Input::FeedTouchDown(1, {600, 500});
              w.Step();
-             Input::FeedTouchMove(0, {350, 500});
-             Input::FeedTouchMove(1, {650, 500});
+             engine::Input::FeedTouchMove(0, {350, 500});
+             engine::Input::FeedTouchMove(1, {650, 500});
              w.Step();
-             Input::FeedTouchUp(0);
-             Input::FeedTouchUp(1);
+             engine::Input::FeedTouchUp(0);
+             engine::Input::FeedTouchUp(1);
              w.Step(2);
          }, {"touch pressed", "touch pressed", "touch startedDrag", "touch dragged", "touch startedDrag",
              "touch dragged", "pinched", "touch released", "touch released"}},
         {"left click", [](TestWorld& w) {
-             Input::FeedMouseDown(0, {300, 300});
+             engine::Input::FeedMouseDown(0, {300, 300});
              w.Step();
-             Input::FeedMouseUp(0, {300, 300});
+             engine::Input::FeedMouseUp(0, {300, 300});
              w.Step(2);
          }, {"mouse pressed", "mouse released", "mouse tapped"}},
         {"right-button drag", [](TestWorld& w) {
-             Input::FeedMouseDown(1, {300, 300});
+             engine::Input::FeedMouseDown(1, {300, 300});
              w.Step();
-             Input::FeedMouseMove({320, 300});
+             engine::Input::FeedMouseMove({320, 300});
              w.Step();
-             Input::FeedMouseUp(1, {320, 300});
+             engine::Input::FeedMouseUp(1, {320, 300});
              w.Step(2);
          }, {"mouse pressed", "mouse startedDrag", "mouse dragged", "mouse released"}},
         {"middle button is not tracked (trackMouseButtons 2)", [](TestWorld& w) {
-             Input::FeedMouseDown(2, {300, 300});
+             engine::Input::FeedMouseDown(2, {300, 300});
              w.Step();
-             Input::FeedMouseUp(2, {300, 300});
+             engine::Input::FeedMouseUp(2, {300, 300});
              w.Step(2);
          }, {}},
         {"wheel", [](TestWorld& w) {
-             Input::FeedMouseScroll({0, 2});
+             engine::Input::FeedMouseScroll({0, 2});
              w.Step(2);
          }, {"wheel"}},
     };
@@ -159,32 +158,32 @@ TEST(TowerDefenseInputGestures, TouchAndMouseGestureTable) {
 TEST(TowerDefenseInputGestures, CursorMovesAreReportedAndFlicksNeedSpeed) {
     GestureWorld g;
     g.log.Clear();
-    Input::FeedMouseMove({100, 100});
+    engine::Input::FeedMouseMove({100, 100});
     g.w.Step();
-    Input::FeedMouseMove({100, 100});
+    engine::Input::FeedMouseMove({100, 100});
     g.w.Step();
     EXPECT_EQ(g.log.Count("mouseMoved"), 1) << "a cursor standing still raises nothing";
 
     Vector2 flick;
     g.controller->released.Subscribe([&](PointerActionInfo& p) { flick = p.flickVelocity; });
     // 20 px per frame at 60 frames per second is 1200 px/s, under 2 screen heights (3840 px) per second.
-    Input::FeedTouchDown(0, {500, 500});
+    engine::Input::FeedTouchDown(0, {500, 500});
     g.w.Step();
     for (int i = 1; i <= 5; ++i) {
-        Input::FeedTouchMove(0, {500, 500.0f + 20.0f * static_cast<float>(i)});
+        engine::Input::FeedTouchMove(0, {500, 500.0f + 20.0f * static_cast<float>(i)});
         g.w.Step();
     }
-    Input::FeedTouchUp(0);
+    engine::Input::FeedTouchUp(0);
     g.w.Step(2);
     EXPECT_EQ(flick.sqrMagnitude(), 0) << "a slow release is not a flick";
 
-    Input::FeedTouchDown(0, {500, 200});
+    engine::Input::FeedTouchDown(0, {500, 200});
     g.w.Step();
     for (int i = 1; i <= 5; ++i) {
-        Input::FeedTouchMove(0, {500, 200.0f + 100.0f * static_cast<float>(i)});
+        engine::Input::FeedTouchMove(0, {500, 200.0f + 100.0f * static_cast<float>(i)});
         g.w.Step();
     }
-    Input::FeedTouchUp(0);
+    engine::Input::FeedTouchUp(0);
     g.w.Step(2);
     EXPECT_GT(flick.y, 3840) << "6000 px/s upwards is a flick";
 }
@@ -198,19 +197,19 @@ TEST(TowerDefenseInputGestures, TouchAndMouseSwitchTheActiveScheme) {
     controller->schemes = {engine::Ref<InputScheme>(touch), engine::Ref<InputScheme>(mouse)};
     w.Step();
     EXPECT_EQ(controller->activeSchemeIndex(), 0) << "touch is the default";
-    Input::FeedKeyDown("1");
+    engine::Input::FeedKeyDown("1");
     w.Step();
     EXPECT_EQ(controller->activeSchemeIndex(), 1) << "a key with no finger down";
-    Input::FeedKeyUp("1");
-    Input::FeedTouchDown(0, {10, 10});
+    engine::Input::FeedKeyUp("1");
+    engine::Input::FeedTouchDown(0, {10, 10});
     w.Step();
     EXPECT_EQ(controller->activeSchemeIndex(), 0) << "a finger";
-    Input::FeedMouseMove({40, 40});
+    engine::Input::FeedMouseMove({40, 40});
     w.Step();
     EXPECT_EQ(controller->activeSchemeIndex(), 0) << "the mouse cannot take over while a finger is down";
-    Input::FeedTouchUp(0);
+    engine::Input::FeedTouchUp(0);
     w.Step(2);
-    Input::FeedMouseMove({80, 40});
+    engine::Input::FeedMouseMove({80, 40});
     w.Step();
     EXPECT_EQ(controller->activeSchemeIndex(), 1);
     EXPECT_TRUE(mouse->isActiveScheme());
@@ -251,10 +250,10 @@ TEST(LevelCamera, StartsLookingWhereTheCameraLooksAndKeepsTheFloorPointUnderTheF
 
     Vector3 grabbed;
     ASSERT_TRUE(c.rig->ScreenToFloor({540, 960}, grabbed));
-    Input::FeedTouchDown(0, {540, 960});
+    engine::Input::FeedTouchDown(0, {540, 960});
     c.w.Step();
     for (int i = 1; i <= 4; ++i) {
-        Input::FeedTouchMove(0, {540.0f + 30.0f * static_cast<float>(i), 960});
+        engine::Input::FeedTouchMove(0, {540.0f + 30.0f * static_cast<float>(i), 960});
         c.w.Step();
     }
     Vector3 under;
@@ -262,7 +261,7 @@ TEST(LevelCamera, StartsLookingWhereTheCameraLooksAndKeepsTheFloorPointUnderTheF
     EXPECT_NEAR(under.x, grabbed.x, 0.05);
     EXPECT_NEAR(under.z, grabbed.z, 0.05);
     EXPECT_LT(c.rig->lookPosition().x, -0.5f) << "dragging right moves the view left";
-    Input::FeedTouchUp(0);
+    engine::Input::FeedTouchUp(0);
     c.w.Step(2);
 }
 
@@ -281,16 +280,16 @@ TEST(LevelCamera, PanAndZoomStayWithinBounds) {
     c.rig->SetLookPosition({0, 0, 0});
     c.rig->SetZoom(20);
     // Spreading two fingers comes closer.
-    Input::FeedTouchDown(0, {400, 900});
-    Input::FeedTouchDown(1, {600, 900});
+    engine::Input::FeedTouchDown(0, {400, 900});
+    engine::Input::FeedTouchDown(1, {600, 900});
     c.w.Step();
-    Input::FeedTouchMove(0, {300, 900});
-    Input::FeedTouchMove(1, {700, 900});
+    engine::Input::FeedTouchMove(0, {300, 900});
+    engine::Input::FeedTouchMove(1, {700, 900});
     c.w.Step();
     EXPECT_LT(c.rig->zoomDistance(), 20);
     EXPECT_NEAR(c.rig->lookPosition().x, 0, 1e-3) << "a pinch does not pan";
-    Input::FeedTouchUp(0);
-    Input::FeedTouchUp(1);
+    engine::Input::FeedTouchUp(0);
+    engine::Input::FeedTouchUp(1);
     c.w.Step(2);
 }
 
