@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/engine/JsonInput.h"
 #include "platform/engine/ScriptActions.h"
 #include "platform/engine/SceneLoader.h"
 
@@ -13,6 +14,14 @@ namespace {
 
 // Actions the runner itself handles; the others are registered by engine pieces (touch, mouse, key, click).
 const std::set<std::string> k_CoreActions = {"call", "set", "activate", "deactivate", "load"};
+
+// The keys a line of a core action may have besides the action and its timing.
+const std::vector<std::string>& CoreActionOtherKeys(const std::string& action) {
+    static const std::vector<std::string> call = {"method", "arg"}, set = {"value"}, none;
+    if (action == "call") return call;
+    if (action == "set") return set;
+    return none;
+}
 
 engine::Object& Resolve(engine::World& world, const std::string& reference) {
     engine::WorldReadContext ctx(world);
@@ -51,8 +60,8 @@ InputScript InputScript::Parse(const std::string& name, const std::string& text)
         ScriptLine line;
         line.lineNumber = number;
         try {
-            line.line = engine::Json::parse(raw);
-        } catch (const engine::Json::exception& e) {
+            line.line = engine::ParseJsonInput(raw);
+        } catch (const engine::JsonInputError& e) {
             throw engine::LoadError(where + "bad JSON: " + e.what());
         }
         const engine::Json& j = line.line;
@@ -81,6 +90,19 @@ InputScript InputScript::Parse(const std::string& name, const std::string& text)
             throw engine::LoadError(where + "each line needs exactly one action (" + known + ")");
         }
         line.action = actions.front();
+        // Every other key must belong to the action: a misspelt "pos" or "methdo" is a mistake, not a default.
+        const auto& otherKeys = k_CoreActions.count(line.action) ? CoreActionOtherKeys(line.action)
+                                                                 : engine::ScriptActionOtherKeys(line.action);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "at" || key == "frame" || key == line.action || key == "comment") continue;
+            if (std::find(otherKeys.begin(), otherKeys.end(), key) == otherKeys.end()) {
+                std::string expected;
+                for (const auto& k : otherKeys) expected += (expected.empty() ? "" : ", ") + k;
+                throw engine::LoadError(where + "unknown key '" + key + "' in a \"" + line.action + "\" line" +
+                                        (expected.empty() ? "" : " (it may also have " + expected + ")"));
+            }
+        }
         if (line.action == "call" && (!j.contains("method") || !j["method"].is_string()))
             throw engine::LoadError(where + "\"call\" needs a \"method\"");
         if (line.action == "set" && !j.contains("value")) throw engine::LoadError(where + "\"set\" needs a \"value\"");

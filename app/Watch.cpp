@@ -1,5 +1,7 @@
 #include "app/Watch.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -10,6 +12,8 @@ namespace app {
 std::string FormatValue(const engine::Json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_number_float()) {
+        // JSON has no infinity or NaN: such a value prints as null.
+        if (!std::isfinite(value.get<double>())) return "null";
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.4g", value.get<double>());
         return buf;
@@ -25,7 +29,21 @@ std::string FormatValue(const engine::Json& value) {
 Watch::Watch(std::string expression) : m_expression(std::move(expression)) {
     if (!engine::SplitMemberReference(m_expression, m_reference, m_path) || m_reference.empty() ||
         (m_reference[0] != '#' && m_reference[0] != '@'))
-        throw engine::LoadError("cannot watch '" + m_expression + "': expected \"#id/Type.name\" or \"#id.name\"");
+        throw engine::LoadError("cannot watch '" + m_expression +
+                                "': expected \"#id/Type.name\", \"#id.name\" or \"@asset.name\"");
+    // A list index must be a number a list can have.
+    for (std::size_t start = 0; start <= m_path.size();) {
+        std::size_t end = std::min(m_path.find('.', start), m_path.size());
+        std::string_view part(m_path.data() + start, end - start);
+        if (!part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos) {
+            std::uint32_t index = 0;
+            auto [stop, error] = std::from_chars(part.data(), part.data() + part.size(), index);
+            if (error != std::errc() || stop != part.data() + part.size())
+                throw engine::LoadError("cannot watch '" + m_expression + "': list index " + std::string(part) +
+                                        " is out of range");
+        }
+        start = end + 1;
+    }
     // A misspelt member is a bad argument, found before the run rather than printed as an error after it.
     auto slash = m_reference.find('/');
     if (slash == std::string::npos) return;
@@ -40,18 +58,20 @@ std::string Watch::Read(engine::World& world) const {
     try {
         engine::Object* target = nullptr;
         if (m_reference[0] == '@') {
-            target = world.assets().Find(m_reference.substr(1));
+            // Loading an asset has no effect on the game (each is loaded once and shared): watch it even before a
+            // scene refers to it.
+            target = world.assets().Load(m_reference.substr(1));
         } else {
             engine::WorldReadContext ctx(world);
             target = ctx.ResolveObject(m_reference);
         }
         if (!target) return "<absent>";
         return FormatValue(engine::Reflect::Get(*target, m_path));
-    } catch (const engine::SettingError& e) {
+    } catch (const engine::DanglingReferenceError&) {
         // A missing object is a normal state between scenes; a missing member is a mistake worth showing.
-        std::string what = e.what();
-        if (what.find("dangling reference") != std::string::npos) return "<absent>";
-        return "<error: " + what + ">";
+        return "<absent>";
+    } catch (const engine::EngineError& e) {
+        return std::string("<error: ") + e.what() + ">";
     }
 }
 

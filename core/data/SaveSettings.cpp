@@ -1,6 +1,7 @@
 #include "core/data/SaveSettings.h"
 
 #include "platform/crypto/Crypto.h"
+#include "platform/engine/JsonInput.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,8 +39,8 @@ SaveSettings SaveSettings::Load(const std::filesystem::path& file) {
     text << in.rdbuf();
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
+        j = engine::ParseJsonInput(text.str());
+    } catch (const engine::JsonInputError& e) {
         throw fail(std::string("not valid JSON: ") + e.what());
     }
     if (!j.is_object()) throw fail("not a JSON object");

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -21,11 +22,13 @@ Json WriteRecord(const TypeInfo& info, const void* self, WriteContext& ctx);
 const TypeInfo& RequireRecord(std::type_index type, const char* cppName);
 Object* ResolveRefOfType(const Json& j, ReadContext& ctx, const std::type_info& wanted,
                          Object* (*convert)(Object*));
+// Finite and within float range: a larger number would become infinite once stored.
+inline bool FitsFloat(double value) { return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max(); }
 template <std::size_t N>
 void ReadFloats(float (&out)[N], const Json& j, const char* what) {
     if (!j.is_array() || j.size() != N) ThrowExpected(what, j);
     for (std::size_t i = 0; i < N; ++i) {
-        if (!j[i].is_number()) ThrowExpected(what, j);
+        if (!j[i].is_number() || !FitsFloat(j[i].get<double>())) ThrowExpected(what, j);
         out[i] = j[i].get<float>();
     }
 }
@@ -61,6 +64,9 @@ template <typename T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(T& v, const Json& j, ReadContext&) {
         if (!j.is_number()) detail::ThrowExpected("a number", j);
+        if (!std::isfinite(j.get<double>()) ||
+            std::fabs(j.get<double>()) > static_cast<double>(std::numeric_limits<T>::max()))
+            detail::ThrowExpected("a number in range", j);
         v = j.get<T>();
     }
     static Json Write(T v, WriteContext&) { return v; }
@@ -79,7 +85,14 @@ template <typename E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(E& v, const Json& j, ReadContext&) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<long long>());
+            // Only a value the enumeration names (any value of its range when it is not registered).
+            long long value = 0;
+            using U = std::underlying_type_t<E>;
+            bool fits = j.is_number_unsigned() ? std::in_range<U>(j.get<std::uint64_t>())
+                                               : std::in_range<U>(j.get<std::int64_t>());
+            if (fits) value = j.is_number_unsigned() ? static_cast<long long>(j.get<std::uint64_t>()) : j.get<long long>();
+            if (!fits || !Registry::EnumAccepts(typeid(E), value)) detail::ThrowExpected("a value of the enumeration", j);
+            v = static_cast<E>(value);
             return;
         }
         long long value = 0;
@@ -122,10 +135,13 @@ struct Codec<Vector4> {
 
 template <>
 struct Codec<Vector2Int> {
-    static void Read(Vector2Int& v, const Json& j, ReadContext&) {
+    static void Read(Vector2Int& v, const Json& j, ReadContext& ctx) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
             detail::ThrowExpected("[x, y] integers", j);
-        v = {j[0].get<int>(), j[1].get<int>()};
+        Vector2Int out;
+        Codec<int>::Read(out.x, j[0], ctx);
+        Codec<int>::Read(out.y, j[1], ctx);
+        v = out;
     }
     static Json Write(Vector2Int v, WriteContext&) { return Json::array({v.x, v.y}); }
 };
@@ -244,6 +260,15 @@ struct Codec {
         return detail::WriteRecord(detail::RequireRecord(typeid(T), typeid(T).name()), &v, ctx);
     }
 };
+
+// Checks for TypeBuilder::Setting(name, member, check): what is wrong with a value, or nullptr.
+namespace checks {
+inline const char* NonNegative(const float& v) { return v >= 0 ? nullptr : "must not be negative"; }
+inline const char* Positive(const float& v) { return v > 0 ? nullptr : "must be greater than 0"; }
+inline const char* NonNegativeAxes(const Vector3& v) {
+    return v.x >= 0 && v.y >= 0 && v.z >= 0 ? nullptr : "must not have a negative axis";
+}
+}  // namespace checks
 
 }  // namespace engine
 

@@ -1,10 +1,12 @@
 #include "platform/engine/Reflection.h"
 
 #include <algorithm>
+#include <charconv>
 #include <deque>
 
 #include "platform/engine/DataAsset.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonInput.h"
 
 namespace engine {
 namespace {
@@ -35,14 +37,18 @@ std::vector<std::string> SplitPath(const std::string& path) {
     return parts;
 }
 
-bool IsIndex(const std::string& s) { return !s.empty() && std::all_of(s.begin(), s.end(), ::isdigit); }
+bool IsIndex(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 Json* Descend(Json& root, const std::vector<std::string>& parts, std::size_t from, const std::string& whole) {
     Json* node = &root;
     for (std::size_t i = from; i < parts.size(); ++i) {
         if (node->is_array() && IsIndex(parts[i])) {
-            std::size_t index = std::stoul(parts[i]);
-            if (index >= node->size()) throw SettingError("index " + parts[i] + " out of range in '" + whole + "'");
+            std::size_t index = 0;
+            auto [end, error] = std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), index);
+            if (error != std::errc() || end != parts[i].data() + parts[i].size() || index >= node->size())
+                throw SettingError("index " + parts[i] + " out of range in '" + whole + "'");
             node = &(*node)[index];
         } else if (node->is_object() && node->contains(parts[i])) {
             node = &(*node)[parts[i]];
@@ -154,12 +160,22 @@ bool Registry::EnumValue(std::type_index type, const std::string& name, long lon
     return false;
 }
 
+bool Registry::EnumAccepts(std::type_index type, long long value) {
+    const TypeInfo* info = Find(type);
+    if (!info) return true;
+    if (info->enumFlags) {
+        long long bits = 0;
+        for (const auto& named : info->enumValues) bits |= named.second;
+        return value >= 0 && (value & ~bits) == 0;
+    }
+    return std::any_of(info->enumValues.begin(), info->enumValues.end(),
+                       [value](const auto& named) { return named.second == value; });
+}
+
 namespace detail {
 
 void ThrowExpected(const char* what, const Json& got) {
-    std::string text = got.dump();
-    if (text.size() > 40) text = text.substr(0, 40) + "...";
-    throw SettingError(std::string("expected ") + what + ", got " + text);
+    throw SettingError(std::string("expected ") + what + ", got " + DescribeJsonValue(got));
 }
 
 const TypeInfo& RequireRecord(std::type_index type, const char* cppName) {

@@ -29,7 +29,14 @@ public:
     using EngineError::EngineError;
 };
 
-// Resolves references met while reading settings: "#id", "#id/Type", "@asset", "%template", "$slot:gen".
+// A reference to an object (or component) that does not exist now: absent, rather than malformed.
+class DanglingReferenceError : public SettingError {
+public:
+    using SettingError::SettingError;
+};
+
+// Resolves references met while reading settings: "#id", "#id/Type", "@asset", "%template" (and, inside
+// cloning only, the "$slot:gen" tokens copies are written with).
 class ReadContext {
 public:
     virtual ~ReadContext() = default;
@@ -75,9 +82,12 @@ struct TypeInfo {
     std::vector<PropertyInfo> properties;
     std::vector<MethodInfo> methods;
     std::vector<std::pair<std::string, long long>> enumValues;
+    bool enumFlags = false;  // a bit set: any combination of the named bits is a value
     // Components: adds one to an object. Assets: creates one. Records: unused.
     std::function<Component*(GameObject&)> addComponent;
     std::function<std::unique_ptr<DataAsset>()> createAsset;
+    // Checks a component after a file has set everything (TypeBuilder::Check); may be empty.
+    std::function<void(const void* self)> check;
     // Converts an object of this type (or derived) to a pointer to this type's subobject.
     std::function<void*(Object*)> fromObject;
 
@@ -100,6 +110,8 @@ public:
 
     static std::string EnumName(std::type_index type, long long value);
     static bool EnumValue(std::type_index type, const std::string& name, long long& out);
+    // Whether `value` is one the enumeration names (true for any value when the type is not registered).
+    static bool EnumAccepts(std::type_index type, long long value);
 };
 
 template <typename T, typename Enable = void>
@@ -128,6 +140,31 @@ public:
             [member](const void* self, WriteContext& ctx) {
                 return Codec<F>::Write(static_cast<const C*>(self)->*member, ctx);
             }});
+        return *this;
+    }
+
+    // A setting whose value must pass `check`: it returns what is wrong with a value (nullptr when it is good),
+    // and a bad value is a load error naming the setting, leaving the member as it was.
+    template <typename F>
+    TypeBuilder& Setting(std::string name, F C::*member, const char* (*check)(const F&)) {
+        m_info.fields.push_back(FieldInfo{
+            std::move(name),
+            [member, check](void* self, const Json& j, ReadContext& ctx) {
+                F value = static_cast<C*>(self)->*member;
+                Codec<F>::Read(value, j, ctx);
+                if (const char* bad = check(value)) throw SettingError(bad);
+                static_cast<C*>(self)->*member = std::move(value);
+            },
+            [member](const void* self, WriteContext& ctx) {
+                return Codec<F>::Write(static_cast<const C*>(self)->*member, ctx);
+            }});
+        return *this;
+    }
+
+    // A check of the whole component once a file has set everything (settings of every object, parents, transforms):
+    // it throws SettingError naming the setting that is wrong.
+    TypeBuilder& Check(void (*check)(const C&)) {
+        m_info.check = [check](const void* self) { check(*static_cast<const C*>(self)); };
         return *this;
     }
 
@@ -215,8 +252,9 @@ bool RegisterRecordType(const char* name, void (*describe)(TypeBuilder<C>&)) {
 }
 
 template <typename E>
-bool RegisterEnumType(const char* name, std::vector<std::pair<std::string, E>> values) {
+bool RegisterEnumType(const char* name, std::vector<std::pair<std::string, E>> values, bool flags = false) {
     TypeInfo info = detail::MakeTypeInfo<E>(name, TypeKind::Enum);
+    info.enumFlags = flags;
     for (auto& [n, v] : values) info.enumValues.emplace_back(n, static_cast<long long>(v));
     Registry::Add(std::move(info));
     return true;
@@ -254,8 +292,12 @@ Json Settings(Object& object, WriteContext& ctx);
 #define BW_ASSET(Class, Name) BW_REGISTER_WITH(RegisterAssetType, Class, Name)
 #define BW_RECORD(Class, Name) BW_REGISTER_WITH(RegisterRecordType, Class, Name)
 // BW_ENUM(GameState, "GameState", {{"Prepare", GameState::Prepare}, ...});
+// BW_FLAGS: the same for a bit set, whose values are any combination of the named bits.
 #define BW_ENUM(Enum, Name, ...)                                                                               \
     [[maybe_unused]] static const bool BW_CONCAT(bwEnum_, __COUNTER__) =                                          \
         ::engine::RegisterEnumType<Enum>(Name, std::vector<std::pair<std::string, Enum>> __VA_ARGS__)
+#define BW_FLAGS(Enum, Name, ...)                                                                              \
+    [[maybe_unused]] static const bool BW_CONCAT(bwEnum_, __COUNTER__) =                                          \
+        ::engine::RegisterEnumType<Enum>(Name, std::vector<std::pair<std::string, Enum>> __VA_ARGS__, true)
 
 #include "platform/engine/Codec.h"

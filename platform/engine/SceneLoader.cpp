@@ -1,6 +1,8 @@
 #include "platform/engine/SceneLoader.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <fstream>
 #include <sstream>
 #include <map>
@@ -8,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/engine/DataAsset.h"
+#include "platform/engine/JsonInput.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 
@@ -47,13 +50,28 @@ private:
     const std::unordered_map<std::string, GameObject*>& m_ids;
 };
 
-// Reads "$slot:gen" tokens through the map of originals to copies.
+// Parses a whole unsigned 32-bit number; false for anything else (signs, spaces, overflow, trailing text).
+bool ParseHandlePart(std::string_view text, std::uint32_t& out) {
+    if (text.empty()) return false;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// Reads the "$slot:gen" tokens a copy is written with through the map of originals to copies. The token exists
+// only inside cloning: scene files and scripts never accept it.
 class CloneReadContext : public WorldReadContext {
 public:
     CloneReadContext(World& world, const std::unordered_map<const Object*, Object*>& remap)
         : WorldReadContext(world), m_remap(remap) {}
     Object* ResolveObject(const std::string& reference) override {
-        Object* o = WorldReadContext::ResolveObject(reference);
+        if (reference.empty() || reference[0] != '$') return WorldReadContext::ResolveObject(reference);
+        std::string_view body = std::string_view(reference).substr(1);
+        auto colon = body.find(':');
+        ObjectHandle h;
+        if (colon == std::string_view::npos || !ParseHandlePart(body.substr(0, colon), h.slot) ||
+            !ParseHandlePart(body.substr(colon + 1), h.generation))
+            throw SettingError("bad handle token '" + reference + "'");
+        Object* o = ObjectTable::Get(h);
         auto it = m_remap.find(o);
         return it == m_remap.end() ? o : it->second;
     }
@@ -151,7 +169,8 @@ std::vector<Pending> BuildObjects(World& world, Scene& into, const std::string& 
         if (o.contains("persistent") && !o["persistent"].is_boolean())
             throw LoadError(Where(file, label) + ": \"persistent\" must be true or false");
         if (o.contains("tag") && !o["tag"].is_string()) throw LoadError(Where(file, label) + ": \"tag\" must be a string");
-        if (o.contains("layer") && (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 || o["layer"].get<int>() > 31))
+        if (o.contains("layer") &&
+            (!o["layer"].is_number_unsigned() || o["layer"].get<std::uint64_t>() > 31))
             throw LoadError(Where(file, label) + ": \"layer\" must be an integer 0-31");
         if (o.contains("transform")) {
             if (!o["transform"].is_object()) throw LoadError(Where(file, label) + ": \"transform\" must be an object");
@@ -271,6 +290,15 @@ std::vector<Pending> BuildObjects(World& world, Scene& into, const std::string& 
             }
         }
     }
+    // Checks of whole components, once every object, parent and setting of the file is in place.
+    for (const Pending& p : pending)
+        for (auto& [component, settings] : p.components)
+            for (const TypeInfo* t = Registry::Find(typeid(*component)); t; t = t->Base())
+                if (t->check) try {
+                        t->check(t->fromObject(component));
+                    } catch (const SettingError& e) {
+                        throw LoadError(Where(file, p.id, Registry::Find(typeid(*component))->name) + ": " + e.what());
+                    }
     return pending;
 }
 
@@ -297,8 +325,8 @@ std::string ReadContentFile(const std::filesystem::path& file) {
 
 Json ParseContentJson(const std::string& file, const std::string& text) {
     try {
-        return Json::parse(text);
-    } catch (const Json::exception& e) {
+        return ParseJsonInput(text);
+    } catch (const JsonInputError& e) {
         throw LoadError(file + ": bad JSON: " + e.what());
     }
 }
@@ -401,13 +429,6 @@ GameObject* WorldReadContext::FindId(const std::string& id) { return m_world.Fin
 
 Object* WorldReadContext::ResolveObject(const std::string& reference) {
     if (reference.empty()) return nullptr;
-    if (reference[0] == '$') {
-        auto colon = reference.find(':');
-        if (colon == std::string::npos) throw SettingError("bad handle token '" + reference + "'");
-        ObjectHandle h{static_cast<std::uint32_t>(std::stoul(reference.substr(1, colon - 1))),
-                       static_cast<std::uint32_t>(std::stoul(reference.substr(colon + 1)))};
-        return ObjectTable::Get(h);
-    }
     if (reference[0] == '%') {
         try {
             return m_world.assets().LoadTemplate(reference.substr(1));
@@ -415,19 +436,19 @@ Object* WorldReadContext::ResolveObject(const std::string& reference) {
             throw SettingError(std::string("template ") + reference + ": " + e.what());
         }
     }
-    if (reference[0] != '#') throw SettingError("a reference must start with #, % or $: '" + reference + "'");
+    if (reference[0] != '#') throw SettingError("a reference must start with # or %: '" + reference + "'");
     std::string body = reference.substr(1);
     auto slash = body.find('/');
     std::string id = body.substr(0, slash);
     GameObject* go = FindId(id);
-    if (!go) throw SettingError("dangling reference '" + reference + "': no object with id '" + id + "'");
+    if (!go) throw DanglingReferenceError("dangling reference '" + reference + "': no object with id '" + id + "'");
     if (slash == std::string::npos) return go;
     std::string typeName = body.substr(slash + 1);
     if (typeName == "Transform") return &go->transform();
     const TypeInfo* info = Registry::Find(typeName);
     if (!info) throw SettingError("unknown type '" + typeName + "' in reference '" + reference + "'");
     Component* c = FindComponentByTypeName(*go, typeName);
-    if (!c) throw SettingError("dangling reference '" + reference + "': the object has no " + typeName);
+    if (!c) throw DanglingReferenceError("dangling reference '" + reference + "': the object has no " + typeName);
     return c;
 }
 
@@ -457,6 +478,15 @@ Component* FindComponentByTypeName(const GameObject& object, const std::string& 
 }
 
 bool SplitMemberReference(const std::string& text, std::string& reference, std::string& path) {
+    if (!text.empty() && text[0] == '@') {
+        // "@folder/asset.setting": asset paths have folders but no dots.
+        auto lastSlash = text.rfind('/');
+        auto dot = text.find('.', lastSlash == std::string::npos ? 0 : lastSlash);
+        if (dot == std::string::npos) return false;
+        reference = text.substr(0, dot);
+        path = text.substr(dot + 1);
+        return true;
+    }
     auto slash = text.find('/');
     if (slash == std::string::npos) {
         // "#id.name" or "@asset.name"

@@ -15,6 +15,7 @@ World* s_current = nullptr;
 
 struct SystemEntry {
     std::type_index type;
+    const char* name;
     int order;
     std::function<std::unique_ptr<WorldSystem>(World&)> make;
 };
@@ -26,9 +27,17 @@ std::vector<SystemEntry>& SystemEntries() {
 
 }  // namespace
 
-bool RegisterWorldSystem(std::type_index type, int order, std::function<std::unique_ptr<WorldSystem>(World&)> make) {
-    SystemEntries().push_back({type, order, std::move(make)});
+bool RegisterWorldSystem(std::type_index type, const char* name, int order,
+                         std::function<std::unique_ptr<WorldSystem>(World&)> make) {
+    SystemEntries().push_back({type, name, order, std::move(make)});
     return true;
+}
+
+std::size_t WorldSystemSlot(std::type_index type) {
+    const auto& entries = SystemEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].type == type) return i;
+    return SIZE_MAX;
 }
 
 struct World::RoutineEntry {
@@ -66,11 +75,17 @@ World::World(WorldOptions options) : m_options(std::move(options)) {
     m_persistent = std::make_unique<Scene>("Persistent");
     m_persistent->m_live = true;
     m_assets = std::make_unique<AssetStore>(*this);
-    auto entries = SystemEntries();
-    std::stable_sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.order < b.order; });
-    for (auto& e : entries) {
-        m_systems.push_back(e.make(*this));
-        m_systemsByType[e.type] = m_systems.back().get();
+    const auto& entries = SystemEntries();
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return entries[a].order < entries[b].order; });
+    m_systemsBySlot.assign(entries.size(), nullptr);
+    for (std::size_t slot : order) {
+        const SystemEntry& e = entries[slot];
+        std::string n = e.name;
+        m_systems.push_back({e.make(*this), n + ".BeforeFrame", n + ".FixedStep", n + ".AfterUpdate", n + ".EndFrame",
+                             n + ".SceneLoaded"});
+        m_systemsBySlot[slot] = m_systems.back().system.get();
     }
     Log::SetFrameStamp(0, 0);
 }
@@ -85,7 +100,12 @@ World::~World() {
     m_routines.clear();
     m_active.reset();
     m_persistent.reset();
-    m_systems.clear();
+    // Last in frame order goes first; a system being destroyed is no longer found by System<T>.
+    while (!m_systems.empty()) {
+        std::replace(m_systemsBySlot.begin(), m_systemsBySlot.end(), m_systems.back().system.get(),
+                     static_cast<WorldSystem*>(nullptr));
+        m_systems.pop_back();
+    }
     m_assets.reset();
     s_current = m_previousCurrent;
     if (s_current) Log::SetFrameStamp(s_current->m_time.unscaledTime, s_current->m_time.frameCount);
@@ -132,7 +152,10 @@ void World::Step(float dt) {
     t.time += scaled;
     Log::SetFrameStamp(t.unscaledTime, t.frameCount);
 
-    for (auto& s : m_systems) s->BeforeFrame();
+    for (SystemRun& s : m_systems) {
+        WorldSystem* sys = s.system.get();
+        Guard(nullptr, s.beforeFrame.c_str(), [sys] { sys->BeforeFrame(); });
+    }
 
     // 0. tasks posted from any thread
     m_tasks->Drain([this](const MainThreadQueue::Task& task) { Guard(nullptr, "main-thread task", task); });
@@ -163,9 +186,9 @@ void World::Step(float dt) {
             Component* c = m_components[i];
             if (c && c->m_started && c->isActiveAndEnabled()) Guard(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
         }
-        for (auto& s : m_systems) {
-            WorldSystem* sys = s.get();
-            Guard(nullptr, "physics step", [sys, &t] { sys->FixedStep(t.fixedDeltaTime); });
+        for (SystemRun& s : m_systems) {
+            WorldSystem* sys = s.system.get();
+            Guard(nullptr, s.fixedStep.c_str(), [sys, &t] { sys->FixedStep(t.fixedDeltaTime); });
         }
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = false;
@@ -179,9 +202,9 @@ void World::Step(float dt) {
             Component* c = m_components[i];
             if (c && c->m_started && c->isActiveAndEnabled()) Guard(c, "OnUpdate", [c] { c->OnUpdate(); });
         }
-        for (auto& s : m_systems) {
-            WorldSystem* sys = s.get();
-            Guard(nullptr, "system update", [sys, scaled] { sys->AfterUpdate(scaled); });
+        for (SystemRun& s : m_systems) {
+            WorldSystem* sys = s.system.get();
+            Guard(nullptr, s.afterUpdate.c_str(), [sys, scaled] { sys->AfterUpdate(scaled); });
         }
     }
 
@@ -204,7 +227,10 @@ void World::Step(float dt) {
     // 8. destructions
     FlushDestroyed();
     Compact();
-    for (auto& s : m_systems) s->EndFrame();
+    for (SystemRun& s : m_systems) {
+        WorldSystem* sys = s.system.get();
+        Guard(nullptr, s.endFrame.c_str(), [sys] { sys->EndFrame(); });
+    }
     s_current = previous ? previous : this;
 }
 
@@ -549,7 +575,11 @@ void World::SwapInScene(std::unique_ptr<Scene> scene) {
         for (const auto& c : o->components()) comps.emplace_back(c.get());
     for (auto& r : comps)
         if (Component* c = r.get()) RunCreateAndEnable(*c);
-    for (auto& s : m_systems) s->SceneLoaded(*m_active);
+    for (SystemRun& s : m_systems) {
+        WorldSystem* sys = s.system.get();
+        Scene* scene = m_active.get();
+        Guard(nullptr, s.sceneLoaded.c_str(), [sys, scene] { sys->SceneLoaded(*scene); });
+    }
     s_current = previous ? previous : this;
 }
 

@@ -51,11 +51,14 @@ public:
     virtual void SceneLoaded(Scene& /*scene*/) {}  // after step 1 made a new scene live
 };
 
-// Registers a system every World creates, lowest order first.
-bool RegisterWorldSystem(std::type_index type, int order, std::function<std::unique_ptr<WorldSystem>(World&)> make);
+// Registers a system every World creates, lowest order first; `name` names it in error logs.
+bool RegisterWorldSystem(std::type_index type, const char* name, int order,
+                         std::function<std::unique_ptr<WorldSystem>(World&)> make);
+// The registration slot of a system type (what World::System<T> indexes by), or SIZE_MAX if not registered.
+std::size_t WorldSystemSlot(std::type_index type);
 #define BW_WORLD_SYSTEM(Class, Order)                                                                           \
     [[maybe_unused]] static const bool BW_CONCAT(bwSystem_, __COUNTER__) = ::engine::RegisterWorldSystem(          \
-        typeid(Class), Order, [](::engine::World& w) { return std::make_unique<Class>(w); })
+        typeid(Class), #Class, Order, [](::engine::World& w) { return std::make_unique<Class>(w); })
 
 struct TimeState {
     float deltaTime = 0;          // scaled; the fixed step inside fixed updates
@@ -173,10 +176,11 @@ public:
     // The object templates of a file ("%path"), creating each root object persistent (game start-up).
     GameObject* CreatePersistentFromTemplate(const std::string& templatePath);
 
+    // The world's system of type T (nullptr if T is not a registered system): an index, no lookup.
     template <typename T>
     T* System() const {
-        auto it = m_systemsByType.find(typeid(T));
-        return it == m_systemsByType.end() ? nullptr : static_cast<T*>(it->second);
+        static const std::size_t slot = WorldSystemSlot(typeid(T));
+        return slot < m_systemsBySlot.size() ? static_cast<T*>(m_systemsBySlot[slot]) : nullptr;
     }
 
     // Runs fn, logging an exception as an error that names the component (or `what`).
@@ -233,8 +237,13 @@ private:
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;
     std::vector<Component*> m_components;  // creation order; null where destroyed
-    std::vector<std::unique_ptr<WorldSystem>> m_systems;
-    std::unordered_map<std::type_index, WorldSystem*> m_systemsByType;
+    struct SystemRun {
+        std::unique_ptr<WorldSystem> system;
+        // Names of its steps in error logs ("PhysicsWorld.FixedStep"), made once.
+        std::string beforeFrame, fixedStep, afterUpdate, endFrame, sceneLoaded;
+    };
+    std::vector<SystemRun> m_systems;          // in frame order
+    std::vector<WorldSystem*> m_systemsBySlot;  // by registration slot
     std::vector<std::unique_ptr<RoutineEntry>> m_routines;
     std::uint64_t m_nextRoutineId = 1;
     std::deque<DelayedCall> m_delayedCalls;

@@ -1,10 +1,19 @@
 // The input script's touch, mouse and key lines, fed to the input system like a front-end would.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonInput.h"
 #include "platform/engine/ScriptActions.h"
 #include "platform/input/Input.h"
 
 namespace engine {
 namespace {
+
+// Far outside any screen, well inside float range: a position beyond it is a mistake in the script.
+constexpr double k_MaxScreenCoordinate = 1e7;
 
 Vector2 ReadPos(const Json& line, const char* action, bool required) {
     if (!line.contains("pos")) {
@@ -12,15 +21,20 @@ Vector2 ReadPos(const Json& line, const char* action, bool required) {
         return {};
     }
     const Json& p = line["pos"];
-    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-        throw EngineError(Str("\"pos\" must be [x, y] in screen pixels, got ", p.dump()));
+    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
+        std::fabs(p[0].get<double>()) > k_MaxScreenCoordinate || std::fabs(p[1].get<double>()) > k_MaxScreenCoordinate)
+        throw EngineError(Str("\"pos\" must be [x, y] in screen pixels, got ", DescribeJsonValue(p)));
     return {p[0].get<float>(), p[1].get<float>()};
 }
 
 int ReadInt(const Json& line, const char* key, int fallback) {
     if (!line.contains(key)) return fallback;
-    if (!line[key].is_number_integer()) throw EngineError(Str("\"", key, "\" must be an integer, got ", line[key].dump()));
-    return line[key].get<int>();
+    const Json& v = line[key];
+    bool fits = v.is_number_unsigned() ? std::in_range<int>(v.get<std::uint64_t>())
+                                       : v.is_number_integer() && std::in_range<int>(v.get<std::int64_t>());
+    if (!fits) throw EngineError(Str("\"", key, "\" must be an integer in int range, got ",
+                                     DescribeJsonValue(v)));
+    return v.get<int>();
 }
 
 std::string ReadVerb(const Json& line, const char* action, std::initializer_list<const char*> verbs) {
@@ -30,7 +44,7 @@ std::string ReadVerb(const Json& line, const char* action, std::initializer_list
         if (v.is_string() && v.get<std::string>() == verb) return verb;
         allowed += allowed.empty() ? verb : std::string("|") + verb;
     }
-    throw EngineError(Str("\"", action, "\" must be ", allowed, ", got ", v.dump()));
+    throw EngineError(Str("\"", action, "\" must be ", allowed, ", got ", DescribeJsonValue(v)));
 }
 
 }  // namespace
@@ -51,7 +65,7 @@ BW_SCRIPT_ACTION("touch", [](World&, const Json& line) {
     } else {
         Input::FeedTouchCancel(id);
     }
-});
+}, {"id", "pos"});
 
 BW_SCRIPT_ACTION("mouse", [](World&, const Json& line) {
     std::string verb = ReadVerb(line, "mouse", {"move", "down", "up", "scroll"});
@@ -72,10 +86,10 @@ BW_SCRIPT_ACTION("mouse", [](World&, const Json& line) {
         hasPos ? Input::FeedMouseDown(button, pos) : Input::FeedMouseDown(button);
     else
         hasPos ? Input::FeedMouseUp(button, pos) : Input::FeedMouseUp(button);
-});
+}, {"button", "pos", "delta"});
 
 BW_SCRIPT_ACTION("key", [](World&, const Json& line) {
-    if (!line["key"].is_string()) throw EngineError(Str("\"key\" must be a key name, got ", line["key"].dump()));
+    if (!line["key"].is_string()) throw EngineError(Str("\"key\" must be a key name, got ", DescribeJsonValue(line["key"])));
     std::string key = line["key"].get<std::string>();
     if (!line.contains("state")) throw EngineError("\"key\" needs \"state\": \"down\" or \"up\"");
     std::string state = ReadVerb(line, "state", {"down", "up"});
@@ -83,6 +97,6 @@ BW_SCRIPT_ACTION("key", [](World&, const Json& line) {
         Input::FeedKeyDown(key);
     else
         Input::FeedKeyUp(key);
-});
+}, {"state"});
 
 }  // namespace engine

@@ -145,20 +145,20 @@ BW_COMPONENT(Collider, "Collider") { t.Setting("isTrigger", &Collider::isTrigger
 BW_COMPONENT(BoxCollider, "BoxCollider") {
     t.Base<Collider>();
     t.Setting("center", &BoxCollider::center);
-    t.Setting("size", &BoxCollider::size);
+    t.Setting("size", &BoxCollider::size, checks::NonNegativeAxes);
 }
 
 BW_COMPONENT(SphereCollider, "SphereCollider") {
     t.Base<Collider>();
     t.Setting("center", &SphereCollider::center);
-    t.Setting("radius", &SphereCollider::radius);
+    t.Setting("radius", &SphereCollider::radius, checks::NonNegative);
 }
 
 BW_COMPONENT(CapsuleCollider, "CapsuleCollider") {
     t.Base<Collider>();
     t.Setting("center", &CapsuleCollider::center);
-    t.Setting("radius", &CapsuleCollider::radius);
-    t.Setting("height", &CapsuleCollider::height);
+    t.Setting("radius", &CapsuleCollider::radius, checks::NonNegative);
+    t.Setting("height", &CapsuleCollider::height, checks::NonNegative);
     t.Setting("direction", &CapsuleCollider::direction);
 }
 

@@ -134,7 +134,7 @@ BW_ENUM(ForceMode, "ForceMode",
          {"Impulse", ForceMode::Impulse},
          {"VelocityChange", ForceMode::VelocityChange}});
 
-BW_ENUM(RigidbodyConstraints, "RigidbodyConstraints",
+BW_FLAGS(RigidbodyConstraints, "RigidbodyConstraints",
         {{"None", RigidbodyConstraints::None},
          {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
          {"FreezePositionY", RigidbodyConstraints::FreezePositionY},
@@ -147,9 +147,14 @@ BW_ENUM(RigidbodyConstraints, "RigidbodyConstraints",
          {"FreezeAll", RigidbodyConstraints::FreezeAll}});
 
 BW_COMPONENT(Rigidbody, "Rigidbody") {
-    t.Setting("mass", &Rigidbody::mass);
-    t.Setting("drag", &Rigidbody::drag);
-    t.Setting("angularDrag", &Rigidbody::angularDrag);
+    t.Setting("mass", &Rigidbody::mass, checks::Positive);
+    t.Setting("drag", &Rigidbody::drag, checks::NonNegative);
+    t.Setting("angularDrag", &Rigidbody::angularDrag, checks::NonNegative);
+    // A body whose object has no extent on an axis has no shape for the simulation (its positions turn NaN).
+    t.Check([](const Rigidbody& body) {
+        Vector3 s = body.transform().lossyScale();
+        if (s.x == 0 || s.y == 0 || s.z == 0) throw SettingError("transform.scale must not be 0 on any axis of a Rigidbody's object");
+    });
     t.Setting("useGravity", &Rigidbody::useGravity);
     t.Setting("isKinematic", &Rigidbody::isKinematic);
     t.Setting("constraints", &Rigidbody::constraints);

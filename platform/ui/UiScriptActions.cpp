@@ -2,6 +2,7 @@
 // the same path a player's touch takes (so a covered or hidden button is not clicked).
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/engine/JsonInput.h"
 #include "platform/engine/ScriptActions.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -10,7 +11,7 @@
 namespace engine {
 
 BW_SCRIPT_ACTION("click", [](World& world, const Json& line) {
-    if (!line["click"].is_string()) throw EngineError(Str("\"click\" must be an object reference \"#id\", got ", line["click"].dump()));
+    if (!line["click"].is_string()) throw EngineError(Str("\"click\" must be an object reference \"#id\", got ", DescribeJsonValue(line["click"])));
     const std::string reference = line["click"].get<std::string>();
     WorldReadContext ctx(world);
     Object* found = ctx.ResolveObject(reference);

@@ -1,6 +1,8 @@
 // The headless runner: input-script checking and running, and watched values.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "app/InputScript.h"
@@ -35,6 +37,12 @@ TEST(RunnerTest, BadScriptLinesAreRejectedWithFileAndLine) {
         {"{\"at\": -1, \"load\": \"X\"}", "\"at\" must be a number of seconds >= 0"},
         {"{\"at\": 1, \"load\": \"X\", \"activate\": \"#a\"}", "exactly one action"},
         {"not json", "s.jsonl:1: bad JSON"},
+        {"{\"at\": 1, \"touch\": \"down\", \"pso\": [1, 2]}", "s.jsonl:1: unknown key 'pso' in a \"touch\" line"},
+        {"{\"at\": 1, \"call\": \"#a/X\", \"method\": \"M\", \"args\": 3}", "unknown key 'args' in a \"call\" line"},
+        {"{\"at\": 1, \"load\": \"X\", \"value\": 3}", "unknown key 'value' in a \"load\" line"},
+        {"{\"at\": 1, \"load\": \"X\", \"at\": 2}", "s.jsonl:1: bad JSON: duplicate key \"at\""},
+        {"{\"at\": 1, \"call\": \"#a/X\", \"method\": \"M\", \"arg\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+         "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}", "nesting deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         try {
@@ -73,6 +81,50 @@ TEST(RunnerTest, LinesRunWhenDueAndWatchPrintsChanges) {
     EXPECT_THROW(app::Watch("#c"), LoadError);
     EXPECT_THROW(app::Watch("#c/RunnerTestCounter.valeu"), LoadError);
     EXPECT_NO_THROW(app::Watch("#c/RunnerTestCounter.enabled"));
+}
+
+TEST(RunnerTest, ScriptLinesWithNumbersOutOfRangeFailWhenTheyRun) {
+    TestWorld w(0.1f);
+    auto script = app::InputScript::Parse("s.jsonl",
+                                          "{\"frame\": 1, \"touch\": \"down\", \"id\": 4294967296, \"pos\": [1, 2]}\n"
+                                          "{\"frame\": 1, \"mouse\": \"down\", \"button\": 4294967296}\n"
+                                          "{\"frame\": 1, \"touch\": \"down\", \"pos\": [1e308, 2]}\n");
+    LogCapture log;
+    Log::SetPrinting(false);
+    script.RunDue(w.world());
+    w.Step();
+    Log::SetPrinting(true);
+    EXPECT_EQ(script.errors(), 3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"id\" must be an integer in int range, got 4294967296"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"button\" must be an integer in int range"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"pos\" must be [x, y] in screen pixels"));
+}
+
+TEST(RunnerTest, DeeplyNestedScriptLineIsRefusedWithoutCrashing) {
+    // Deep enough to overflow the stack of anything that walks it recursively.
+    std::string line = "{\"at\": 1, \"call\": \"#a/X\", \"method\": \"M\", \"arg\": " + std::string(50000, '[') +
+                       std::string(50000, ']') + "}";
+    try {
+        app::InputScript::Parse("deep.jsonl", line);
+        ADD_FAILURE() << "accepted";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("deep.jsonl:1: bad JSON: nesting deeper than"), std::string::npos) << e.what();
+    }
+}
+
+TEST(RunnerTest, WatchRefusesWhatNoValueCanHaveAndPrintsAnyValueAsJson) {
+    // A list index beyond any list is a bad argument, found before the run.
+    EXPECT_THROW(app::Watch("#c/RunnerTestCounter.value.99999999999999999999999"), LoadError);
+    // Data assets are watched by their path, folders included.
+    app::Watch asset("@levels/catalogue.levels");
+    TestWorld w(0.1f);
+    EXPECT_EQ(asset.Read(w.world()).rfind("<error", 0), std::string::npos) << asset.Read(w.world());
+    EXPECT_EQ(asset.Read(w.world()).front(), '[');
+    // An object that is not there is absent, whatever the error text says.
+    EXPECT_EQ(app::Watch("#nobody/RunnerTestCounter.value").Read(w.world()), "<absent>");
+    // JSON has no infinity or NaN.
+    EXPECT_EQ(app::FormatValue(Json(std::numeric_limits<double>::infinity())), "null");
+    EXPECT_EQ(app::FormatValue(Json::array({1.5, std::nan("")})), "[1.5, null]");
 }
 
 }  // namespace

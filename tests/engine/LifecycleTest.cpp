@@ -1,6 +1,8 @@
 // Lifecycle order within a frame and across a scene load, destruction timing, handles, routines, delayed calls.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -255,6 +257,42 @@ TEST_F(LifecycleTest, ExceptionInHookIsLoggedAndFrameGoesOn) {
     Log::SetPrinting(true);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Thrower.OnUpdate on 'bad': boom"));
     EXPECT_EQ(rec.Count("good.OnUpdate"), 1);
+}
+
+// A system that throws from the steps the test names (a set that is empty outside this test).
+std::set<std::string> s_failingSteps;
+class FailingSystem : public WorldSystem {
+public:
+    explicit FailingSystem(World&) {}
+    void BeforeFrame() override { Fail("before"); }
+    void FixedStep(float) override { Fail("fixed"); }
+    void AfterUpdate(float) override { Fail("after"); }
+    void EndFrame() override { Fail("end"); }
+    void SceneLoaded(Scene&) override { Fail("loaded"); }
+
+private:
+    static void Fail(const std::string& step) {
+        if (s_failingSteps.count(step)) throw std::runtime_error(step + " failed");
+    }
+};
+BW_WORLD_SYSTEM(FailingSystem, 5);
+
+TEST_F(LifecycleTest, ExceptionInEverySystemStepIsLoggedNamingTheSystemAndStepAndTheFrameGoesOn) {
+    TestWorld w(0.02f);
+    w.Create("good")->AddComponent<Probe>()->label = "good";
+    LogCapture log;
+    Log::SetPrinting(false);
+    s_failingSteps = {"before", "fixed", "after", "end", "loaded"};
+    w.Step();
+    w->LoadSceneFromText("Next", R"({"objects":[]})");
+    s_failingSteps.clear();
+    Log::SetPrinting(true);
+    for (const char* step : {"FailingSystem.BeforeFrame: before failed", "FailingSystem.FixedStep: fixed failed",
+                             "FailingSystem.AfterUpdate: after failed", "FailingSystem.EndFrame: end failed",
+                             "FailingSystem.SceneLoaded: loaded failed"})
+        EXPECT_TRUE(log.Contains(LogLevel::Error, step)) << step;
+    EXPECT_EQ(rec.Count("good.OnUpdate"), 1) << "the frame went on";
+    EXPECT_EQ(w->UncaughtErrorCount(), 5u);
 }
 
 TEST_F(LifecycleTest, CloneRemapsInternalReferences) {

@@ -174,8 +174,61 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"SelfIncludingTemplate", R"({"objects":[{"id":"x","template":"%loop"}]})", "contains itself"},
         BadFile{"TemplateOverrideWrongType", R"({"objects":[{"id":"x","template":"%crate","set":{"Holder.label":3}}]})",
                 "setting 'label': expected a string"},
-        BadFile{"ClimbingName", R"({"objects":[{"id":"x","template":"%../../etc/passwd"}]})", "no template"}),
+        BadFile{"ClimbingName", R"({"objects":[{"id":"x","template":"%../../etc/passwd"}]})", "no template"},
+        // Handle tokens belong to copying inside the engine, never to files.
+        BadFile{"HandleToken", R"({"objects":[{"id":"x","components":[{"type":"Holder","target":"$1:1"}]}]})",
+                "setting 'target': a reference must start with # or %"},
+        BadFile{"MalformedHandleToken", R"({"objects":[{"id":"x","components":[{"type":"Holder","target":"$zz:1"}]}]})",
+                "setting 'target': a reference must start with # or %"},
+        BadFile{"EnumValueOutOfRange", R"({"objects":[{"id":"x","components":[{"type":"Holder","mood":7}]}]})",
+                "setting 'mood': expected a value of the enumeration, got 7"},
+        BadFile{"EnumValueBeyondItsType", R"({"objects":[{"id":"x","components":[{"type":"Holder","mood":4294967297}]}]})",
+                "setting 'mood': expected a value of the enumeration"},
+        BadFile{"LayerBeyondInt", R"({"objects":[{"id":"x","layer":4294967296}]})", "\"layer\" must be an integer 0-31"},
+        BadFile{"PositionBeyondFloat", R"({"objects":[{"id":"x","transform":{"position":[1e308,0,0]}}]})",
+                "transform.position"},
+        BadFile{"RotationBeyondFloat", R"({"objects":[{"id":"x","transform":{"rotation":[0,1e300,0]}}]})",
+                "transform.rotation"},
+        BadFile{"FloatSettingBeyondFloat", R"({"objects":[{"id":"x","components":[{"type":"Holder","speed":-1e300}]}]})",
+                "setting 'speed': expected a number in range"},
+        BadFile{"DuplicateKey", R"({"objects":[{"id":"x","components":[{"type":"Holder","count":1,"count":2}]}]})",
+                "bad JSON: duplicate key \"count\""},
+        BadFile{"NestedTooDeep",
+                R"({"objects":[{"id":"x","components":[{"type":"Holder","label":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}]}]})",
+                "bad JSON: nesting deeper than 64 levels"},
+        BadFile{"WrongValueDescribedShortly",
+                R"({"objects":[{"id":"x","components":[{"type":"Holder","label":[[1,2],[3]]}]}]})",
+                "setting 'label': expected a string, got a list of 2 items"},
+        // Physics settings that no body or shape can have.
+        BadFile{"NegativeBoxSize", R"({"objects":[{"id":"x","components":[{"type":"BoxCollider","size":[1,-2,1]}]}]})",
+                "component 'BoxCollider', setting 'size': must not have a negative axis"},
+        BadFile{"NegativeRadius", R"({"objects":[{"id":"x","components":[{"type":"SphereCollider","radius":-0.5}]}]})",
+                "component 'SphereCollider', setting 'radius': must not be negative"},
+        BadFile{"NegativeMass", R"({"objects":[{"id":"x","components":[{"type":"Rigidbody","mass":-1}]}]})",
+                "component 'Rigidbody', setting 'mass': must be greater than 0"},
+        BadFile{"ZeroScaleBody",
+                R"({"objects":[{"id":"p","transform":{"scale":[1,0,1]}},{"id":"x","parent":"p","components":[{"type":"Rigidbody"}]}]})",
+                "object 'x', component 'Rigidbody': transform.scale must not be 0"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+TEST_F(SceneFileTest, DeeplyNestedFileIsRefusedWithoutCrashing) {
+    // A file nested deep enough to overflow the stack of anything that walks it recursively.
+    const int depth = 50000;
+    std::string text = R"({"objects":[{"id":"a","components":[{"type":"Holder","label":)" + std::string(depth, '[') +
+                       std::string(depth, ']') + "}]}]}";
+    try {
+        w->LoadSceneFromText("deep.json", text);
+        FAIL() << "expected a LoadError";
+    } catch (const LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("deep.json: bad JSON: nesting deeper than"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(SceneFileTest, FlagSettingsTakeAnyCombinationOfTheirBits) {
+    w.Load(R"({"objects":[{"id":"x","components":[{"type":"Rigidbody","constraints":18}]}]})");
+    EXPECT_THROW(w->LoadSceneFromText("bad.json", R"({"objects":[{"id":"x","components":[{"type":"Rigidbody","constraints":1024}]}]})"),
+                 LoadError);
+}
 
 TEST_F(SceneFileTest, PersistentObjectSurvivesSceneLoad) {
     w.Load(R"({"objects":[{"id":"keeper","components":[{"type":"Holder","count":5}]},{"id":"gone"}]})");

@@ -128,7 +128,8 @@ TEST_F(UiMenu, SliderFollowsTheFingerAndPassesItsValueToTheBinding) {
 TEST_F(UiMenu, BadClickLinesAreRejected) {
     GameObject* bare = w.Create("bare");
     bare->AddComponent<Button>();
-    const std::string bareRef = Str("$", bare->handle().slot, ":", bare->handle().generation);
+    w->activeScene().SetId("bare", *bare);
+    const std::string bareRef = "#bare";
     const std::pair<std::string, std::string> cases[] = {
         {"#play-label", "has no Button"},
         {"#nowhere", "nowhere"},
