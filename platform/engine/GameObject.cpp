@@ -18,17 +18,41 @@ GameObject::~GameObject() {
     while (!m_components.empty()) m_components.pop_back();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = m_transform; t; t = t->parent())
-        if (!t->gameObject().m_activeSelf) return false;
-    return true;
+void CollectHierarchy(const GameObject& root, std::vector<GameObject*>& out) {
+    // No hook runs in here: one reused stack (main thread only), so a warm call allocates nothing.
+    static std::vector<const GameObject*> stack;
+    stack.clear();
+    stack.push_back(&root);
+    while (!stack.empty()) {
+        const GameObject* go = stack.back();
+        stack.pop_back();
+        out.push_back(const_cast<GameObject*>(go));
+        const auto& kids = go->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    // No hook runs in here, so one reused stack serves every call (main thread only) and a warm call allocates nothing.
+    static std::vector<GameObject*> stack;
+    const std::size_t base = stack.size();
+    stack.push_back(this);
+    while (stack.size() > base) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        const Transform* parent = go->m_transform->parent();
+        bool active = go->m_activeSelf && (!parent || parent->gameObject().m_activeInHierarchy);
+        go->m_activeInHierarchy = active;
+        for (Transform* child : go->m_transform->children()) stack.push_back(&child->gameObject());
+    }
 }
 
 void GameObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
-    bool before = activeInHierarchy();
+    bool before = m_activeInHierarchy;
     m_activeSelf = active;
-    if (before != activeInHierarchy() && m_scene && m_scene->live()) World::Current().OnActivationChanged(*this);
+    RefreshActiveInHierarchy();
+    if (before != m_activeInHierarchy && m_scene && m_scene->live()) World::Current().OnActivationChanged(*this);
 }
 
 Component* GameObject::AddComponent(const std::string& typeName) {
@@ -86,13 +110,19 @@ Scene::~Scene() {
 std::vector<GameObject*> Scene::RootObjects() const {
     std::vector<GameObject*> out;
     for (const auto& o : m_objects)
-        if (!o->transform().parent() && !o->m_destroying) out.push_back(o.get());
+        if (o && !o->transform().parent() && !o->m_destroying) out.push_back(o.get());
     return out;
 }
 
 GameObject* Scene::FindById(const std::string& id) const {
     auto it = m_ids.find(id);
     return it == m_ids.end() ? nullptr : it->second.get();
+}
+
+void Scene::Compact() const {
+    std::erase(m_objects, nullptr);
+    for (std::size_t k = 0; k < m_objects.size(); ++k) m_objects[k]->m_sceneIndex = k;
+    m_holes = 0;
 }
 
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> object) {
@@ -106,9 +136,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
     std::size_t i = object.m_sceneIndex;
     if (i >= m_objects.size() || m_objects[i].get() != &object) throw EngineError("object not in this scene");
     std::unique_ptr<GameObject> out = std::move(m_objects[i]);
-    // Keep creation order: shift the rest down (objects leave scenes rarely once pools are warm).
-    m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(i));
-    for (std::size_t k = i; k < m_objects.size(); ++k) m_objects[k]->m_sceneIndex = k;
+    ++m_holes;
     out->m_scene = nullptr;
     if (!out->m_fileId.empty()) {
         auto it = m_ids.find(out->m_fileId);

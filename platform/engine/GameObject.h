@@ -23,7 +23,8 @@ public:
     const std::string& fileId() const { return m_fileId; }
 
     bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const;
+    // Active itself and every parent active: kept up to date on activation and re-parenting, so reading it is free.
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
 
     int layer = 0;
@@ -79,7 +80,10 @@ public:
 
     // Engine-internal: used while building scenes and copies, before the object is live.
     void InitFileId(std::string id) { m_fileId = std::move(id); }
-    void InitActive(bool active) { m_activeSelf = active; }
+    void InitActive(bool active) {
+        m_activeSelf = active;
+        RefreshActiveInHierarchy();
+    }
 
 private:
     friend class Scene;
@@ -96,15 +100,22 @@ private:
             child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> component);
+    // Recomputes the cached state of this object and its descendants from their parents.
+    void RefreshActiveInHierarchy();
 
     std::vector<std::unique_ptr<Component>> m_components;
     Transform* m_transform = nullptr;
     Scene* m_scene = nullptr;
     std::string m_fileId;
     bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
     bool m_destroying = false;
     std::size_t m_sceneIndex = 0;
 };
+
+// Appends `root` and its descendants, depth first in hierarchy order (a parent before its children), without
+// recursing, so any depth of hierarchy is safe.
+void CollectHierarchy(const GameObject& root, std::vector<GameObject*>& out);
 
 template <typename T>
 T* Component::GetComponent() const {

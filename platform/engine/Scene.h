@@ -22,7 +22,11 @@ public:
     // Live scenes run hooks; staged scenes and the template store never do.
     bool live() const { return m_live; }
 
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return m_objects; }
+    // Every object, in the order they joined the scene.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const {
+        if (m_holes) Compact();
+        return m_objects;
+    }
     std::vector<GameObject*> RootObjects() const;
     // The object with this file id, or nullptr.
     GameObject* FindById(const std::string& id) const;
@@ -39,7 +43,11 @@ private:
     std::string m_name;
     std::string m_path;
     bool m_live = false;
-    std::vector<std::unique_ptr<GameObject>> m_objects;
+    // Objects that leave leave a hole (so a release is O(1)); the holes are closed, in one pass keeping the order,
+    // the next time the list is read.
+    void Compact() const;
+    mutable std::vector<std::unique_ptr<GameObject>> m_objects;
+    mutable std::size_t m_holes = 0;
     std::unordered_map<std::string, Ref<GameObject>> m_ids;
 };
 

@@ -199,15 +199,29 @@ std::vector<Pending> BuildObjects(World& world, Scene& into, const std::string& 
         if (o.contains("set") && (!o.contains("template") || !o["set"].is_object()))
             throw LoadError(Where(file, label) + ": \"set\" needs a \"template\" and must be an object");
     }
-    for (const auto& [child, parent] : parents) {
+    for (const auto& [child, parent] : parents)
         if (!seen.count(parent)) throw LoadError(Where(file, child) + ": parent '" + parent + "' does not exist");
-        // Walk up: reaching the child again is a cycle.
-        std::string at = parent;
-        for (std::size_t steps = 0; steps <= parents.size(); ++steps) {
-            if (at == child) throw LoadError(Where(file, child) + ": parents form a cycle");
-            auto next = parents.find(at);
-            if (next == parents.end()) break;
-            at = next->second;
+    // Each object's chain of parents is walked once: a walk stops at an object already known to reach a root, and
+    // meeting an object of the walk in progress is a cycle. Linear in the number of objects, whatever the depth.
+    {
+        std::unordered_map<std::string_view, int> state;  // 1: on the walk in progress, 2: reaches a root
+        std::vector<std::string_view> path;
+        for (const auto& [child, parentOfChild] : parents) {
+            path.clear();
+            std::string_view at = child;
+            for (;;) {
+                auto known = state.find(at);
+                if (known != state.end()) {
+                    if (known->second == 1) throw LoadError(Where(file, std::string(at)) + ": parents form a cycle");
+                    break;
+                }
+                state[at] = 1;
+                path.push_back(at);
+                auto next = parents.find(std::string(at));
+                if (next == parents.end()) break;
+                at = next->second;
+            }
+            for (std::string_view done : path) state[done] = 2;
         }
     }
 
@@ -377,7 +391,7 @@ void SceneLoader::ReadAssetSettings(World& world, Object& asset, const TypeInfo&
 GameObject* CloneHierarchy(World& world, const GameObject& original, Scene& into, Transform* parent) {
     std::unordered_map<const Object*, Object*> remap;
     std::vector<std::pair<const Component*, Component*>> pairs;
-    std::function<GameObject*(const GameObject&, Transform*)> copy = [&](const GameObject& src, Transform* under) {
+    auto copy = [&](const GameObject& src, Transform* under) {
         GameObject* dst = into.Adopt(std::make_unique<GameObject>(src.name()));
         dst->InitActive(src.activeSelf());
         dst->layer = src.layer;
@@ -403,10 +417,18 @@ GameObject* CloneHierarchy(World& world, const GameObject& original, Scene& into
             remap[c.get()] = made;
             pairs.emplace_back(c.get(), made);
         }
-        for (Transform* child : st.children()) copy(child->gameObject(), &dt);
         return dst;
     };
-    GameObject* root = copy(original, parent);
+    // Parents before children (hierarchy order), without recursion: any depth is safe.
+    std::vector<GameObject*> sources;
+    CollectHierarchy(original, sources);
+    GameObject* root = nullptr;
+    for (GameObject* src : sources) {
+        Transform* under = parent;
+        if (src != &original) under = static_cast<Transform*>(remap.at(src->transform().parent()));
+        GameObject* made = copy(*src, under);
+        if (!root) root = made;
+    }
     CloneReadContext ctx(world, remap);
     WriteContext wctx;
     for (auto& pair : pairs) {

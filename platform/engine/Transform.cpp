@@ -82,6 +82,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         m_localScale = {safeDiv(s.x, ps.x), safeDiv(s.y, ps.y), safeDiv(s.z, ps.z)};
     }
     GameObject& go = gameObject();
+    go.RefreshActiveInHierarchy();
     if (go.scene() && go.scene()->live() && wasActive != go.activeInHierarchy())
         World::Current().OnActivationChanged(go);
 }

@@ -255,32 +255,31 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     return go;
 }
 
-namespace {
-// Copies into a live scene with its hooks held back: otherwise each component's OnCreate would run as it is
-// added, before its siblings and its own settings exist. MakeLive then runs every hook in order.
-GameObject* CloneWithHooksHeld(World& world, const GameObject& original, Scene& scene, Transform* parent, bool& live) {
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{live, live};
-    live = false;
-    return CloneHierarchy(world, original, scene, parent);
-}
-}  // namespace
-
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
-    Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_active;
-    GameObject* copy = CloneWithHooksHeld(*this, original, scene, parent, scene.m_live);
-    MakeLive(*copy, true);
-    return copy;
+    return InstantiateAt(original, nullptr, parent);
 }
 
 GameObject* World::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+    std::pair<Vector3, Quaternion> placement{position, rotation};
+    return InstantiateAt(original, &placement, parent);
+}
+
+GameObject* World::InstantiateAt(const GameObject& original, const std::pair<Vector3, Quaternion>* placement,
+                                 Transform* parent) {
     Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_active;
-    GameObject* copy = CloneWithHooksHeld(*this, original, scene, parent, scene.m_live);
-    copy->transform().SetPosition(position);
-    copy->transform().SetRotation(rotation);
+    // All or nothing, hooks last: the copy is made in a scene of its own that is not live (no hook runs, no query
+    // sees it) and joins `scene` only once every component and setting is copied and it is placed; a failed copy
+    // is dropped whole with its staging scene. MakeLive then runs the creation hooks in order.
+    Scene staging(scene.name());
+    GameObject* copy = CloneHierarchy(*this, original, staging, nullptr);
+    if (parent) copy->transform().SetParent(parent, false);
+    if (placement) {
+        copy->transform().SetPosition(placement->first);
+        copy->transform().SetRotation(placement->second);
+    }
+    std::vector<GameObject*> objects;
+    CollectHierarchy(*copy, objects);
+    for (GameObject* go : objects) scene.Adopt(staging.Release(*go));
     MakeLive(*copy, true);
     return copy;
 }
@@ -295,12 +294,11 @@ void World::DestroyAll(Scene& scene) {
 
 void World::MakeLive(GameObject& root, bool runHooks) {
     // Register the whole hierarchy first so that hooks see every component, then run hooks in order.
+    std::vector<GameObject*> objects;
+    CollectHierarchy(root, objects);
     std::vector<Component*> added;
-    std::function<void(GameObject&)> collect = [&](GameObject& go) {
-        for (auto& c : go.m_components) added.push_back(c.get());
-        for (Transform* child : go.transform().children()) collect(child->gameObject());
-    };
-    collect(root);
+    for (GameObject* go : objects)
+        for (auto& c : go->m_components) added.push_back(c.get());
     for (Component* c : added) Register(*c);
     if (!runHooks) return;
     std::vector<Ref<Component>> refs(added.begin(), added.end());
@@ -360,21 +358,23 @@ void World::OnEnabledChanged(Component& c) {
 }
 
 void World::OnActivationChanged(GameObject& object) {
-    bool parentActive = !object.transform().parent() || object.transform().parent()->gameObject().activeInHierarchy();
-    SetActiveState(object, parentActive, true);
-}
-
-void World::SetActiveState(GameObject& object, bool parentActive, bool deactivateRoutines) {
-    bool active = parentActive && object.activeSelf();
-    Ref<GameObject> alive(&object);
-    std::vector<Ref<Component>> comps;
-    for (auto& c : object.m_components) comps.emplace_back(c.get());
-    for (auto& r : comps)
-        if (Component* c = r.get()) ApplyComponentState(*c, active, deactivateRoutines);
-    if (!alive) return;
-    std::vector<Ref<Transform>> kids(object.transform().children().begin(), object.transform().children().end());
-    for (auto& k : kids)
-        if (Transform* t = k.get()) SetActiveState(t->gameObject(), active, deactivateRoutines);
+    // Hooks may change the hierarchy as the walk goes: it visits the objects and components that were there when it
+    // began (handles on the walk stack, so a warm walk allocates nothing), each with its state at its turn.
+    WalkStack walk(m_walk);
+    std::vector<GameObject*>& order = m_hierarchyScratch;
+    order.clear();
+    CollectHierarchy(object, order);
+    for (GameObject* go : order) walk.Push(go);
+    const std::size_t objectsEnd = walk.end();
+    for (std::size_t i = walk.begin(); i < objectsEnd; ++i) {
+        auto* go = static_cast<GameObject*>(ObjectTable::Get(m_walk[i]));
+        if (!go) continue;
+        WalkStack components(m_walk);
+        for (auto& c : go->m_components) components.Push(c.get());
+        for (std::size_t k = components.begin(); k < components.end(); ++k)
+            if (auto* c = static_cast<Component*>(ObjectTable::Get(m_walk[k])))
+                ApplyComponentState(*c, c->gameObject().activeInHierarchy(), true);
+    }
 }
 
 void World::Destroy(Object* object, float delay) {
@@ -420,11 +420,7 @@ void World::DestroyComponentNow(Component& c) {
 void World::DestroyObjectTree(GameObject& root) {
     // Mark the whole hierarchy first so hooks that run below see it as going away.
     std::vector<GameObject*> all;
-    std::function<void(GameObject&)> collect = [&](GameObject& go) {
-        all.push_back(&go);
-        for (Transform* child : go.transform().children()) collect(child->gameObject());
-    };
-    collect(root);
+    CollectHierarchy(root, all);
     for (GameObject* go : all) go->m_destroying = true;
     std::vector<Ref<GameObject>> refs(all.begin(), all.end());
     // Hooks may add or destroy components: walk handles taken before any hook runs.
@@ -498,11 +494,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
     Scene* from = root.scene();
     if (!from || from == m_persistent.get()) return;
     std::vector<GameObject*> all;
-    std::function<void(GameObject&)> collect = [&](GameObject& go) {
-        all.push_back(&go);
-        for (Transform* child : go.transform().children()) collect(child->gameObject());
-    };
-    collect(root);
+    CollectHierarchy(root, all);
     for (GameObject* go : all) {
         std::string id = go->m_fileId;
         auto owned = from->Release(*go);
@@ -583,12 +575,21 @@ void World::SwapInScene(std::unique_ptr<Scene> scene) {
     s_current = previous ? previous : this;
 }
 
-void World::LoadScene(const std::string& nameOrPath) { m_pendingLoad = nameOrPath; }
+std::string World::SceneSource(const std::string& nameOrPath) const {
+    // Restarting: the running scene again, from the file it came from (a path outside the content folders, or a
+    // content scene of the same name, would otherwise be found through the folders by name).
+    if (nameOrPath == m_active->name() && !m_active->path().empty()) return m_active->path();
+    return nameOrPath;
+}
+
+void World::LoadScene(const std::string& nameOrPath) { m_pendingLoad = SceneSource(nameOrPath); }
+
+void World::ReloadActiveScene() { LoadScene(m_active->name()); }
 
 std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(const std::string& nameOrPath) {
     if (m_asyncLoad && !m_asyncLoad->m_done) m_asyncLoad->m_failed = true;  // superseded
     m_asyncLoad = std::make_shared<SceneLoadOperation>();
-    m_asyncLoad->m_name = nameOrPath;
+    m_asyncLoad->m_name = SceneSource(nameOrPath);
     return m_asyncLoad;
 }
 
@@ -638,7 +639,9 @@ void World::AdvanceAsyncLoad() {
 void World::LoadSceneNow(const std::string& nameOrPath) { SwapInScene(StageScene(nameOrPath)); }
 
 void World::LoadSceneFromText(const std::string& name, const std::string& jsonText) {
-    SwapInScene(SceneLoader::LoadScene(*this, name, name, jsonText));
+    auto scene = SceneLoader::LoadScene(*this, name, name, jsonText);
+    scene->SetPath("");  // no file to reload it from
+    SwapInScene(std::move(scene));
 }
 
 GameObject* World::CreatePersistentFromTemplate(const std::string& templatePath) {

@@ -167,7 +167,10 @@ public:
     const std::string& ActiveSceneName() const { return m_active->name(); }
     // Replaces the active scene at the start of the next frame. A scene that fails to load is logged and the
     // current scene stays.
+    // Loading the running scene's own name reloads it from the file it came from.
     void LoadScene(const std::string& nameOrPath);
+    // Restarts the running scene from its file at the start of the next frame.
+    void ReloadActiveScene();
     // Loads over the next frames, reporting progress; the scene replaces the active one when done.
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& nameOrPath);
     // Loads and makes live now (start-up, tests); throws LoadError and leaves everything as it was on failure.
@@ -181,6 +184,22 @@ public:
     T* System() const {
         static const std::size_t slot = WorldSystemSlot(typeid(T));
         return slot < m_systemsBySlot.size() ? static_cast<T*>(m_systemsBySlot[slot]) : nullptr;
+    }
+
+    // Calls `call(component)` on each component of `object` that is active and enabled at its turn, inside Guard
+    // (`hook` names it in an error). The walk visits the components the object had when it began, through handles,
+    // so a handler may add, destroy or deactivate components or the object itself without another component
+    // missing its call; `proceed()` is asked before each call and ends the walk when false. Every place the
+    // engine calls a hook on each component of one object goes through here.
+    template <typename Call, typename Proceed>
+    void ForEachComponentOf(GameObject& object, const char* hook, Call&& call, Proceed&& proceed) {
+        WalkStack walk(m_walk);
+        for (const auto& c : object.components()) walk.Push(c.get());
+        for (std::size_t i = walk.begin(); i < walk.end(); ++i) {
+            if (!proceed()) return;
+            auto* c = static_cast<Component*>(ObjectTable::Get(m_walk[i]));
+            if (c && c->isActiveAndEnabled()) Guard(c, hook, [&call, c] { call(*c); });
+        }
     }
 
     // Runs fn, logging an exception as an error that names the component (or `what`).
@@ -206,6 +225,26 @@ public:
     std::optional<std::filesystem::path> FindContent(const std::string& subfolder, const std::string& name) const;
 
 private:
+    // One walk's stretch of m_walk: pushes handles, and on leaving drops them again.
+    class WalkStack {
+    public:
+        explicit WalkStack(std::vector<ObjectHandle>& stack) : m_stack(stack), m_begin(stack.size()) {}
+        ~WalkStack() { m_stack.resize(m_begin); }
+        WalkStack(const WalkStack&) = delete;
+        WalkStack& operator=(const WalkStack&) = delete;
+        void Push(const Object* o) {
+            m_stack.push_back(o->handle());
+            m_end = m_stack.size();
+        }
+        std::size_t begin() const { return m_begin; }
+        std::size_t end() const { return m_end ? m_end : m_begin; }
+
+    private:
+        std::vector<ObjectHandle>& m_stack;
+        std::size_t m_begin;
+        std::size_t m_end = 0;
+    };
+
     struct RoutineEntry;
     struct DelayedCall;
 
@@ -213,12 +252,14 @@ private:
     void DestroyAll(Scene& scene);
     void Register(Component& c);
     void RunCreateAndEnable(Component& c);
-    void SetActiveState(GameObject& object, bool parentActive, bool deactivateRoutines);
+    GameObject* InstantiateAt(const GameObject& original, const std::pair<Vector3, Quaternion>* placement,
+                              Transform* parent);
     void ApplyComponentState(Component& c, bool objectActive, bool stopRoutines);
     void DestroyNow(Object* object);
     void DestroyObjectTree(GameObject& object);
     void DestroyComponentNow(Component& c);
     void SwapInScene(std::unique_ptr<Scene> scene);
+    std::string SceneSource(const std::string& nameOrPath) const;
     std::unique_ptr<Scene> StageScene(const std::string& nameOrPath);
     void AdvanceAsyncLoad();
     void RunStarts();
@@ -251,6 +292,10 @@ private:
     std::optional<std::string> m_pendingLoad;
     std::shared_ptr<SceneLoadOperation> m_asyncLoad;
     World* m_previousCurrent = nullptr;
+    // Handles taken before hooks run, for walks over objects and components (ForEachComponentOf, activation):
+    // nested walks push above the running one and pop back, so a warm walk allocates nothing.
+    std::vector<ObjectHandle> m_walk;
+    std::vector<GameObject*> m_hierarchyScratch;  // filled and read before any hook runs
     bool m_hasNulls = false;
     bool m_inRoutinePass = false;
     std::uint64_t m_uncaughtErrors = 0;

@@ -756,15 +756,10 @@ struct PhysicsWorld::Impl {
                 F&& call) {
         ColliderEntry* self = Live(selfSlot, selfSerial);
         if (!self || !Live(otherSlot, otherSerial)) return;
-        GameObject& go = self->collider->gameObject();
-        for (std::size_t i = 0;; ++i) {
-            // Checked before `go` is touched again: a handler may have destroyed it at once.
-            if (!Live(selfSlot, selfSerial) || !Live(otherSlot, otherSerial)) return;
-            if (i >= go.components().size()) return;
-            Component* c = go.components()[i].get();
-            if (!c || !c->isActiveAndEnabled()) continue;
-            world.Guard(c, hook, [c, &call] { call(*c); });
-        }
+        // A handler may destroy its own component, the object or either collider: the report goes on to the other
+        // components while both colliders are still in the world.
+        world.ForEachComponentOf(self->collider->gameObject(), hook, call,
+                                 [&] { return Live(selfSlot, selfSerial) && Live(otherSlot, otherSerial); });
     }
 
     void FillCollision(Collision& col, const Report& r, bool forA) {

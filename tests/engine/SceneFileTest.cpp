@@ -2,6 +2,11 @@
 // each rejected with one error naming the place, leaving the running scene untouched.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "platform/engine/SceneLoader.h"
 #include "support/TestWorld.h"
 
@@ -280,6 +285,77 @@ TEST_F(SceneFileTest, ReflectionSetsNestedPathsAndCallsMethods) {
     EXPECT_EQ(Reflect::Get(*h, "mood"), "Calm");
     EXPECT_THROW(Reflect::Call(*h, "Add", nullptr, ctx), SettingError);
     EXPECT_THROW(Reflect::Set(*h, "stats.weights.7", 1.0, ctx), SettingError);
+}
+
+}  // namespace
+
+namespace {
+
+// Not registered: a copy of an object holding one cannot be made.
+class UnregisteredPart : public Component {};
+
+TEST_F(SceneFileTest, FailedInstantiateLeavesNothingBehind) {
+    w.Load(R"({"objects":[{"id":"keep","tag":"Crate","components":[{"type":"Holder"}]}]})");
+    GameObject* original = w.Create("original");
+    original->tag = "Crate";
+    original->AddComponent<Holder>();
+    GameObject* child = w.Create("child", &original->transform());
+    child->tag = "Crate";
+    child->AddComponent<Holder>();
+    child->AddComponent<UnregisteredPart>();
+    const std::size_t liveBefore = ObjectTable::LiveCount();
+    const std::size_t holdersBefore = w->FindObjectsOfType<Holder>().size();
+    const std::size_t cratesBefore = w->FindGameObjectsWithTag("Crate").size();
+    EXPECT_THROW(w->Instantiate(*original), EngineError);
+    EXPECT_EQ(ObjectTable::LiveCount(), liveBefore);
+    EXPECT_EQ(w->FindObjectsOfType<Holder>().size(), holdersBefore);
+    EXPECT_EQ(w->FindGameObjectsWithTag("Crate").size(), cratesBefore);
+    w.Step();
+}
+
+TEST_F(SceneFileTest, RestartingASceneStartedFromAFileReloadsThatFile) {
+    // A scene named like a shipped one, outside the content folders.
+    auto folder = std::filesystem::temp_directory_path() / Str("brimwald-reload-", ::getpid());
+    std::filesystem::create_directories(folder);
+    auto file = folder / "Level1.json";
+    std::ofstream(file) << R"({"objects":[{"id":"mine","components":[{"type":"Holder","count":1}]}]})";
+    w->LoadSceneNow(file.string());
+    w.Find<Holder>("mine")->count = 5;
+    w->LoadScene(w->ActiveSceneName());  // how the game restarts a level
+    w.Step();
+    ASSERT_TRUE(w.Find<Holder>("mine")) << "the shipped Level1 was loaded instead";
+    EXPECT_EQ(w.Find<Holder>("mine")->count, 1) << "a fresh copy of the file";
+    w->ReloadActiveScene();
+    w.Step();
+    EXPECT_TRUE(w.Find<Holder>("mine"));
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(SceneFileTest, DeepHierarchiesLoadCopyToggleAndUnload) {
+    // A chain of 20,000 objects, each the parent of the next: every walk over it is linear and without recursion.
+    const int depth = 20000;
+    std::string text = R"({"objects":[{"id":"o0","components":[{"type":"Holder"}]})";
+    for (int i = 1; i < depth; ++i) text += Str(R"(,{"id":"o)", i, R"(","parent":"o)", i - 1, R"("})");
+    text += "]}";
+    w->LoadSceneFromText("Deep", text);
+    GameObject* top = w.Find("o0");
+    GameObject* bottom = w.Find(Str("o", depth - 1));
+    ASSERT_TRUE(top && bottom);
+    top->SetActive(false);
+    EXPECT_FALSE(bottom->activeInHierarchy());
+    top->SetActive(true);
+    EXPECT_TRUE(bottom->activeInHierarchy());
+    GameObject* copy = w->Instantiate(*top);
+    EXPECT_EQ(w->FindObjectsOfType<Holder>().size(), 2u);
+    w->Destroy(copy);
+    w.Step();
+    // A cycle far down a long chain is still found.
+    std::string cyclic = text;
+    cyclic.replace(cyclic.find(R"({"id":"o0",)"), std::string(R"({"id":"o0",)").size(),
+                   Str(R"({"id":"o0","parent":"o)", depth - 1, R"(",)"));
+    EXPECT_THROW(w->LoadSceneFromText("Cyclic", cyclic), LoadError);
+    w->LoadSceneFromText("Small", R"({"objects":[{"id":"x"}]})");
+    EXPECT_FALSE(w.Find("o0"));
 }
 
 }  // namespace

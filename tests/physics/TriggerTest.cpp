@@ -176,3 +176,26 @@ TEST_F(PhysicsTriggers, AHandlerDestroyingItsOwnObjectEndsTheReportSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroys only itself (its object stays) on entering a trigger.
+class DestroysItselfOnEnter : public Component {
+public:
+    void OnTriggerEnter(Collider&) override { World::Current().DestroyImmediate(this); }
+};
+BW_COMPONENT(DestroysItselfOnEnter, "PhysicsTestDestroysItselfOnEnter") {}
+
+TEST_F(PhysicsTriggers, AComponentDestroyingItselfDoesNotMakeTheNextOneMissTheReport) {
+    Ref<GameObject> probe = MakeSphere(w, "probe", {0, 0, 0}, 0.25f);
+    probe->AddComponent<Rigidbody>()->isKinematic = true;
+    probe->AddComponent<DestroysItselfOnEnter>();
+    probe->AddComponent<ContactLog>();
+    w.Step(2);
+    ASSERT_TRUE(probe);
+    EXPECT_FALSE(probe->GetComponent<DestroysItselfOnEnter>());
+    EXPECT_EQ(events.Count("probe.Enter:volume"), 1) << "the component after the destroyed one still heard it";
+    EXPECT_EQ(events.Count("volume.Enter:probe"), 1);
+}
+
+}  // namespace
