@@ -10,6 +10,7 @@
 // Hooks may create, activate and destroy objects and components; the loop stays valid. An exception thrown out
 // of a hook is caught, logged with the object and component, and the frame goes on.
 #include <string>
+#include <type_traits>
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -18,6 +19,11 @@
 namespace engine {
 
 class GameObject;
+class Component;
+
+// The per-frame hooks a component type overrides, found when it is added: the frame loop calls a hook only on
+// the components whose type overrides it.
+enum ComponentHooks : unsigned { k_HookFixedUpdate = 1, k_HookUpdate = 2, k_HookLateUpdate = 4 };
 class Transform;
 class Collider;
 struct Collision;
@@ -82,7 +88,21 @@ private:
     bool m_started = false;     // OnStart ran
     bool m_destroying = false;  // destruction requested
     bool m_registered = false;  // known to the frame loop (live scene)
+    unsigned m_hooks = k_HookFixedUpdate | k_HookUpdate | k_HookLateUpdate;  // ComponentHooks it overrides
     std::size_t m_updateIndex = 0;
+    std::size_t m_hookIndex[3] = {0, 0, 0};  // place in the world's list of each hook it overrides
 };
+
+namespace detail {
+// A hook the type (or a base between it and Component) overrides has a member pointer of that class's type.
+template <typename T>
+constexpr unsigned HooksOf() {
+    unsigned hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>) hooks |= k_HookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) hooks |= k_HookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) hooks |= k_HookLateUpdate;
+    return hooks;
+}
+}  // namespace detail
 
 }  // namespace engine

@@ -35,6 +35,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        static_cast<Component*>(raw)->m_hooks = detail::HooksOf<T>();
         Attach(std::move(component));
         return raw;
     }

@@ -65,11 +65,16 @@ void Transform::LookAt(Vector3 target, Vector3 worldUp) {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent) return;
-    if (parent && (parent == this || parent->IsChildOf(*this)))
+    // Only an object with children can be put under one of its own descendants.
+    if (parent && (parent == this || (!m_children.empty() && parent->IsChildOf(*this))))
         throw EngineError("cannot parent '" + gameObject().name() + "' under its own child");
-    Vector3 p = position();
-    Quaternion r = rotation();
-    Vector3 s = lossyScale();
+    Vector3 p, s;
+    Quaternion r;
+    if (worldPositionStays) {
+        p = position();
+        r = rotation();
+        s = lossyScale();
+    }
     bool wasActive = gameObject().activeInHierarchy();
     if (m_parent) std::erase(m_parent->m_children, this);
     m_parent = parent;

@@ -119,21 +119,18 @@ World& World::Current() {
 
 World* World::CurrentOrNull() { return s_current; }
 
-void World::Guard(Component* component, const char* hook, const std::function<void()>& fn) {
-    // A handler may destroy its own component before it throws: name it only if it still exists.
-    Ref<Component> alive(component);
+void World::ReportGuarded(Component* component, ObjectHandle alive, const char* hook, std::exception_ptr error) {
+    ++m_uncaughtErrors;
     try {
-        fn();
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        ++m_uncaughtErrors;
-        if (Component* c = alive.get())
+        if (auto* c = alive ? static_cast<Component*>(ObjectTable::Get(alive)) : nullptr)
             Log::Error(Str("Exception in ", c->TypeName(), ".", hook, " on '", c->gameObject().name(), "': ", e.what()));
         else if (component)
             Log::Error(Str("Exception in ", hook, " of a component destroyed by it: ", e.what()));
         else
             Log::Error(Str("Exception in ", hook, ": ", e.what()));
     } catch (...) {
-        ++m_uncaughtErrors;
         Log::Error(Str("Unknown exception in ", hook));
     }
 }
@@ -181,9 +178,10 @@ void World::Step(float dt) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
-        std::size_t n = m_components.size();
+        auto& fixed = m_hookLists[0];
+        const std::size_t n = fixed.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = m_components[i];
+            Component* c = fixed[i];
             if (c && c->m_started && c->isActiveAndEnabled()) Guard(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
         }
         for (SystemRun& s : m_systems) {
@@ -197,9 +195,10 @@ void World::Step(float dt) {
 
     // 4. updates
     {
-        std::size_t n = m_components.size();
+        auto& updates = m_hookLists[1];
+        const std::size_t n = updates.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = m_components[i];
+            Component* c = updates[i];
             if (c && c->m_started && c->isActiveAndEnabled()) Guard(c, "OnUpdate", [c] { c->OnUpdate(); });
         }
         for (SystemRun& s : m_systems) {
@@ -214,9 +213,10 @@ void World::Step(float dt) {
 
     // 6. late updates
     {
-        std::size_t n = m_components.size();
+        auto& lates = m_hookLists[2];
+        const std::size_t n = lates.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = m_components[i];
+            Component* c = lates[i];
             if (c && c->m_started && c->isActiveAndEnabled()) Guard(c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
         }
     }
@@ -311,6 +311,20 @@ void World::Register(Component& c) {
     c.m_registered = true;
     c.m_updateIndex = m_components.size();
     m_components.push_back(&c);
+    for (int k = 0; k < 3; ++k)
+        if (c.m_hooks & (1u << k)) {
+            c.m_hookIndex[k] = m_hookLists[k].size();
+            m_hookLists[k].push_back(&c);
+        }
+}
+
+void World::Unregister(Component& c) {
+    if (!c.m_registered) return;
+    m_components[c.m_updateIndex] = nullptr;
+    for (int k = 0; k < 3; ++k)
+        if (c.m_hooks & (1u << k)) m_hookLists[k][c.m_hookIndex[k]] = nullptr;
+    m_hasNulls = true;
+    c.m_registered = false;
 }
 
 void World::RunCreateAndEnable(Component& c) {
@@ -407,10 +421,7 @@ void World::DestroyComponentNow(Component& c) {
     if (c.m_created) Guard(&c, "OnDestroy", [&c] { c.OnDestroy(); });
     StopAllRoutines(c);
     CancelCallLater(c, nullptr);
-    if (c.m_registered) {
-        m_components[c.m_updateIndex] = nullptr;
-        m_hasNulls = true;
-    }
+    Unregister(c);
     GameObject& go = c.gameObject();
     auto it = std::find_if(go.m_components.begin(), go.m_components.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
@@ -447,11 +458,7 @@ void World::DestroyObjectTree(GameObject& root) {
             }
             StopAllRoutines(c);
             CancelCallLater(c, nullptr);
-            if (c.m_registered) {
-                m_components[c.m_updateIndex] = nullptr;
-                m_hasNulls = true;
-                c.m_registered = false;
-            }
+            Unregister(c);
         }
     }
     if (!Ref<GameObject>(&root)) return;
@@ -486,6 +493,10 @@ void World::Compact() {
     if (!m_hasNulls) return;
     std::erase(m_components, nullptr);
     for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_updateIndex = i;
+    for (int k = 0; k < 3; ++k) {
+        std::erase(m_hookLists[k], nullptr);
+        for (std::size_t i = 0; i < m_hookLists[k].size(); ++i) m_hookLists[k][i]->m_hookIndex[k] = i;
+    }
     m_hasNulls = false;
 }
 

@@ -20,6 +20,7 @@
 // runs inside a guard that logs an exception as an error naming the object and component, and goes on.
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -202,8 +203,17 @@ public:
         }
     }
 
-    // Runs fn, logging an exception as an error that names the component (or `what`).
-    void Guard(Component* component, const char* hook, const std::function<void()>& fn);
+    // Runs fn, logging an exception as an error that names the component (or `hook` alone when there is none).
+    template <typename Fn>
+    void Guard(Component* component, const char* hook, Fn&& fn) {
+        // A handler may destroy its own component before it throws: it is named only if it still exists.
+        const ObjectHandle alive = component ? static_cast<const Object*>(component)->handle() : ObjectHandle{};
+        try {
+            fn();
+        } catch (...) {
+            ReportGuarded(component, alive, hook, std::current_exception());
+        }
+    }
     // Exceptions caught by Guard and routines since the world began (the runner's exit code).
     std::uint64_t UncaughtErrorCount() const { return m_uncaughtErrors; }
 
@@ -248,6 +258,8 @@ private:
     struct RoutineEntry;
     struct DelayedCall;
 
+    void ReportGuarded(Component* component, ObjectHandle alive, const char* hook, std::exception_ptr error);
+    void Unregister(Component& c);
     void MakeLive(GameObject& root, bool runHooks);
     void DestroyAll(Scene& scene);
     void Register(Component& c);
@@ -278,6 +290,8 @@ private:
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;
     std::vector<Component*> m_components;  // creation order; null where destroyed
+    // Per hook (fixed update, update, late update), the components whose type overrides it, in creation order.
+    std::vector<Component*> m_hookLists[3];
     struct SystemRun {
         std::unique_ptr<WorldSystem> system;
         // Names of its steps in error logs ("PhysicsWorld.FixedStep"), made once.
