@@ -206,7 +206,9 @@ int RunAutoplay(const CommandLine& cl) {
         if (m.name == cl.subject) {
             engine::Log::ResetErrorCount();
             try {
-                const int code = m.run(cl.session, std::cout);
+                SessionOptions options = cl.session;
+                if (cl.seconds) options.playSeconds = *cl.seconds;
+                const int code = m.run(options, std::cout);
                 return code != 0 ? code : RunExitCode(0);
             } catch (const engine::EngineError& e) {
                 std::cerr << "brimwald: " << e.what() << "\n";

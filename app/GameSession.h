@@ -21,6 +21,7 @@ struct SessionOptions {
     bool noAds = false;                            // skip the ad layer ("adLayer" of data/game.json)
     int screenWidth = 1080;
     int screenHeight = 1920;
+    double playSeconds = 0;  // autoplay --seconds: how long a bot plays (0: the bot's own default)
 };
 
 class GameSession {

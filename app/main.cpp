@@ -20,8 +20,9 @@ Usage:
   brimwald run SCENE [--seconds S | --frames N] [--dt SECONDS] [--input FILE] [--watch REF.name ...]
                [--print REF.name ...] [--screen WxH] [common options]
       Run headless, deterministic and as fast as the CPU allows. SCENE is a scene name or a .json path.
-  brimwald autoplay [MODE [LEVEL]] [common options]
-      Let a bot play a mode of the game and print what happened (no MODE: list the modes).
+  brimwald autoplay [MODE [LEVEL]] [--seconds S] [common options]
+      Let a bot play a mode of the game and print what happened (no MODE: list the modes). --seconds
+      limits how long a bot plays where the mode allows it (runner: default 120).
   brimwald save show [--data-dir DIR]
       Decrypt the save file and print it as JSON.
   brimwald prefs show [--data-dir DIR]

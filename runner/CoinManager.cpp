@@ -1,5 +1,7 @@
 #include "runner/CoinManager.h"
 
+#include <cstdint>
+
 #include "platform/services/Preferences.h"
 
 namespace Skylane {
@@ -15,13 +17,13 @@ void CoinManager::OnCreate() {
 void CoinManager::OnStart() { Reset(); }
 
 void CoinManager::AddCoins(int amount) {
-    _coins += amount;
+    _coins = engine::Mathf::SaturatingAdd(_coins, amount);
     engine::Preferences::SetInt(k_CoinsKey, _coins);
     CoinsUpdated.Raise(_coins);
 }
 
 void CoinManager::RemoveCoins(int amount) {
-    _coins -= amount;
+    _coins = engine::Mathf::SaturatingAdd(_coins, -static_cast<std::int64_t>(amount));
     engine::Preferences::SetInt(k_CoinsKey, _coins);
     CoinsUpdated.Raise(_coins);
 }

@@ -14,7 +14,7 @@ public:
 
     int Coins() const { return _coins; }
 
-    // Each changes the balance, stores it and raises CoinsUpdated(balance).
+    // Each changes the balance (held to the range of int), stores it and raises CoinsUpdated(balance).
     void AddCoins(int amount);
     void RemoveCoins(int amount);
     // The balance from the store (default initialCoins).

@@ -46,6 +46,8 @@ public:
     float DistanceGetScore() const { return _distanceGetScore; }
     int PlusScore() const { return _plusScore; }
     AccelerationMode AccelMode() const { return _accelMode; }
+    // An instance exists and its state is Playing.
+    static bool IsPlaying() { return Instance() && Instance()->GetGameState() == GameState::Playing; }
 
     // GameOver calls since the application started; never stored.
     static int GameCount() { return _gameCount; }

@@ -15,7 +15,7 @@ void ScoreManager::OnCreate() {
 void ScoreManager::OnStart() { Reset(); }
 
 void ScoreManager::AddScore(int amount) {
-    m_Score += amount;
+    m_Score = engine::Mathf::SaturatingAdd(m_Score, amount);
     ScoreUpdated.Raise(m_Score);
     if (m_Score > m_HighScore) {
         UpdateHighScore(m_Score);

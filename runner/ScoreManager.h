@@ -15,7 +15,8 @@ public:
     int HighScore() const { return m_HighScore; }
     bool HasNewHighScore() const { return m_HasNewHighScore; }
 
-    // Raises ScoreUpdated(Score); a score above the best becomes the new best.
+    // Adds to Score (held to the range of int), raises ScoreUpdated(Score); a score above the best becomes the
+    // new best.
     void AddScore(int amount);
     // Only a higher value: stores it and raises HighscoreUpdated.
     void UpdateHighScore(int newHighScore);

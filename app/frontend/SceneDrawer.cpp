@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/frontend/Gl.h"
+#include "app/frontend/TunnelBend.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -136,7 +137,7 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera)
     auto drawItem = [&](const Item& item) {
         const engine::Material& m = item.renderer->drawnMaterial();
         const PrimitiveMesh& mesh = m_meshes[static_cast<std::size_t>(ShapeOf(item.renderer->mesh))];
-        LoadMatrix(GL_MODELVIEW, view * item.model);
+        LoadMatrix(GL_MODELVIEW, TunnelBend(m, view * item.model));
         Color c = m.color;
         glColor4f(c.r, c.g, c.b, c.a);
         GLfloat emission[] = {0, 0, 0, 1};

@@ -2,6 +2,7 @@
 // Scalar helpers the game needs: approximate comparison, clamping, wrapping, interpolation, smooth damping.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace engine::Mathf {
@@ -48,6 +49,13 @@ inline float SmoothStep(float from, float to, float t) {
 inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+// a + b held to the range of int: a sum that would overflow stops at the nearest limit.
+inline constexpr int SaturatingAdd(int a, std::int64_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return static_cast<int>(sum);
+}
 
 // Critically damped spring towards target (Game Programming Gems 4, 1.10); never overshoots.
 inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,

@@ -1,0 +1,7 @@
+#include "runner/Character.h"
+
+namespace Skylane {
+
+BW_COMPONENT(Character, "Character") { t.Setting("charColor", &Character::charColor); }
+
+}  // namespace Skylane

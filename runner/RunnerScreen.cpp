@@ -1,0 +1,128 @@
+#include "runner/RunnerScreen.h"
+
+#include <charconv>
+
+#include "platform/ui/Text.h"
+#include "runner/CoinManager.h"
+#include "runner/GameManager.h"
+#include "runner/InputManager.h"
+#include "runner/ScoreManager.h"
+
+namespace Skylane {
+
+namespace {
+// Writes a number into a text without a heap allocation (short strings live inside std::string).
+void SetNumber(const engine::Ref<engine::Text>& text, int value) {
+    if (!text) return;
+    char buffer[16];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text->text.assign(buffer, error == std::errc{} ? end : buffer);
+}
+
+void SetActiveIfSet(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object && object->activeSelf() != active) object->SetActive(active);
+}
+}  // namespace
+
+void RunnerScreen::OnEnable() { PlayerController::PlayerDied.Subscribe(this, &RunnerScreen::OnPlayerDied); }
+
+void RunnerScreen::OnDisable() { PlayerController::PlayerDied.Unsubscribe(this, &RunnerScreen::OnPlayerDied); }
+
+void RunnerScreen::OnStart() {
+    if (ScoreManager* score = ScoreManager::Instance()) {
+        score->Reset();
+        m_BestAtStart = score->HighScore();
+    }
+    if (CoinManager* coins = CoinManager::Instance()) m_CoinsAtStart = coins->Coins();
+    SetActiveIfSet(resultPanel, false);
+    SetActiveIfSet(startPanel, true);
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->playerController = player;
+        gm->PrepareGame();
+    }
+    RefreshHud();
+}
+
+void RunnerScreen::StartGame() {
+    GameManager* gm = GameManager::Instance();
+    if (m_StartRequested || m_Crashed || !gm || gm->GetGameState() == GameState::Playing) return;
+    m_StartRequested = true;
+    gm->StartGame();
+}
+
+void RunnerScreen::OnUpdate() {
+    GameManager* gm = GameManager::Instance();
+    const bool playing = gm && gm->GetGameState() == GameState::Playing;
+    if (!playing && !m_Crashed)
+        if (InputManager* input = InputManager::Instance(); input && (input->touchX != 0 || input->touchY != 0))
+            StartGame();
+    if (playing) SetActiveIfSet(startPanel, false);
+    RefreshHud();
+}
+
+void RunnerScreen::RefreshHud() {
+    const ScoreManager* score = ScoreManager::Instance();
+    const int s = score ? score->Score() : 0, best = score ? score->HighScore() : 0, coins = runCoins();
+    if (s != m_ShownScore) SetNumber(scoreText, m_ShownScore = s);
+    if (best != m_ShownBest) SetNumber(bestText, m_ShownBest = best);
+    if (coins != m_ShownCoins) SetNumber(coinsText, m_ShownCoins = coins);
+}
+
+int RunnerScreen::runCoins() const {
+    const CoinManager* coins = CoinManager::Instance();
+    return coins ? coins->Coins() - m_CoinsAtStart : 0;
+}
+
+void RunnerScreen::OnPlayerDied() {
+    if (m_Crashed) return;
+    m_Crashed = true;
+    if (GameManager* gm = GameManager::Instance()) gm->PlayerController_PlayerDied();
+    StartRoutine(ShowResult());
+}
+
+engine::Routine RunnerScreen::ShowResult() {
+    co_await engine::Seconds(resultDelay);
+    const ScoreManager* score = ScoreManager::Instance();
+    const int s = score ? score->Score() : 0, best = score ? score->HighScore() : 0;
+    if (resultScoreText) resultScoreText->text = engine::Str("Score ", s);
+    if (resultBestText) resultBestText->text = engine::Str("Best ", best);
+    if (resultCoinsText) resultCoinsText->text = engine::Str("Coins +", runCoins());
+    SetActiveIfSet(newBestBadge, s > m_BestAtStart);
+    SetActiveIfSet(startPanel, false);
+    SetActiveIfSet(resultPanel, true);
+    m_ResultShown = true;
+}
+
+void RunnerScreen::Restart() {
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->RestartGame(0);
+        return;
+    }
+    engine::World& world = engine::World::Current();
+    world.LoadScene(world.ActiveSceneName());
+}
+
+void RunnerScreen::Menu() { engine::World::Current().LoadScene(menuScene); }
+
+BW_COMPONENT(RunnerScreen, "RunnerScreen") {
+    t.Setting("player", &RunnerScreen::player);
+    t.Setting("scoreText", &RunnerScreen::scoreText);
+    t.Setting("coinsText", &RunnerScreen::coinsText);
+    t.Setting("bestText", &RunnerScreen::bestText);
+    t.Setting("startPanel", &RunnerScreen::startPanel);
+    t.Setting("resultPanel", &RunnerScreen::resultPanel);
+    t.Setting("resultScoreText", &RunnerScreen::resultScoreText);
+    t.Setting("resultBestText", &RunnerScreen::resultBestText);
+    t.Setting("resultCoinsText", &RunnerScreen::resultCoinsText);
+    t.Setting("newBestBadge", &RunnerScreen::newBestBadge);
+    t.Setting("resultDelay", &RunnerScreen::resultDelay);
+    t.Setting("menuScene", &RunnerScreen::menuScene);
+    t.Property("runCoins", &RunnerScreen::runCoins);
+    t.Property("crashed", &RunnerScreen::crashed);
+    t.Property("resultShown", &RunnerScreen::resultShown);
+    t.Method("StartGame", &RunnerScreen::StartGame);
+    t.Method("Restart", &RunnerScreen::Restart);
+    t.Method("Menu", &RunnerScreen::Menu);
+}
+
+}  // namespace Skylane
