@@ -12,7 +12,7 @@ struct Material;
 namespace app::frontend {
 
 // How much one unit of offset bends at one unit of depth squared.
-constexpr float k_TunnelBendPerUnit = 8e-5f;
+constexpr float k_TunnelBendPerUnit = 1.2e-4f;
 
 // `modelView` bent for material `m`, or unchanged when the material has no "_OffSetV".
 engine::Matrix4x4 TunnelBend(const engine::Material& m, const engine::Matrix4x4& modelView);

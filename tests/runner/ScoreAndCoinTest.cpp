@@ -1,6 +1,7 @@
 // The runner's score, best score and coin balance, kept in the preference store.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "platform/services/Preferences.h"
@@ -108,6 +109,29 @@ TEST_F(SkylaneScoreTest, CoinsStartFromInitialThenFromTheStore) {
     EXPECT_EQ(Preferences::GetInt("ORVEN_COINS"), 32);
     TestWorld second;
     EXPECT_EQ(StartCoins(second, 25)->Coins(), 32);
+}
+
+TEST_F(SkylaneScoreTest, SumsStopAtTheLimitsOfInt) {
+    constexpr int max = std::numeric_limits<int>::max(), min = std::numeric_limits<int>::min();
+    TestWorld w;
+    ScoreManager* s = StartScore(w);
+    s->AddScore(max);
+    s->AddScore(max);
+    EXPECT_EQ(s->Score(), max);
+    EXPECT_EQ(s->HighScore(), max);
+    s->AddScore(min);
+    EXPECT_EQ(s->Score(), -1);
+
+    CoinManager* c = StartCoins(w, max - 1);
+    c->AddCoins(5);
+    EXPECT_EQ(c->Coins(), max);
+    c->RemoveCoins(min);  // removing the most negative amount adds, and stops at the top
+    EXPECT_EQ(c->Coins(), max);
+    c->RemoveCoins(max);
+    c->RemoveCoins(max);
+    c->RemoveCoins(max);
+    EXPECT_EQ(c->Coins(), min);
+    EXPECT_EQ(Preferences::GetInt("ORVEN_COINS"), min);
 }
 
 }  // namespace
