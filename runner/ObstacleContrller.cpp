@@ -24,7 +24,8 @@ void ObstacleContrller::OnEnable() {
     if (engine::Random::Range(0.001f, 0.999f) <= scaleFrequency) t.SetLocalScale(RandomBetween(minScale, maxScale));
     currentSpeedRotation = engine::Random::Range(minSpeedRotation, maxSpeedRotaion);
     isRotate = engine::Random::Range(0.001f, 0.999f) <= rotationFrequency;
-    StartRoutine(CR_SetPosition());
+    // The routine would change nothing for an enemy that is not centred; starting it costs an allocation.
+    if (isCenter) StartRoutine(CR_SetPosition());
 }
 
 engine::Routine ObstacleContrller::CR_SetPosition() {
