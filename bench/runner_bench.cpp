@@ -6,12 +6,14 @@
 //   build/default/bench/runner_bench [KM]     (default 100; the first window is always at 1 km)
 //
 // The preference store is kept in memory for the run, so that each new best score does not measure the disk.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "app/autoplay/RunnerPilot.h"
@@ -26,6 +28,7 @@ constexpr int k_WindowFrames = 6000;  // 100 s of flight at 60 frames per second
 
 struct Window {
     double meanMicros = 0;
+    double medianMicros = 0;  // steadier than the mean on a shared machine
     double allocationsPerFrame = 0;
     int framesWithAllocations = 0;
 };
@@ -47,6 +50,7 @@ bool FlyTo(app::GameSession& session, app::RunnerPilot& pilot, float z) {
 }
 
 bool Measure(app::GameSession& session, app::RunnerPilot& pilot, Window& out) {
+    std::vector<double> times(k_WindowFrames);
     double total = 0;
     long long allocations = 0;
     for (int f = 0; f < k_WindowFrames; ++f) {
@@ -60,16 +64,19 @@ bool Measure(app::GameSession& session, app::RunnerPilot& pilot, Window& out) {
         const long long made = s_allocations - before;
         allocations += made;
         if (made > 0) ++out.framesWithAllocations;
-        total += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        times[static_cast<std::size_t>(f)] = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        total += times[static_cast<std::size_t>(f)];
     }
+    std::nth_element(times.begin(), times.begin() + k_WindowFrames / 2, times.end());
+    out.medianMicros = times[k_WindowFrames / 2];
     out.meanMicros = total / k_WindowFrames;
     out.allocationsPerFrame = static_cast<double>(allocations) / k_WindowFrames;
     return true;
 }
 
 void Print(const char* label, float z, const Window& w) {
-    std::printf("%-16s z=%9.0f  frame %6.2f us  allocations per frame %.4f (%d of %d frames allocated)\n", label, z,
-                w.meanMicros, w.allocationsPerFrame, w.framesWithAllocations, k_WindowFrames);
+    std::printf("%-16s z=%9.0f  frame mean %6.2f us, median %6.2f us  allocations per frame %.4f (%d of %d frames)\n",
+                label, z, w.meanMicros, w.medianMicros, w.allocationsPerFrame, w.framesWithAllocations, k_WindowFrames);
 }
 
 }  // namespace
@@ -101,7 +108,7 @@ int main(int argc, char** argv) {
     }
     Print("after 1 km", 1000, near);
     Print(("after " + std::to_string(static_cast<int>(km)) + " km").c_str(), farZ, far);
-    std::printf("frame time ratio far/near %.3f\n", far.meanMicros / near.meanMicros);
+    std::printf("median frame time ratio far/near %.3f\n", far.medianMicros / near.medianMicros);
     return 0;
 }
 
