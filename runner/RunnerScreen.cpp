@@ -7,6 +7,7 @@
 #include "runner/GameManager.h"
 #include "runner/InputManager.h"
 #include "runner/ScoreManager.h"
+#include "runner/SoundManager.h"
 
 namespace Skylane {
 
@@ -77,6 +78,7 @@ void RunnerScreen::OnPlayerDied() {
     if (m_Crashed) return;
     m_Crashed = true;
     if (GameManager* gm = GameManager::Instance()) gm->PlayerController_PlayerDied();
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->gameOver, true, false, 1.0f);
     StartRoutine(ShowResult());
 }
 

@@ -5,8 +5,9 @@
 //   Prepare; after a restart it goes straight on to Playing); the score starts from 0; the start panel shows.
 // - Prepare -> Playing on the first drag (or steering key) on the world, or the start button (StartGame).
 // - During the flight the HUD shows the score, the coins picked up in this flight and the best score.
-// - On the dragon's crash (PlayerDied): the game manager's GameOver, once; after resultDelay seconds the result
-//   panel shows score, best score (with a "new best" badge), coins, and the Restart and Menu buttons.
+// - On the dragon's crash (PlayerDied): the game manager's GameOver, once, and the game-over sound; after
+//   resultDelay seconds the result panel shows score, best score (with a "new best" badge), coins, and the
+//   Restart and Menu buttons.
 // - Restart reloads the scene through the game manager (the next flight starts at once); Menu loads menuScene.
 // The best score lives in the preference store under "HIGHSCORE" (ScoreManager), the runner's coin balance
 // under "ORVEN_COINS" (CoinManager).
