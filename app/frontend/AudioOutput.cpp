@@ -61,6 +61,13 @@ std::shared_ptr<const AudioOutput::Sound> AudioOutput::Load(const std::filesyste
     return sound;
 }
 
+double AudioOutput::Decode(const std::filesystem::path& file) {
+    if (!m_device) return 0;
+    auto sound = Load(file);
+    if (!sound || m_spec.freq <= 0) return 0;
+    return static_cast<double>(sound->samples.size() / 2) / m_spec.freq;
+}
+
 std::uint64_t AudioOutput::Play(const std::filesystem::path& file, float volume, bool loop) {
     if (!m_device) return 0;
     auto sound = Load(file);

@@ -27,6 +27,9 @@ public:
     void Stop(std::uint64_t voice);
     bool IsPlaying(std::uint64_t voice);
     void StopAll();
+    // Loads a WAV file into the cache as Play would; returns its length in seconds, 0 when it cannot be decoded
+    // (or there is no device to decode it for).
+    double Decode(const std::filesystem::path& file);
 
 private:
     struct Sound {

@@ -277,8 +277,10 @@ def tower_level(name, lvl, colour, footprint):
                                             {"type": "AttackAffector", "towerTargetter": f"#{lid}-range/Targetter",
                                              "projectile": attack, "projectilePoints": muzzles, "fireRate": rate,
                                              "isMultiAttack": multi, "epicenter": f"#{lid}",
-                                             "radiusEffectColor": colour + [0.25], "description": "Attacks enemies"},
-                                            launcher_comp], parent=lid, layer=L_TRIGGER))
+                                             "radiusEffectColor": colour + [0.25], "description": "Attacks enemies",
+                                             "randomAudioSource": f"#{lid}-range/RandomAudioSource"},
+                                            launcher_comp,
+                                            *sound_player(["tower_shot"], 0.5)], parent=lid, layer=L_TRIGGER))
     write(f"prefabs/td/towers/{key}_{lvl}.json", template(f"{name}, level {lvl}.", [obj(lid, comps)] + body + objects))
 
 
@@ -369,18 +371,28 @@ def node(id_, pos, selector=None, links=(), weight=1, area=(2.5, 2.5)):
     return obj(id_, comps, pos=pos, layer=L_TRIGGER)
 
 
+def sound_player(clips, volume=1.0):
+    """An object's sound: a RandomAudioSource picking one of the clips (data/audio, made by tools/audio) for its
+    own AudioSource, routed to the sound-effects mixer group."""
+    return [{"type": "AudioSource", "playOnAwake": False, "volume": volume, "outputMixerGroup": "SFX"},
+            {"type": "RandomAudioSource", "clips": [f"@audio/{c}" for c in clips]}]
+
+
 def home_base(id_, pos, hp):
     return [obj(id_, [{"type": "BoxCollider", "isTrigger": True, "size": [3, 4, 3], "center": [0, 2, 0]},
                       {"type": "Node"},
                       {"type": "PlayerHomeBase", "configuration": {"maxHealth": hp, "startingHealth": hp, "alignment": PLAYER},
-                       "chargePfx": f"#{id_}-charge/ParticleSystem", "attackPfx": f"#{id_}-hit/ParticleSystem"}],
+                       "chargePfx": f"#{id_}-charge/ParticleSystem", "attackPfx": f"#{id_}-hit/ParticleSystem",
+                       "chargeSound": f"#{id_}-charge/RandomAudioSource", "attackSound": f"#{id_}/RandomAudioSource"},
+                      *sound_player(["explosion", "hit"])],
                 pos=pos, layer=L_TRIGGER),
             obj(id_ + "-keep", [mesh("Cube", [0.25, 0.45, 0.85], "home-base")], parent=id_, pos=[0, 1.0, 0],
                 scale=[2.2, 2.0, 2.2]),
             obj(id_ + "-roof", [mesh("Cylinder", [0.9, 0.8, 0.3], "home-roof")], parent=id_, pos=[0, 2.2, 0],
                 scale=[1.8, 0.3, 1.8]),
             obj(id_ + "-charge", [{"type": "ParticleSystem", "playOnAwake": False, "startColor": [1, 0.3, 0.2],
-                                   "emission": {"rateOverTime": 20}}], parent=id_, pos=[0, 1, 0]),
+                                   "emission": {"rateOverTime": 20}}, *sound_player(["hit"], 0.6)],
+                parent=id_, pos=[0, 1, 0]),
             obj(id_ + "-hit", [{"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 0.2,
                                 "startColor": [1, 0.9, 0.3], "emission": {"rateOverTime": 0, "burstCount": 15}}],
                 parent=id_, pos=[0, 2, 0]),

@@ -29,6 +29,7 @@ PAGE_BG = [0.06, 0.08, 0.13, 0.92]    # behind the pages' content
 CREAM = [1.0, 0.93, 0.70, 1]          # coin balance and headings
 SOFT = [0.82, 0.86, 0.93, 1]          # descriptions on dark backgrounds
 MENU = "#menu/TowerDefenseMainMenu"
+CLICK = "#ui-click/AudioSource"        # every menu button's click sound (see sounds())
 
 
 def rt(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=None, anchor_max=None):
@@ -82,7 +83,7 @@ class Scene:
 
     def button(self, oid, parent, label, on_click, rect, color=GOLD, text_color=INK, size=48, sprite="button",
                interactable=True, icon=None, active=True):
-        b = {"type": "Button", "onClick": on_click}
+        b = {"type": "Button", "onClick": on_click + [call("Play", CLICK)]}
         if not interactable:
             b["interactable"] = False
         self.add(oid, parent, [rect, {"type": "Image", "sprite": sprite, "color": color}, b], active=active)
@@ -369,8 +370,19 @@ def level_locked():
     return s
 
 
+def sounds(s, music):
+    """The click every button plays (sound effects group) and the page's looping music (music group); the
+    mixer's volumes, set on the options page, scale both."""
+    s.add("ui-click", None, [{"type": "AudioSource", "clip": "@audio/click", "playOnAwake": False,
+                              "outputMixerGroup": "SFX"}], name="UI Click")
+    if music:
+        s.add("music", None, [{"type": "AudioSource", "clip": "@audio/" + music, "loop": True, "playOnAwake": True,
+                               "volume": 0.6, "outputMixerGroup": "Music"}], name="Music")
+
+
 def scene(open_levels):
     s = Scene()
+    sounds(s, "music_menu")
     s.add("camera", None, [{"type": "Camera", "backgroundColor": [0.10, 0.14, 0.26]}], name="Main Camera",
           tag="MainCamera", transform={"position": [0, 2, 0]})
     s.add("sparkle", None, [{"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 1.5,
@@ -395,6 +407,7 @@ def main():
     standalone = Scene()
     standalone.add("camera", None, [{"type": "Camera", "backgroundColor": [0.10, 0.14, 0.26]}], name="Main Camera",
                    tag="MainCamera", transform={"position": [0, 2, 0]})
+    sounds(standalone, "music_menu")
     shop(standalone, None)
     standalone.write("data/scenes/Shop.json", "The dragon shop on its own; made by tools/ui/make_menu_scenes.py.")
     scene(True).write("data/scenes/LevelSelect.json",

@@ -1,0 +1,81 @@
+// Every asset a shipped scene or template refers to loads, and every sound among them has a file the window's
+// sound bridge finds and its audio output decodes, as long as the clip says it is.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/frontend/AudioOutput.h"
+#include "app/frontend/SoundBridge.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void CollectAssetRefs(const engine::Json& value, std::set<std::string>& refs) {
+    if (value.is_string()) {
+        const std::string& s = value.get_ref<const std::string&>();
+        if (s.size() > 1 && s[0] == '@') refs.insert(s.substr(1));
+    } else if (value.is_structured()) {
+        for (const auto& item : value) CollectAssetRefs(item, refs);
+    }
+}
+
+// Asset references ("@path") of every scene and template file, with the file that names each first.
+std::map<std::string, fs::path> ShippedAssetRefs() {
+    std::map<std::string, fs::path> refs;
+    const fs::path data(BRIMWALD_DATA_DIR);
+    for (const char* folder : {"scenes", "prefabs"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(data / folder)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+            std::ifstream in(entry.path());
+            std::set<std::string> found;
+            CollectAssetRefs(engine::Json::parse(in), found);
+            for (const auto& r : found) refs.emplace(r, entry.path());
+        }
+    }
+    return refs;
+}
+
+}  // namespace
+
+TEST(ShippedSounds, EveryReferencedClipHasAFileThatDecodesToItsLength) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    app::frontend::AudioOutput output;
+    ASSERT_TRUE(output.available()) << "SDL's dummy audio driver did not open";
+    const fs::path data(BRIMWALD_DATA_DIR);
+    app::frontend::SoundBridge bridge(output, {data});
+    engine::World world;
+
+    std::set<std::string> clips;
+    for (const auto& [ref, file] : ShippedAssetRefs()) {
+        SCOPED_TRACE("'@" + ref + "' in " + file.string());
+        engine::DataAsset* asset = nullptr;
+        try {
+            asset = world.assets().Load(ref);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "does not load: " << e.what();
+            continue;
+        }
+        auto* clip = dynamic_cast<engine::AudioClip*>(asset);
+        if (!clip) continue;
+        clips.insert(ref);
+        const fs::path sound = bridge.FileFor(*clip);
+        ASSERT_FALSE(sound.empty()) << "no sound file under " << (data / "audio");
+        const double seconds = output.Decode(sound);
+        EXPECT_GT(seconds, 0.0) << sound << " does not decode";
+        // The engine ends a voice after the clip's length: a wrong length cuts the sound off or leaves a gap.
+        EXPECT_NEAR(seconds, clip->length, 0.01) << sound;
+    }
+    // The shipped game's sounds: menus, levels, towers and end screens all name theirs.
+    for (const char* expected : {"audio/click", "audio/music_menu", "audio/music_story", "audio/music_defence",
+                                 "audio/checkpoint", "audio/pickup", "audio/fireball", "audio/tower_shot",
+                                 "audio/explosion", "audio/win", "audio/loss"})
+        EXPECT_TRUE(clips.count(expected)) << expected << " is referenced by no scene or template";
+}

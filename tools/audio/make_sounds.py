@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Synthesises the game's sound effects and music loops.
+
+Writes 16-bit mono WAV files to data/audio/ and, for each, an AudioClip asset data/assets/audio/<name>.json
+(its file and its length in seconds, which the engine uses as the voice's duration). Standard library only,
+deterministic (a fixed noise seed), so running it again rewrites identical files.
+
+Run from the project folder: python3 tools/audio/make_sounds.py
+"""
+import json
+import math
+import os
+import random
+import struct
+import wave
+
+RATE = 22050
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+AUDIO = os.path.join(ROOT, "data", "audio")
+ASSETS = os.path.join(ROOT, "data", "assets", "audio")
+TAU = 2 * math.pi
+
+
+def silence(seconds):
+    return [0.0] * int(seconds * RATE)
+
+
+def tone(freq, seconds, shape="sine", vol=1.0, freq_end=None, attack=0.005, release=None):
+    """One note: a sine, square, saw or triangle sweeping from freq to freq_end under an attack/decay envelope."""
+    n = int(seconds * RATE)
+    out = []
+    phase = 0.0
+    f1 = freq if freq_end is None else freq_end
+    rel = seconds if release is None else release
+    for i in range(n):
+        t = i / RATE
+        f = freq + (f1 - freq) * (i / max(1, n - 1))
+        phase += f / RATE
+        p = phase % 1.0
+        if shape == "square":
+            s = 1.0 if p < 0.5 else -1.0
+        elif shape == "saw":
+            s = 2.0 * p - 1.0
+        elif shape == "triangle":
+            s = 4.0 * abs(p - 0.5) - 1.0
+        else:
+            s = math.sin(TAU * p)
+        env = min(1.0, t / attack) if attack > 0 else 1.0
+        env *= max(0.0, 1.0 - (t - (seconds - rel)) / rel) if t > seconds - rel else 1.0
+        out.append(s * env * vol)
+    return out
+
+
+def noise(seconds, rng, vol=1.0, lowpass=1.0, decay=4.0):
+    """Noise, low-passed by a one-pole filter (lowpass 0..1, 1 = none), fading exponentially."""
+    n = int(seconds * RATE)
+    out = []
+    y = 0.0
+    for i in range(n):
+        y += lowpass * (rng.uniform(-1, 1) - y)
+        out.append(y * vol * math.exp(-decay * i / RATE))
+    return out
+
+
+def mix(*tracks, offsets=None):
+    offsets = offsets or [0.0] * len(tracks)
+    length = max(int(o * RATE) + len(t) for t, o in zip(tracks, offsets))
+    out = [0.0] * length
+    for t, o in zip(tracks, offsets):
+        start = int(o * RATE)
+        for i, s in enumerate(t):
+            out[start + i] += s
+    return out
+
+
+def seq(*parts):
+    out = []
+    for p in parts:
+        out.extend(p)
+    return out
+
+
+def normalise(samples, peak=0.8):
+    top = max(1e-9, max(abs(s) for s in samples))
+    return [s * peak / top for s in samples]
+
+
+def note(name):
+    """Frequency of a note name such as "A4" or "C#3"."""
+    names = {"C": -9, "C#": -8, "D": -7, "D#": -6, "E": -5, "F": -4, "F#": -3, "G": -2, "G#": -1, "A": 0,
+             "A#": 1, "B": 2}
+    return 440.0 * 2 ** ((names[name[:-1]] + 12 * (int(name[-1]) - 4)) / 12)
+
+
+def music(bpm, bars, chords, lead, bass_shape, lead_shape, rng, drums=True, peak=0.55):
+    """A looping piece: a bass on each chord's root, an arpeggio over the chord, a lead line, optional drums.
+    Its length is a whole number of beats so it loops without a gap."""
+    beat = 60.0 / bpm
+    total = bars * 4 * beat
+    n = int(total * RATE)
+    out = [0.0] * n
+
+    def put(samples, at):
+        start = int(at * RATE)
+        for i, s in enumerate(samples):
+            if start + i < n:
+                out[start + i] += s
+
+    for bar in range(bars):
+        chord = chords[bar % len(chords)]
+        t0 = bar * 4 * beat
+        for b in range(4):
+            put(tone(note(chord[0]) / 2, beat * 0.9, bass_shape, 0.35, release=beat * 0.5), t0 + b * beat)
+        for k in range(8):
+            f = note(chord[k % len(chord)])
+            put(tone(f, beat * 0.45, "triangle", 0.18, release=beat * 0.3), t0 + k * beat / 2)
+        if drums:
+            for b in range(4):
+                kick = tone(110, 0.12, "sine", 0.5, freq_end=45, release=0.1)
+                put(kick if b % 2 == 0 else noise(0.1, rng, 0.25, 0.6, 30), t0 + b * beat)
+                put(noise(0.03, rng, 0.08, 1.0, 80), t0 + b * beat + beat / 2)
+    for i, name in enumerate(lead):
+        if name:
+            put(tone(note(name), beat * 0.95, lead_shape, 0.22, attack=0.02, release=beat * 0.6), i * beat)
+    return normalise(out, peak)
+
+
+def effects(rng):
+    return {
+        "wing_beat": normalise(seq(noise(0.09, rng, 1.0, 0.08, 18), noise(0.14, rng, 0.6, 0.05, 14)), 0.5),
+        "fireball": normalise(mix(noise(0.55, rng, 1.0, 0.25, 5),
+                                  tone(220, 0.5, "saw", 0.4, freq_end=70, release=0.35)), 0.75),
+        "hit": normalise(mix(noise(0.18, rng, 1.0, 0.5, 25), tone(160, 0.15, "square", 0.5, freq_end=60)), 0.8),
+        "pickup": normalise(seq(tone(note("E6"), 0.07, "square", 0.6), tone(note("B6"), 0.16, "square", 0.6)), 0.5),
+        "checkpoint": normalise(mix(tone(note("C5"), 0.5, "sine", 0.6, release=0.45),
+                                    tone(note("G5"), 0.45, "sine", 0.5, release=0.4),
+                                    tone(note("C6"), 0.4, "triangle", 0.4, release=0.35),
+                                    offsets=[0.0, 0.06, 0.12]), 0.6),
+        "tower_shot": normalise(mix(tone(1200, 0.16, "square", 0.5, freq_end=300, release=0.12),
+                                    noise(0.08, rng, 0.5, 0.9, 40)), 0.55),
+        "explosion": normalise(mix(noise(1.1, rng, 1.0, 0.12, 3.5),
+                                   tone(80, 0.6, "sine", 0.8, freq_end=30, release=0.5)), 0.85),
+        "click": normalise(tone(1800, 0.035, "square", 1.0, freq_end=900, attack=0.001), 0.4),
+        "win": normalise(seq(*(tone(note(n), d, "square", 0.5, release=d * 0.6) for n, d in
+                               [("C5", 0.14), ("E5", 0.14), ("G5", 0.14), ("C6", 0.5)])), 0.6),
+        "loss": normalise(seq(*(tone(note(n), d, "triangle", 0.6, release=d * 0.7) for n, d in
+                                [("G4", 0.25), ("F#4", 0.25), ("F4", 0.25), ("E4", 0.7)])), 0.6),
+    }
+
+
+def loops(rng):
+    return {
+        "music_menu": music(84, 4, [["C4", "E4", "G4"], ["A3", "C4", "E4"], ["F3", "A3", "C4"], ["G3", "B3", "D4"]],
+                            ["E5", None, "G5", None, "A5", None, "G5", "E5", "F5", None, "E5", None, "D5", None, None, None],
+                            "sine", "sine", rng, drums=False),
+        "music_story": music(100, 4, [["D4", "F4", "A4"], ["A#3", "D4", "F4"], ["C4", "E4", "G4"], ["A3", "C#4", "E4"]],
+                             ["A5", "F5", "D5", "F5", "A#5", "A5", "F5", None, "G5", "E5", "C5", "E5", "E5", "C#5", "A4", None],
+                             "triangle", "triangle", rng),
+        "music_defence": music(116, 4, [["E4", "G4", "B4"], ["C4", "E4", "G4"], ["D4", "F#4", "A4"], ["B3", "D#4", "F#4"]],
+                               ["E5", None, "B4", None, "G5", None, "E5", None, "F#5", None, "D5", None, "D#5", None, "B4", None],
+                               "saw", "square", rng),
+        "music_runner": music(140, 4, [["A3", "C4", "E4"], ["F3", "A3", "C4"], ["C4", "E4", "G4"], ["G3", "B3", "D4"]],
+                              ["A5", "E5", "A5", "C6", "A5", "F5", "A5", "C6", "G5", "E5", "G5", "C6", "B5", "G5", "D5", "B5"],
+                              "square", "square", rng),
+    }
+
+
+def write(name, samples, comment):
+    path = os.path.join(AUDIO, name + ".wav")
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32767)) for s in samples))
+    asset = {"type": "AudioClip", "comment": comment, "file": name + ".wav", "length": round(len(samples) / RATE, 4)}
+    with open(os.path.join(ASSETS, name + ".json"), "w") as f:
+        json.dump(asset, f, indent=2)
+        f.write("\n")
+
+
+def main():
+    os.makedirs(AUDIO, exist_ok=True)
+    os.makedirs(ASSETS, exist_ok=True)
+    rng = random.Random(1977)
+    for name, samples in effects(rng).items():
+        write(name, samples, f"Sound effect, made by tools/audio/make_sounds.py.")
+    for name, samples in loops(rng).items():
+        write(name, samples, f"Music loop, made by tools/audio/make_sounds.py.")
+
+
+if __name__ == "__main__":
+    main()
