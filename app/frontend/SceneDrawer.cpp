@@ -9,6 +9,7 @@
 #include "app/frontend/TunnelBend.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/services/Application.h"
@@ -23,8 +24,10 @@ using engine::Color;
 using engine::Matrix4x4;
 using engine::Vector3;
 
-// The sun's direction of travel: down and slightly across the scene, like a default outdoor light.
-const Vector3 k_LightTravel = (engine::Quaternion::Euler(50, -30, 0) * Vector3::forward()).normalized();
+// The look of a scene without an Environment: the camera's clear colour, the default sun, no fog.
+const engine::Environment k_PlainLook;
+constexpr int k_SkyBands = 24;  // horizontal bands of the sky's gradient
+constexpr int k_SunSegments = 24;
 
 PrimitiveShape ShapeOf(engine::PrimitiveMesh mesh) {
     switch (mesh) {
@@ -77,10 +80,26 @@ void SceneDrawer::Draw(engine::World& world, int screenWidth, int screenHeight) 
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    auto environments = world.FindObjectsOfType<engine::Environment>();
+    const engine::Environment* env = environments.empty() ? nullptr : environments.front();
+    if (env && !camera->orthographic) DrawSky(*camera, *env);
+    const engine::Environment& look = env ? *env : k_PlainLook;
+    const bool fog = env && env->fogEnd > env->fogStart;
+    if (fog) {
+        const GLfloat fogColor[] = {env->fogColor.r, env->fogColor.g, env->fogColor.b, 1};
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+        glFogfv(GL_FOG_COLOR, fogColor);
+        glFogf(GL_FOG_START, env->fogStart);
+        glFogf(GL_FOG_END, env->fogEnd);
+        glHint(GL_FOG_HINT, GL_FASTEST);
+        glEnable(GL_FOG);
+    }
+
     LoadMatrix(GL_PROJECTION, camera->projectionMatrix());
-    DrawMeshes(world, *camera);
+    DrawMeshes(world, *camera, look);
     DrawTrails(world);
     DrawParticles(world, *camera);
+    glDisable(GL_FOG);
     if (engine::Preferences::GetInt(Core::Prefs::GlobalDefines::KEY_POSTPROCESSING, 0) != 0) DrawPostProcessing();
 
     glDisable(GL_SCISSOR_TEST);
@@ -90,7 +109,60 @@ void SceneDrawer::Draw(engine::World& world, int screenWidth, int screenHeight) 
     glViewport(0, 0, screenWidth, screenHeight);
 }
 
-void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera) {
+void SceneDrawer::DrawSky(const engine::Camera& camera, const engine::Environment& env) {
+    // Drawn in the viewport's own coordinates (-1..1), behind everything: bands whose colour follows the height
+    // above the horizon of the view ray through their middle, then the sun's glow and disc where it shows.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    const engine::Quaternion rot = camera.transform().rotation();
+    const engine::Quaternion toCamera{-rot.x, -rot.y, -rot.z, rot.w};
+    const float tanY = std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    const float tanX = tanY * camera.aspect();
+    auto skyAt = [&](float ndcY) {
+        Vector3 ray = (rot * Vector3{0, ndcY * tanY, 1}).normalized();
+        if (ray.y <= 0) return Color::Lerp(env.skyHorizonColor, env.fogColor, std::min(1.0f, -ray.y * 8.0f));
+        return Color::Lerp(env.skyHorizonColor, env.skyTopColor, std::sqrt(ray.y));
+    };
+    glBegin(GL_QUAD_STRIP);
+    for (int i = 0; i <= k_SkyBands; ++i) {
+        const float y = -1.0f + 2.0f * static_cast<float>(i) / k_SkyBands;
+        const Color c = skyAt(y);
+        glColor4f(c.r, c.g, c.b, 1);
+        glVertex2f(-1, y);
+        glVertex2f(1, y);
+    }
+    glEnd();
+    const Vector3 toSun = toCamera * (env.sunTravel() * -1.0f);
+    if (env.sunSize > 0 && toSun.z > 0.05f) {
+        const float cx = toSun.x / toSun.z / tanX, cy = toSun.y / toSun.z / tanY;
+        const float radius = std::tan(env.sunSize * 3.14159265f / 180.0f) / tanY;
+        const float aspect = camera.aspect();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        auto disc = [&](float r, float centreAlpha, float edgeAlpha) {
+            const Color& c = env.sunColor;
+            glBegin(GL_TRIANGLE_FAN);
+            glColor4f(c.r, c.g, c.b, centreAlpha);
+            glVertex2f(cx, cy);
+            glColor4f(c.r, c.g, c.b, edgeAlpha);
+            for (int k = 0; k <= k_SunSegments; ++k) {
+                const float a = 2.0f * 3.14159265f * static_cast<float>(k) / k_SunSegments;
+                glVertex2f(cx + std::cos(a) * r / aspect, cy + std::sin(a) * r);
+            }
+            glEnd();
+        };
+        disc(radius * 5.0f, 0.35f, 0.0f);  // glow
+        disc(radius, 1.0f, 1.0f);
+        glDisable(GL_BLEND);
+    }
+    LoadMatrix(GL_PROJECTION, camera.projectionMatrix());
+}
+
+void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera, const engine::Environment& look) {
     const Matrix4x4 view = camera.worldToCameraMatrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -104,13 +176,17 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera)
     glEnable(GL_NORMALIZE);
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    const GLfloat ambient[] = {0.38f, 0.38f, 0.42f, 1}, diffuse[] = {0.75f, 0.73f, 0.68f, 1}, black[] = {0, 0, 0, 1};
+    const Color& a = look.ambientColor;
+    const Color& sun = look.sunColor;
+    const GLfloat ambient[] = {a.r, a.g, a.b, 1}, diffuse[] = {0.75f * sun.r, 0.75f * sun.g, 0.75f * sun.b, 1},
+                  black[] = {0, 0, 0, 1};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
     glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
     glLightfv(GL_LIGHT0, GL_SPECULAR, black);
     LoadMatrix(GL_MODELVIEW, view);
-    const GLfloat towardsLight[] = {-k_LightTravel.x, -k_LightTravel.y, -k_LightTravel.z, 0};
+    const Vector3 travel = look.sunTravel();
+    const GLfloat towardsLight[] = {-travel.x, -travel.y, -travel.z, 0};
     glLightfv(GL_LIGHT0, GL_POSITION, towardsLight);  // taken through the view matrix now, as GL does
 
     struct Item {

@@ -1,6 +1,6 @@
 #pragma once
 // Draws the world through the main camera: every visible MeshRenderer as its primitive mesh in its material
-// colour under one directional light, playing particle systems as billboard bursts, trails as fading lines.
+// colour under one directional light (the scene's Environment sets the sky, sun, ambient light and fog), playing particle systems as billboard bursts, trails as fading lines.
 // The quality level sets the particle detail; the "PostProcessing" preference adds a warm grade and a vignette.
 #include <array>
 
@@ -9,6 +9,7 @@
 namespace engine {
 class World;
 class Camera;
+class Environment;
 }  // namespace engine
 
 namespace app::frontend {
@@ -22,7 +23,9 @@ public:
     static int ParticleShare(int qualityLevel);
 
 private:
-    void DrawMeshes(engine::World& world, const engine::Camera& camera);
+    // A scene's Environment: the gradient sky and sun (perspective cameras), its light and its distance fog.
+    void DrawSky(const engine::Camera& camera, const engine::Environment& env);
+    void DrawMeshes(engine::World& world, const engine::Camera& camera, const engine::Environment& look);
     void DrawParticles(engine::World& world, const engine::Camera& camera);
     void DrawTrails(engine::World& world);
     void DrawPostProcessing();
