@@ -12,7 +12,7 @@
 namespace app::frontend {
 namespace {
 
-std::string Lower(std::string s) {
+std::string LowerMixerName(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
@@ -51,12 +51,12 @@ float SoundBridge::GainOf(float decibels) {
 
 float SoundBridge::MixerGain(engine::World& world, const std::string& group) const {
     float gain = 1.0f;
-    const std::string lowGroup = Lower(group);
+    const std::string lowGroup = LowerMixerName(group);
     for (const auto& path : m_mixerPaths) {
         auto* mixer = dynamic_cast<engine::AudioMixer*>(world.assets().Find(path));
         if (!mixer) continue;
         for (const auto& p : mixer->parameters) {
-            std::string name = Lower(p.name);
+            std::string name = LowerMixerName(p.name);
             // "MasterVolume" scales everything; "SFXVolume" the sources routed to the "SFX" group.
             bool applies = name.find("master") != std::string::npos ||
                            (!lowGroup.empty() && name.rfind(lowGroup, 0) == 0);
