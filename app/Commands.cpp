@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -119,6 +120,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.windowSizeGiven = true;
         } else if (a == "--screenshot") {
             cl.screenshot = value(a);
+            std::string extension = std::filesystem::path(*cl.screenshot).extension().string();
+            for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (extension != ".png")
+                throw UsageError("--screenshot writes PNG images: give a FILE.png, got '" + *cl.screenshot + "'");
         } else if (a == "--mouse") {
             cl.mouseAsMouse = true;
         } else if (a == "--check-contrast") {

@@ -4,6 +4,7 @@
 #include "platform/render/Screen.h"
 #include "platform/services/Application.h"
 #include "platform/services/DataFolderLock.h"
+#include "platform/services/GameContent.h"
 #include "platform/services/Preferences.h"
 
 namespace app {
@@ -17,7 +18,7 @@ engine::Json ReadGameFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::filesystem::path GameSession::GameDataFolder() { return std::filesystem::path(BRIMWALD_SOURCE_DIR) / "data"; }
+std::filesystem::path GameSession::GameDataFolder() { return engine::GameContent::Folder(); }
 
 GameSession::GameSession(const SessionOptions& options) : m_options(options) {
     std::filesystem::path dataFolder = engine::Application::ResolveDataFolder(options.dataDir);

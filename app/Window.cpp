@@ -1,16 +1,31 @@
 // `brimwald play`: the desktop window when the front-end is built, else a clear refusal.
 #include "app/Commands.h"
 
+#include <cstdlib>
+#include <iostream>
+
 #if BRIMWALD_WITH_FRONTEND
 #include "app/frontend/GameWindow.h"
-#else
-#include <iostream>
 #endif
 
 namespace app {
+namespace {
+
+[[maybe_unused]] bool WindowVariableSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+}  // namespace
 
 int RunWindow(const CommandLine& cl) {
 #if BRIMWALD_WITH_FRONTEND
+    // Without a display the window would open nowhere; a video driver chosen by hand (SDL_VIDEODRIVER) knows best.
+    if (!WindowVariableSet("DISPLAY") && !WindowVariableSet("WAYLAND_DISPLAY") && !WindowVariableSet("SDL_VIDEODRIVER")) {
+        std::cerr << "brimwald: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                     "`brimwald run SCENE` and `brimwald autoplay MODE` run without one\n";
+        return 2;
+    }
     return frontend::RunGameWindow(cl);
 #else
     (void)cl;

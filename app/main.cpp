@@ -41,6 +41,9 @@ Common options:
   --ads                 autoplay: play with the ad layer
   --log-level LEVEL     debug, info, warning or error (default info)
 
+The game data (game.json, scenes, assets) is looked up at run time: $BRIMWALD_CONTENT when set, else
+share/brimwald next to the program's folder (<folder of brimwald>/../share/brimwald).
+
 Exit codes: 0 clean run, 1 the run logged an error (an uncaught exception, a failing script line, a failed
 save or preference write), 2 bad arguments or files (also: the data folder is in use by another run).
 See docs/cli.md for the input-script format and the --watch syntax.

@@ -1,7 +1,9 @@
 #include "core/data/SaveSettings.h"
 
 #include "platform/crypto/Crypto.h"
+#include "platform/engine/Errors.h"
 #include "platform/engine/JsonInput.h"
+#include "platform/services/GameContent.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +18,7 @@ namespace {
 
 struct SettingsState {
     std::mutex mutex;
-    std::filesystem::path file = std::filesystem::path(BRIMWALD_SOURCE_DIR) / "data" / "settings" / "save.json";
+    std::optional<std::filesystem::path> file;  // unset: the game data's settings/save.json
     // Kept alive for the run once read: Current() hands out references to it.
     std::shared_ptr<const SaveSettings> current;
     std::vector<std::shared_ptr<const SaveSettings>> retired;
@@ -25,6 +27,18 @@ struct SettingsState {
 SettingsState& SettingsStateOf() {
     static SettingsState state;
     return state;
+}
+
+// The settings file, found with the game data on first use. Call with the state's mutex held.
+std::filesystem::path SettingsFileLocked(SettingsState& s) {
+    if (!s.file) {
+        try {
+            s.file = engine::GameContent::Folder() / "settings" / "save.json";
+        } catch (const engine::LoadError& e) {
+            throw SaveError(std::string("save settings: ") + e.what());
+        }
+    }
+    return *s.file;
 }
 
 }  // namespace
@@ -64,13 +78,13 @@ SaveSettings SaveSettings::Load(const std::filesystem::path& file) {
 const SaveSettings& SaveSettings::Current() {
     SettingsState& s = SettingsStateOf();
     std::lock_guard lock(s.mutex);
-    if (!s.current) s.current = std::make_shared<const SaveSettings>(Load(s.file));
+    if (!s.current) s.current = std::make_shared<const SaveSettings>(Load(SettingsFileLocked(s)));
     return *s.current;
 }
 
 std::filesystem::path SaveSettings::File() {
     std::lock_guard lock(SettingsStateOf().mutex);
-    return SettingsStateOf().file;
+    return SettingsFileLocked(SettingsStateOf());
 }
 
 void SaveSettings::SetFile(const std::filesystem::path& file) {

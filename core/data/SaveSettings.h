@@ -31,8 +31,8 @@ struct SaveSettings {
     // written, which is safer than guessing a salt).
     static const SaveSettings& Current();
 
-    // Where Current() reads from: by default "<source>/data/settings/save.json"; the application
-    // points it at its installed data folder. Setting it forgets the settings read before.
+    // Where Current() reads from: by default settings/save.json in the game data (GameContent::Folder(),
+    // found at run time); tests may point it elsewhere. Setting it forgets the settings read before.
     static std::filesystem::path File();
     static void SetFile(const std::filesystem::path& file);
 };

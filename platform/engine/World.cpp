@@ -1,12 +1,14 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <set>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/services/GameContent.h"
 
 namespace engine {
 namespace {
@@ -65,7 +67,7 @@ struct World::DelayedCall {
 };
 
 World::World(WorldOptions options) : m_options(std::move(options)) {
-    if (m_options.dataFolder.empty()) m_options.dataFolder = std::filesystem::path(BRIMWALD_SOURCE_DIR) / "data";
+    if (m_options.dataFolder.empty()) m_options.dataFolder = GameContent::Folder();
     m_time.fixedDeltaTime = m_options.fixedDeltaTime;
     m_random.seed(m_options.seed);
     m_previousCurrent = s_current;
@@ -550,6 +552,25 @@ std::optional<std::filesystem::path> World::FindContent(const std::string& subfo
     return std::nullopt;
 }
 
+namespace {
+
+// "no scene named 'X'", with the scenes the content folders and the data folder hold, so a typo is easy to mend.
+LoadError UnknownSceneError(const WorldOptions& options, const std::string& name) {
+    std::set<std::string> names;
+    std::vector<std::filesystem::path> folders = options.contentFolders;
+    folders.push_back(options.dataFolder);
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder / "scenes", ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".json" && it->is_regular_file(ec)) names.insert(it->path().stem().string());
+    }
+    std::string known;
+    for (const auto& n : names) known += (known.empty() ? "" : ", ") + n;
+    return LoadError("no scene named '" + name + "'; the scenes are: " + (known.empty() ? "(none)" : known));
+}
+
+}  // namespace
+
 std::unique_ptr<Scene> World::StageScene(const std::string& nameOrPath) {
     std::filesystem::path file;
     std::string name = nameOrPath;
@@ -559,7 +580,7 @@ std::unique_ptr<Scene> World::StageScene(const std::string& nameOrPath) {
         if (!std::filesystem::is_regular_file(file)) throw LoadError(nameOrPath + ": no such scene file");
     } else {
         auto found = FindContent("scenes", nameOrPath + ".json");
-        if (!found) throw LoadError("no scene named '" + nameOrPath + "'");
+        if (!found) throw UnknownSceneError(m_options, nameOrPath);
         file = *found;
     }
     return SceneLoader::LoadScene(*this, name, file.string(), ReadContentFile(file));
@@ -613,7 +634,7 @@ void World::AdvanceAsyncLoad() {
                 std::filesystem::path file = op->m_name;
                 if (!(op->m_name.size() > 5 && op->m_name.ends_with(".json"))) {
                     auto found = FindContent("scenes", op->m_name + ".json");
-                    if (!found) throw LoadError("no scene named '" + op->m_name + "'");
+                    if (!found) throw UnknownSceneError(m_options, op->m_name);
                     file = *found;
                 }
                 op->m_text = file.string();

@@ -77,7 +77,7 @@ struct TimeState {
 
 struct WorldOptions {
     std::vector<std::filesystem::path> contentFolders;  // searched in order, before the game's own data/
-    std::filesystem::path dataFolder;                   // the game's data/ (default: the source tree's)
+    std::filesystem::path dataFolder;                   // the game's data/ (default: GameContent::Folder())
     std::uint64_t seed = 1;
     float fixedDeltaTime = 0.02f;
 };

@@ -59,3 +59,28 @@ TEST(CommandLineTest, DataFolderThatCannotBeMadeIsABadArgument) {
 }
 
 }  // namespace
+
+TEST(CommandLineTest, ScreenshotIsAPngFile) {
+    EXPECT_EQ(Parse({"play", "--frames", "1", "--screenshot", "/tmp/shot.PNG"}).screenshot, "/tmp/shot.PNG");
+    for (const char* file : {"shot.jpg", "shot", "png", "shot.png.bmp"}) {
+        try {
+            Parse({"play", "--frames", "1", "--screenshot", file});
+            ADD_FAILURE() << file << " was accepted";
+        } catch (const app::UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find("PNG"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(CommandLineTest, UnknownSceneNamesTheScenesThereAre) {
+    engine::World world{engine::WorldOptions{}};
+    try {
+        world.LoadSceneNow("Levle1");
+        FAIL() << "an unknown scene loaded";
+    } catch (const engine::LoadError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("no scene named 'Levle1'"), std::string::npos) << message;
+        EXPECT_NE(message.find("Level1, Level2, Level3"), std::string::npos) << message;
+        EXPECT_NE(message.find("MainMenu"), std::string::npos) << message;
+    }
+}
