@@ -56,26 +56,26 @@ TEST_F(RunnerControlsTest, DragGivesThisFramesMovementLimitedAndZeroWhenStill) {
         {"released: nothing changes", '-', {0, 0}, 0, 0, false},
     };
     for (const Step& s : steps) {
-        if (s.touch == 'd') Input::FeedTouchDown(0, s.at);
-        if (s.touch == 'm') Input::FeedTouchMove(0, s.at);
-        if (s.touch == 'u') Input::FeedTouchUp(0, s.at);
+        if (s.touch == 'd') engine::Input::FeedTouchDown(0, s.at);
+        if (s.touch == 'm') engine::Input::FeedTouchMove(0, s.at);
+        if (s.touch == 'u') engine::Input::FeedTouchUp(0, s.at);
         w.Step();
         EXPECT_FLOAT_EQ(input->touchX, s.x) << s.what;
         EXPECT_FLOAT_EQ(input->touchY, s.y) << s.what;
         EXPECT_EQ(input->isPressed, s.pressed) << s.what;
     }
     // The mouse steers the same way when nothing touches the screen; keys steer while no pointer is pressed.
-    Input::FeedMouseDown(0, {10, 10});
+    engine::Input::FeedMouseDown(0, {10, 10});
     w.Step();
-    Input::FeedMouseMove({35, 10});
+    engine::Input::FeedMouseMove({35, 10});
     w.Step();
     EXPECT_FLOAT_EQ(input->touchX, 0.5f);
-    Input::FeedMouseUp(0, {35, 10});
+    engine::Input::FeedMouseUp(0, {35, 10});
     w.Step();
-    Input::FeedKeyDown("LeftArrow");
+    engine::Input::FeedKeyDown("LeftArrow");
     w.Step();
     EXPECT_FLOAT_EQ(input->touchX, -input->keyboardSteer);
-    Input::FeedKeyUp("LeftArrow");
+    engine::Input::FeedKeyUp("LeftArrow");
     w.Step();
     EXPECT_FLOAT_EQ(input->touchX, 0);
 }
@@ -88,9 +88,9 @@ TEST_F(RunnerControlsTest, PressOnAButtonIsNotADrag) {
         {"id":"button","parent":"hud","components":[{"type":"RectTransform","sizeDelta":[200,200]},{"type":"Image"},{"type":"Button"}]}]})");
     auto* input = w.Find<InputManager>("input");
     const Vector2 centre{1080 / 2.0f, 1920 / 2.0f};
-    Input::FeedTouchDown(0, centre);
+    engine::Input::FeedTouchDown(0, centre);
     w.Step();
-    Input::FeedTouchMove(0, centre + Vector2{40, 0});
+    engine::Input::FeedTouchMove(0, centre + Vector2{40, 0});
     w.Step();
     EXPECT_FALSE(input->isPressed);
     EXPECT_EQ(input->touchX, 0);
@@ -101,7 +101,7 @@ TEST_F(RunnerControlsTest, SwipesBelowTheMinimumLengthAreNone) {
     w.Load(R"({"objects":[{"id":"s","components":[{"type":"SwipeManager","runEveryFrame":true}]}]})");
     auto* swipe = w.Find<Skylane::SwipeManager>("s");
     using Skylane::Swipes;
-    Input::FeedTouchDown(0, {500, 500});
+    engine::Input::FeedTouchDown(0, {500, 500});
     w.Step();
     struct Case {
         Vector2 to;
@@ -116,13 +116,13 @@ TEST_F(RunnerControlsTest, SwipesBelowTheMinimumLengthAreNone) {
         {{550, 560}, Swipes::None},
     };
     for (const Case& c : cases) {
-        Input::FeedTouchMove(0, c.to);
+        engine::Input::FeedTouchMove(0, c.to);
         w.Step();
         EXPECT_EQ(swipe->direction, c.expected) << c.to.x << "," << c.to.y;
     }
-    Input::FeedTouchMove(0, {900, 500});
+    engine::Input::FeedTouchMove(0, {900, 500});
     w.Step();
-    Input::FeedTouchUp(0);
+    engine::Input::FeedTouchUp(0);
     w.Step();
     EXPECT_EQ(swipe->direction, Swipes::None) << "a release clears the swipe";
 }
@@ -227,11 +227,11 @@ TEST_F(RunnerFlightTest, ObstacleSpeedUpAddsPerEnemyPassedUpToTheMaximum) {
 TEST_F(RunnerFlightTest, SteeringStaysInsideTheTunnel) {
     gm->minMoveSpeed = gm->maxMoveSpeed = 20;
     Play();
-    Input::FeedTouchDown(0, {500, 500});
+    engine::Input::FeedTouchDown(0, {500, 500});
     w.Step();
     float x = 500;
     for (int i = 0; i < 6; ++i) {
-        Input::FeedTouchMove(0, {x += 60, 500});
+        engine::Input::FeedTouchMove(0, {x += 60, 500});
         w.Step();
     }
     const float limit = 2 - dragon->sizeX / 2;

@@ -188,13 +188,13 @@ protected:
     }
     // A finger put down low on the screen and wiggled: the first drag starts the flight.
     static void FirstDrag(TestWorld& w) {
-        Input::FeedTouchDown(0, {540, 400});
+        engine::Input::FeedTouchDown(0, {540, 400});
         w.Step();
-        Input::FeedTouchMove(0, {560, 400});
+        engine::Input::FeedTouchMove(0, {560, 400});
         w.Step();
-        Input::FeedTouchMove(0, {540, 400});
+        engine::Input::FeedTouchMove(0, {540, 400});
         w.Step();
-        Input::FeedTouchUp(0);
+        engine::Input::FeedTouchUp(0);
         w.Step();
     }
     Skylane::RunnerScreen* FlyUntilTheResult(TestWorld& w) {
