@@ -18,15 +18,14 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "core/pools/PoolManager.h"
 #include "core/pools/Poolable.h"
 #include "platform/engine/Engine.h"
@@ -47,23 +46,6 @@
 #include "towerdefense/towers/Tower.h"
 #include "towerdefense/towers/TowerPlacementGrid.h"
 #include "towerdefense/towers/TowerPurchase.h"
-
-namespace {
-
-std::atomic<long long> s_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++s_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -173,11 +155,11 @@ Counts GameFrame(int agents) {
     long long allocations = 0;
     for (int i = 0; i < k_frames; ++i) {
         keepInFlight();
-        const long long before = s_allocations.load();
+        const long long before = bench::AllocationCount();
         const auto t0 = Clock::now();
         world.Step(k_dt);
         seconds += Seconds(t0, Clock::now());
-        allocations += s_allocations.load() - before;
+        allocations += bench::AllocationCount() - before;
     }
     return {seconds * 1e6 / k_frames, static_cast<double>(allocations) / k_frames};
 }

@@ -2,15 +2,11 @@
 // number of heap allocations per frame once warm (the goal is zero).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "bench/support/AllocationCounter.h"
 #include "platform/engine/Engine.h"
 
 namespace {
-
-std::atomic<long long> s_allocations{0};
 
 class Spinner : public engine::Component {
 public:
@@ -47,14 +43,14 @@ void BM_Frame(benchmark::State& state) {
         s->ticker = i == 0;
     }
     for (int i = 0; i < 10; ++i) world.Step(1.0f / 60.0f);  // warm up
-    long long before = s_allocations.load();
+    long long before = bench::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         world.Step(1.0f / 60.0f);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(s_allocations.load() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames));
     // Seconds per component per frame.
     state.counters["per_component"] = benchmark::Counter(
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -63,13 +59,5 @@ void BM_Frame(benchmark::State& state) {
 BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    s_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

@@ -12,23 +12,20 @@
 #include <btBulletDynamicsCommon.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace {
 
-std::atomic<long long> s_allocations{0};
-
 void* CountingAlignedAlloc(size_t size, int alignment) {
-    ++s_allocations;
+    bench::CountAllocation();
     void* p = nullptr;
     if (posix_memalign(&p, static_cast<size_t>(alignment) < sizeof(void*) ? sizeof(void*) : alignment, size) != 0)
         return nullptr;
@@ -36,7 +33,7 @@ void* CountingAlignedAlloc(size_t size, int alignment) {
 }
 void CountingAlignedFree(void* p) { std::free(p); }
 void* CountingAlloc(size_t size) {
-    ++s_allocations;
+    bench::CountAllocation();
     return std::malloc(size);
 }
 void CountingFree(void* p) { std::free(p); }
@@ -102,10 +99,10 @@ void BM_EngineFrame(benchmark::State& state) {
         world.Step(k_dt);
     };
     for (int i = 0; i < k_warmFrames; ++i) frame();
-    long long allocations = s_allocations, reports = ReportCounter::s_reports;
+    long long allocations = bench::AllocationCount(), reports = ReportCounter::s_reports;
     for (auto _ : state) frame();
     double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(s_allocations - allocations) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocations) / frames;
     state.counters["reports_per_frame"] = static_cast<double>(ReportCounter::s_reports - reports) / frames;
 }
 
@@ -158,10 +155,10 @@ void BM_BulletFrame(benchmark::State& state) {
             touching += dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0;
     };
     for (int i = 0; i < k_warmFrames; ++i) frame();
-    long long allocations = s_allocations;
+    long long allocations = bench::AllocationCount();
     for (auto _ : state) frame();
     double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(s_allocations - allocations) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocations) / frames;
     benchmark::DoNotOptimize(touching);
     for (auto& b : bodies) dynamics.removeRigidBody(b.get());
     for (auto& o : volumes) dynamics.removeCollisionObject(o.get());
@@ -171,15 +168,5 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BulletFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Counts every heap allocation made through operator new (kept out of line so the compiler does not pair the
-// malloc/free inside with callers' new/delete).
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++s_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

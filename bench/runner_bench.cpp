@@ -11,18 +11,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/GameSession.h"
 #include "app/autoplay/RunnerPilot.h"
+#include "bench/support/AllocationCounter.h"
 #include "platform/services/Preferences.h"
 #include "runner/PlayerController.h"
 
 namespace {
-
-long long s_allocations = 0;
 
 constexpr int k_WindowFrames = 6000;  // 100 s of flight at 60 frames per second
 
@@ -57,11 +55,11 @@ bool Measure(app::GameSession& session, app::RunnerPilot& pilot, Window& out) {
         Skylane::PlayerController* dragon = Skylane::PlayerController::Instance();
         if (!dragon || dragon->crashed()) return false;
         pilot.Act();
-        const long long before = s_allocations;
+        const long long before = bench::AllocationCount();
         const auto t0 = std::chrono::steady_clock::now();
         session.Step();
         const auto t1 = std::chrono::steady_clock::now();
-        const long long made = s_allocations - before;
+        const long long made = bench::AllocationCount() - before;
         allocations += made;
         if (made > 0) ++out.framesWithAllocations;
         times[static_cast<std::size_t>(f)] = std::chrono::duration<double, std::micro>(t1 - t0).count();
@@ -111,11 +109,3 @@ int main(int argc, char** argv) {
     std::printf("median frame time ratio far/near %.3f\n", far.medianMicros / near.medianMicros);
     return 0;
 }
-
-void* operator new(std::size_t size) {
-    ++s_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -5,23 +5,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/GameSession.h"
+#include "bench/support/AllocationCounter.h"
 #include "platform/engine/Log.h"
 
 namespace {
-
-std::atomic<long long> s_sceneBenchAllocations{0};
-// Set by a debugger session to stop at the allocations of warm frames.
-volatile bool s_sceneBenchTrace = false;
 
 struct SceneFigures {
     long long frames = 0;
@@ -43,12 +38,12 @@ SceneFigures Measure(const std::string& scene, double seconds, double warmSecond
     long long warmAllocations = 0;
     double total = 0;
     for (long long i = 0; i < frames && !session.QuitRequested(); ++i) {
-        const long long before = s_sceneBenchAllocations.load(std::memory_order_relaxed);
+        const long long before = bench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         world.Step(dt);
         total += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-        const long long made = s_sceneBenchAllocations.load(std::memory_order_relaxed) - before;
-        if (i + 1 == warmFrom && std::getenv("SCENE_BENCH_TRACE")) s_sceneBenchTrace = true;
+        const long long made = bench::AllocationCount() - before;
+        if (i + 1 == warmFrom && std::getenv("SCENE_BENCH_TRACE")) bench::TraceAllocations(true);
         if (i >= warmFrom) {
             warmAllocations += made;
             if (made) ++f.warmFramesThatAllocated;
@@ -62,20 +57,6 @@ SceneFigures Measure(const std::string& scene, double seconds, double warmSecond
 }
 
 }  // namespace
-
-[[gnu::noinline]] void SceneBenchTraceAllocation() { asm volatile(""); }
-
-void* operator new(std::size_t size) {
-    s_sceneBenchAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (s_sceneBenchTrace) SceneBenchTraceAllocation();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
     double seconds = 60, warm = 2;

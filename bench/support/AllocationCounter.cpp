@@ -1,0 +1,39 @@
+#include "bench/support/AllocationCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long long> s_benchAllocations{0};
+std::atomic<bool> s_benchAllocationTrace{false};
+
+}  // namespace
+
+namespace bench {
+
+long long AllocationCount() { return s_benchAllocations.load(std::memory_order_relaxed); }
+
+void CountAllocation() {
+    s_benchAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (s_benchAllocationTrace.load(std::memory_order_relaxed)) AllocationTraced();
+}
+
+void TraceAllocations(bool on) { s_benchAllocationTrace.store(on, std::memory_order_relaxed); }
+
+[[gnu::noinline]] void AllocationTraced() { asm volatile(""); }
+
+}  // namespace bench
+
+// Kept out of line so the compiler does not pair the malloc/free inside with callers' new/delete.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    bench::CountAllocation();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
