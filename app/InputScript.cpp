@@ -1,7 +1,6 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -40,11 +39,14 @@ engine::GameObject& ResolveObject(engine::World& world, const engine::Json& ref)
 }  // namespace
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw engine::LoadError(file.string() + ": cannot open the input script");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(file.string(), ss.str());
+    // The same checks as a content file: a regular file (a FIFO would block), at most k_MaxContentFileSize bytes.
+    std::string text;
+    try {
+        text = engine::ReadContentFile(file);
+    } catch (const engine::LoadError& e) {
+        throw engine::LoadError(std::string("input script ") + e.what());
+    }
+    return Parse(file.string(), text);
 }
 
 InputScript InputScript::Parse(const std::string& name, const std::string& text) {

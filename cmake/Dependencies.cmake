@@ -6,6 +6,9 @@ find_package(SQLite3 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(ZLIB REQUIRED)
+# The command line (header-only; included by app/CommandLine.cpp alone) and PNG files (the window's screenshots).
+find_package(CLI11 2 CONFIG REQUIRED)
+find_package(PNG REQUIRED)
 
 # Recast/Detour ship without a CMake package on Debian: find the headers and libraries directly.
 find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)

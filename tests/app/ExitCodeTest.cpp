@@ -56,6 +56,25 @@ TEST_F(ExitCodeTest, BadArgumentsAreRefusedBeforeAnythingRuns) {
     const auto big = folder / "big.json";
     std::ofstream(big) << std::string(engine::k_MaxContentFileSize + 1, ' ');
     EXPECT_EQ(RunCli({"run", big.string(), "--bare", "--frames", "1", "--data-dir", (folder / "d").string()}), 2);
+    // So is an input script (or replay) beyond it, or one that is no regular file (a FIFO would block the read).
+    const auto scene = folder / "empty.json";
+    std::ofstream(scene) << R"({"objects": []})";
+    const auto bigScript = folder / "big.jsonl";
+    {
+        std::ofstream out(bigScript);
+        const std::string line = R"({"frame": 1, "key": "Space", "state": "down"})" "\n";
+        for (std::uintmax_t written = 0; written <= engine::k_MaxContentFileSize; written += line.size()) out << line;
+    }
+    const auto fifo = folder / "fifo.jsonl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& script : {bigScript, fifo}) {
+        testing::internal::CaptureStderr();
+        const int code = RunCli({"run", scene.string(), "--bare", "--frames", "1", "--input", script.string(),
+                                 "--data-dir", (folder / "d").string()});
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2) << script;
+        EXPECT_NE(said.find("input script " + script.string()), std::string::npos) << said;
+    }
 }
 
 TEST_F(ExitCodeTest, AFailingLoadLineExitsOne) {
