@@ -24,7 +24,7 @@
 #include "app/frontend/Gl.h"
 #include "app/frontend/InputBridge.h"
 #include "app/frontend/NoticeBanner.h"
-#include "app/frontend/PngWriter.h"
+#include "app/frontend/PngFile.h"
 #include "app/frontend/AdDrawer.h"
 #include "app/frontend/SceneDrawer.h"
 #include "app/frontend/SoundBridge.h"

@@ -1,37 +1,25 @@
-// Checks a screenshot the window wrote: a well-formed PNG (signature, chunk CRCs, 8-bit RGB/RGBA, pixel
-// data that inflates to the right size) that is not one flat colour, optionally holding or lacking a colour,
+// Checks a screenshot the window wrote: a well-formed PNG (read with libpng, as the window writes it) that is not
+// one flat colour, optionally holding or lacking a colour,
 // or differing from another screenshot; --region limits the colour and difference checks to a rectangle
 // (pixels, from the top-left corner).
 //   png_check FILE [--region X,Y,W,H] [--has RRGGBB]... [--lacks RRGGBB]... [--differs OTHER.png]
 // Exit 0 when every check holds, 1 otherwise (the reason on stderr).
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
-namespace {
+#include "app/frontend/PngFile.h"
 
-std::uint32_t U32(const std::vector<std::uint8_t>& d, std::size_t at) {
-    return (std::uint32_t(d[at]) << 24) | (std::uint32_t(d[at + 1]) << 16) | (std::uint32_t(d[at + 2]) << 8) |
-           std::uint32_t(d[at + 3]);
-}
+namespace {
 
 int Fail(const std::string& why) {
     std::cerr << "png_check: " << why << "\n";
     return 1;
-}
-
-int Paeth(int a, int b, int c) {
-    int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
 }  // namespace
@@ -42,64 +30,14 @@ struct Picture {
     std::vector<std::uint8_t> pixels;
 };
 
-// Decodes the file into `out`; the reason it cannot, or "".
+// Decodes the file into `out` (libpng checks the signature, the chunk CRCs and the pixel data); the reason it
+// cannot, or "".
 std::string Decode(const std::string& file, Picture& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::string("cannot open ") + file;
-    std::vector<std::uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (d.size() < 8 || !std::equal(signature, signature + 8, d.begin())) return "not a PNG file";
-
-    std::uint32_t width = 0, height = 0;
-    int channels = 0;
-    std::vector<std::uint8_t> packed;
-    bool ended = false;
-    for (std::size_t at = 8; at + 12 <= d.size() && !ended;) {
-        std::uint32_t length = U32(d, at);
-        if (at + 12 + length > d.size()) return "truncated chunk";
-        std::string type(d.begin() + static_cast<long>(at + 4), d.begin() + static_cast<long>(at + 8));
-        uLong crc = crc32(0L, d.data() + at + 4, length + 4);
-        if (crc != U32(d, at + 8 + length)) return "bad CRC in chunk " + type;
-        const std::uint8_t* body = d.data() + at + 8;
-        if (type == "IHDR") {
-            std::vector<std::uint8_t> h(body, body + 13);
-            width = U32(h, 0);
-            height = U32(h, 4);
-            if (h[8] != 8 || (h[9] != 2 && h[9] != 6) || h[12] != 0) return "only 8-bit RGB/RGBA, no interlace";
-            channels = h[9] == 2 ? 3 : 4;
-        } else if (type == "IDAT") {
-            packed.insert(packed.end(), body, body + length);
-        } else if (type == "IEND") {
-            ended = true;
-        }
-        at += 12 + length;
-    }
-    if (!ended || width == 0 || height == 0) return "missing IHDR, IDAT or IEND";
-
-    const std::size_t stride = std::size_t(width) * std::size_t(channels);
-    std::vector<std::uint8_t> raw((stride + 1) * height);
-    uLongf rawSize = static_cast<uLongf>(raw.size());
-    if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
-        rawSize != raw.size())
-        return "pixel data does not inflate to " + std::to_string(width) + "x" + std::to_string(height);
-
-    std::vector<std::uint8_t> pixels(stride * height), previous(stride, 0);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint8_t filter = raw[y * (stride + 1)];
-        const std::uint8_t* src = &raw[y * (stride + 1) + 1];
-        std::uint8_t* row = &pixels[y * stride];
-        for (std::size_t x = 0; x < stride; ++x) {
-            int a = x >= std::size_t(channels) ? row[x - channels] : 0, b = previous[x];
-            int c = x >= std::size_t(channels) ? previous[x - channels] : 0;
-            int predictor = filter == 0 ? 0 : filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2
-                          : filter == 4 ? Paeth(a, b, c) : -1;
-            if (predictor < 0) return "unknown row filter";
-            row[x] = static_cast<std::uint8_t>(src[x] + predictor);
-        }
-        previous.assign(row, row + stride);
-    }
-
-    out = {width, height, channels, std::move(pixels)};
+    app::frontend::PngPicture picture;
+    std::string error;
+    if (!app::frontend::ReadPng(file, picture, error)) return error;
+    out = {static_cast<std::uint32_t>(picture.width), static_cast<std::uint32_t>(picture.height), 4,
+           std::move(picture.rgba)};
     return "";
 }
 
