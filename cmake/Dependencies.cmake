@@ -9,6 +9,7 @@ find_package(ZLIB REQUIRED)
 # The command line (header-only; included by app/CommandLine.cpp alone) and PNG files (the window's screenshots).
 find_package(CLI11 2 CONFIG REQUIRED)
 find_package(PNG REQUIRED)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)  # stb_image: heightmaps
 
 # Recast/Detour ship without a CMake package on Debian: find the headers and libraries directly.
 find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)
@@ -20,6 +21,6 @@ endforeach()
 add_library(brimwald_thirdparty INTERFACE)
 target_include_directories(brimwald_thirdparty SYSTEM INTERFACE ${RECAST_INCLUDE_DIR}/recastnavigation)
 target_link_libraries(brimwald_thirdparty INTERFACE
-  PkgConfig::BULLET OpenSSL::Crypto SQLite::SQLite3 ZLIB::ZLIB
+  PkgConfig::BULLET PkgConfig::STB OpenSSL::Crypto SQLite::SQLite3 ZLIB::ZLIB
   ${RECAST_DetourTileCache_LIBRARY} ${RECAST_DetourCrowd_LIBRARY}
   ${RECAST_Detour_LIBRARY} ${RECAST_Recast_LIBRARY})

@@ -228,9 +228,17 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera,
     };
     glDisable(GL_BLEND);
     for (const Item& item : opaque) drawItem(item);
+    LoadMatrix(GL_MODELVIEW, view);
+    m_terrain.Draw(world);
+    const WaterDrawer::Light waterLight{camera.transform().position(), travel * -1.0f, sun};
+    const auto waveTime = static_cast<float>(world.time().time);
+    glDisable(GL_LIGHTING);
+    m_water.DrawLava(world, waveTime, waterLight);
+    glEnable(GL_LIGHTING);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    m_water.DrawWater(world, waveTime, waterLight);
     // Inner faces first, then outer ones: a see-through sphere does not show its far side over its near side.
     glEnable(GL_CULL_FACE);
     for (const Item& item : transparent) {

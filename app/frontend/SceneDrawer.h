@@ -1,10 +1,13 @@
 #pragma once
 // Draws the world through the main camera: every visible MeshRenderer as its primitive mesh in its material
-// colour under one directional light (the scene's Environment sets the sky, sun, ambient light and fog), playing particle systems as billboard bursts, trails as fading lines.
+// colour under one directional light (the scene's Environment sets the sky, sun, ambient light and fog), terrains,
+// water and lava surfaces, playing particle systems as billboard bursts, trails as fading lines.
 // The quality level sets the particle detail; the "PostProcessing" preference adds a warm grade and a vignette.
 #include <array>
 
 #include "app/frontend/PrimitiveMesh.h"
+#include "app/frontend/TerrainDrawer.h"
+#include "app/frontend/WaterDrawer.h"
 
 namespace engine {
 class World;
@@ -31,6 +34,8 @@ private:
     void DrawPostProcessing();
 
     std::array<PrimitiveMesh, 6> m_meshes;
+    TerrainDrawer m_terrain;
+    WaterDrawer m_water;
 };
 
 }  // namespace app::frontend

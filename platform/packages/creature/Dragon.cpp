@@ -7,6 +7,7 @@
 #include "platform/packages/creature/Fireball.h"
 #include "platform/packages/creature/Health.h"
 #include "platform/packages/creature/Water.h"
+#include "platform/render/Terrain.h"
 
 namespace creature {
 
@@ -35,9 +36,16 @@ bool Dragon::isAlive() const {
 bool Dragon::isGrounded() const {
     if (m_flying || m_verticalSpeed != 0) return false;
     Vector3 p = transform().position();
+    return p.y <= GroundAt(p);
+}
+
+float Dragon::GroundAt(Vector3 p) const {
+    // A terrain's shape holds its basins too: the bottom of its water is its own ground.
+    if (const engine::Terrain* terrain = engine::Terrain::At(p)) return terrain->HeightAt(p);
+    // Over water on flat ground the water's bottom is the ground: the dragon can dive below the surface.
     float ground = groundHeight;
     if (Water* water = Water::At(p)) ground = std::min(ground, water->bottom());
-    return p.y <= ground;
+    return ground;
 }
 
 void Dragon::SetJoystick(Vector2 stick) {
@@ -115,9 +123,7 @@ void Dragon::OnUpdate() {
         p += side * (m_dodgeDirection * dodgeDistance * step / dodgeTime);
         m_dodgeLeft -= step;
     }
-    // Over water the ground is the water's bottom: the dragon can dive below the surface.
-    float ground = groundHeight;
-    if (Water* water = Water::At(p)) ground = std::min(ground, water->bottom());
+    const float ground = GroundAt(p);
     if (p.y <= ground) {
         p.y = ground;
         m_verticalSpeed = 0;

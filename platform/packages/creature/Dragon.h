@@ -3,9 +3,9 @@
 // joystick vector at a cruise speed), sprint, dodge, fireballs and a short-range melee hit.
 //
 // Controls (PlayerInput for the player, AIControl for others) call the operations below; the dragon moves in
-// OnUpdate. The ground is a flat plane at `groundHeight` (over a Water, its bottom): the simple flight has no
-// terrain collision. With Abilities on the same object, sprinting spends stamina and fire spends mana; without
-// them both are free.
+// OnUpdate. The ground is the Terrain under the dragon where there is one (walking follows it, flight cannot
+// pass below it), else a flat plane at `groundHeight` (over a Water, its bottom). With Abilities on the same
+// object, sprinting spends stamina and fire spends mana; without them both are free.
 #include "platform/engine/Engine.h"
 
 namespace creature {
@@ -68,6 +68,8 @@ public:
 
     bool isFlying() const { return m_flying; }
     bool isGrounded() const;
+    // Height of the ground under a point (see the header).
+    float GroundAt(engine::Vector3 point) const;
     bool isSprinting() const { return m_sprintLeft > 0; }
     bool isDodging() const { return m_dodgeLeft > 0; }
     bool isAlive() const;
