@@ -1,7 +1,8 @@
 #include "core/economy/Currency.h"
 
 #include <cstdint>
-#include <limits>
+
+#include "platform/math/Mathf.h"
 
 namespace Core::Economy {
 
@@ -11,10 +12,7 @@ void Currency::ChangeCurrency(int increment) { ChangeBy(increment); }
 
 void Currency::ChangeBy(std::int64_t increment) {
     if (increment == 0) return;
-    const std::int64_t sum = m_CurrentCurrency + increment;
-    constexpr std::int64_t lo = std::numeric_limits<int>::min();
-    constexpr std::int64_t hi = std::numeric_limits<int>::max();
-    m_CurrentCurrency = static_cast<int>(sum < lo ? lo : (sum > hi ? hi : sum));
+    m_CurrentCurrency = engine::Mathf::SaturatingAdd(m_CurrentCurrency, increment);
     currencyChanged.Raise();
 }
 

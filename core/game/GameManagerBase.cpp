@@ -34,11 +34,4 @@ void ReportFailedSave(const std::string& reason) {
     throw Core::Data::SaveError(reason);
 }
 
-int SaturatingAdd(int a, std::int64_t b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    return static_cast<int>(sum);
-}
-
 }  // namespace Core::Game::detail

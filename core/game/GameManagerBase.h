@@ -40,8 +40,6 @@ namespace detail {
 // Moves an unreadable save aside under a kept name (core/data/KeptSaves.h) and logs where it went and how many
 // are kept; false (logged) when it could not be moved.
 bool KeepUnreadableSave(const std::string& path, const std::string& reason);
-// a + b saturated to the range of int.
-int SaturatingAdd(int a, std::int64_t b);
 // A volume the save can hold: finite values as given, +infinity 1, -infinity 0, NaN `previous`.
 float StorableVolume(float volume, float previous);
 // Logs a failed save, shows the player the not-saving notice and throws SaveError.
@@ -76,7 +74,7 @@ public:
     int BalanceAtStart() const override { return m_BalanceAtStart; }
     void Pay(int price) override {
         const int before = m_DataStore.currency;
-        m_DataStore.currency = detail::SaturatingAdd(before, -static_cast<std::int64_t>(price));
+        m_DataStore.currency = engine::Mathf::SaturatingAdd(before, -static_cast<std::int64_t>(price));
         try {
             SaveData();
         } catch (...) {
@@ -89,14 +87,14 @@ public:
     // Adds currency (negative amounts pay), saves, then raises CurrencyChanged with the new balance.
     // The balance saturates at the limits of int instead of wrapping.
     virtual void AddCurrency(int currency) {
-        m_DataStore.currency = detail::SaturatingAdd(m_DataStore.currency, currency);
+        m_DataStore.currency = engine::Mathf::SaturatingAdd(m_DataStore.currency, currency);
         SaveData();
         RaiseCurrencyChanged();
     }
 
     // Subtracts without checking that the balance suffices (callers check first); saves; raises CurrencyChanged.
     virtual void SubtractCurrency(int currency) {
-        m_DataStore.currency = detail::SaturatingAdd(m_DataStore.currency, -static_cast<std::int64_t>(currency));
+        m_DataStore.currency = engine::Mathf::SaturatingAdd(m_DataStore.currency, -static_cast<std::int64_t>(currency));
         SaveData();
         RaiseCurrencyChanged();
     }
