@@ -4,6 +4,7 @@
 
 #include "core/data/SaveSettings.h"
 #include "core/prefs/PreferenceKeys.h"
+#include "platform/engine/JsonInput.h"
 #include "platform/engine/Log.h"
 
 using engine::Preferences;
@@ -93,7 +94,7 @@ void Purchase::ResolvePending(int balanceAtStart) {
     const std::string text = Preferences::GetString(Core::Prefs::k_PendingPurchase);
     if (!Preferences::HasKey(Core::Prefs::k_PendingPurchase)) return;
     try {
-        const nlohmann::json record = nlohmann::json::parse(text);
+        const nlohmann::json record = engine::ParseJsonInput(text);
         const long long after = record.at("balanceAfter").get<long long>();
         if (balanceAtStart == after) {
             engine::Log::Warning("[SHOP] A purchase interrupted by a crash was paid for: it is kept");
