@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/frontend/FlatFill.h"
 #include "app/frontend/Gl.h"
 #include "app/frontend/TextRenderer.h"
 #include "platform/packages/ads/AdScreen.h"
@@ -16,17 +17,6 @@ using engine::Rect;
 
 // Density-independent pixels: a phone screen is about 360 of them across its short side.
 float AdUnit(int w, int h) { return static_cast<float>(std::min(w, h)) / 360.0f; }
-
-void AdFill(Rect r, Color c) {
-    if (r.width <= 0 || r.height <= 0) return;
-    glColor4f(c.r, c.g, c.b, c.a);
-    glBegin(GL_QUADS);
-    glVertex2f(r.x, r.y);
-    glVertex2f(r.xMax(), r.y);
-    glVertex2f(r.xMax(), r.yMax());
-    glVertex2f(r.x, r.yMax());
-    glEnd();
-}
 
 // Made-up advertisers, one per network, so a player sees at a glance that this is an ad and whose.
 const char* AdvertiserLine(const std::string& network) {
@@ -76,14 +66,14 @@ void AdDrawer::Draw(int w, int h) {
     for (const auto& banner : banners) {
         Rect r = BannerRect(w, h, banner.top);
         // The strip the banner lies in, then the ad itself.
-        AdFill(Rect{0, r.y, static_cast<float>(w), r.height}, Color{0.05f, 0.05f, 0.07f, 0.9f});
-        AdFill(r, NetworkColour(banner.network));
-        AdFill(Rect{r.x, r.yMax() - 14 * u, 22 * u, 14 * u}, yellow);
+        FillRect(Rect{0, r.y, static_cast<float>(w), r.height}, Color{0.05f, 0.05f, 0.07f, 0.9f});
+        FillRect(r, NetworkColour(banner.network));
+        FillRect(Rect{r.x, r.yMax() - 14 * u, 22 * u, 14 * u}, yellow);
         Text("Ad", Rect{r.x, r.yMax() - 14 * u, 22 * u, 14 * u}, static_cast<int>(10 * u), Color{0, 0, 0, 1}, true);
         Text(AdvertiserLine(banner.network), Rect{r.x + 24 * u, r.y + 16 * u, r.width - 90 * u, 30 * u},
              static_cast<int>(12 * u), white);
         Rect install{r.xMax() - 62 * u, r.y + 10 * u, 54 * u, 30 * u};
-        AdFill(install, Color{0.2f, 0.75f, 0.3f, 1});
+        FillRect(install, Color{0.2f, 0.75f, 0.3f, 1});
         Text("INSTALL", install, static_cast<int>(10 * u), white, true);
         Text(banner.network, Rect{r.x + 24 * u, r.y + 2 * u, r.width - 90 * u, 14 * u}, static_cast<int>(9 * u),
              Color{1, 1, 1, 0.7f});
@@ -91,12 +81,12 @@ void AdDrawer::Draw(int w, int h) {
 
     if (!full) return;
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    AdFill(Rect{0, 0, fw, fh}, Color{0.03f, 0.03f, 0.05f, 1});
+    FillRect(Rect{0, 0, fw, fh}, Color{0.03f, 0.03f, 0.05f, 1});
     const bool rewarded = full->kind == ads::FullScreenKind::Rewarded;
     // The "creative": a panel in the network's colour with the advertiser's line.
     const float side = std::min(fw * 0.85f, fh - 150 * u);
     Rect panel{(fw - side) / 2, (fh - side) / 2 - 20 * u, side, side};
-    AdFill(panel, NetworkColour(full->network));
+    FillRect(panel, NetworkColour(full->network));
     Text(AdvertiserLine(full->network), Rect{panel.x + 16 * u, panel.center().y, panel.width - 32 * u, 60 * u},
          static_cast<int>(20 * u), white, true);
     Text(rewarded ? "Watch to the end to earn your reward" : "Tap INSTALL to play free",
@@ -106,17 +96,17 @@ void AdDrawer::Draw(int w, int h) {
 
     // Progress along the bottom and the countdown.
     const float progress = full->duration > 0 ? static_cast<float>(std::clamp(full->elapsed / full->duration, 0.0, 1.0)) : 1;
-    AdFill(Rect{0, 0, fw, 6 * u}, Color{1, 1, 1, 0.2f});
-    AdFill(Rect{0, 0, fw * progress, 6 * u}, yellow);
+    FillRect(Rect{0, 0, fw, 6 * u}, Color{1, 1, 1, 0.2f});
+    FillRect(Rect{0, 0, fw * progress, 6 * u}, yellow);
     const int left = static_cast<int>(std::ceil(full->secondsLeft() - 1e-9));
     std::string countdown = (rewarded ? "Reward in " : "Ends in ") + std::to_string(left) + " s";
     Rect pill{12 * u, fh - 52 * u, 120 * u, 40 * u};
-    AdFill(pill, Color{0, 0, 0, 0.6f});
+    FillRect(pill, Color{0, 0, 0, 0.6f});
     Text(countdown, pill, static_cast<int>(14 * u), yellow, true);
 
     if (full->closable()) {
         Rect close = CloseRect(w, h);
-        AdFill(close, Color{0, 0, 0, 0.6f});
+        FillRect(close, Color{0, 0, 0, 0.6f});
         Text("X", close, static_cast<int>(22 * u), white, true);
         if (rewarded && left > 0)
             Text("Closing now gives no reward", Rect{close.x - 220 * u, close.y - 28 * u, 260 * u, 24 * u},

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/frontend/Gl.h"
+#include "app/frontend/FlatFill.h"
 #include "app/frontend/TextRenderer.h"
 
 namespace app::frontend {
@@ -32,13 +32,8 @@ void FrameStats::Draw(TextRenderer& text, int /*screenWidth*/, int screenHeight)
     const TextTexture* t = text.Get(line, 16);
     if (!t) return;
     const float pad = 6, top = static_cast<float>(screenHeight) - 8;
-    glColor4f(0, 0, 0, 0.6f);
-    glBegin(GL_QUADS);
-    glVertex2f(8, top);
-    glVertex2f(8 + static_cast<float>(t->width) + 2 * pad, top);
-    glVertex2f(8 + static_cast<float>(t->width) + 2 * pad, top - static_cast<float>(t->height) - 2 * pad);
-    glVertex2f(8, top - static_cast<float>(t->height) - 2 * pad);
-    glEnd();
+    const float w = static_cast<float>(t->width) + 2 * pad, h = static_cast<float>(t->height) + 2 * pad;
+    FillRect(engine::Rect{8, top - h, w, h}, engine::Color{0, 0, 0, 0.6f});
     TextRenderer::Draw(*t, 8 + pad, top - pad, 1, 1, 0.6f, 1);
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/frontend/Gl.h"
+#include "app/frontend/FlatFill.h"
 #include "app/frontend/TextRenderer.h"
 #include "platform/services/PlayerNotice.h"
 
@@ -23,13 +23,7 @@ void DrawNoticeBanner(TextRenderer& text, int screenWidth, int screenHeight) {
     const float left = (static_cast<float>(screenWidth) - w) / 2;
     // At the foot of the screen, between the joystick and the buttons: the head of the screen holds the HUD.
     const float top = h + static_cast<float>(pixelSize) * 0.4f;
-    glColor4f(0.55f, 0.08f, 0.05f, 0.9f);
-    glBegin(GL_QUADS);
-    glVertex2f(left, top);
-    glVertex2f(left + w, top);
-    glVertex2f(left + w, top - h);
-    glVertex2f(left, top - h);
-    glEnd();
+    FillRect(engine::Rect{left, top - h, w, h}, engine::Color{0.55f, 0.08f, 0.05f, 0.9f});
     TextRenderer::Draw(*t, left + pad, top - pad, 1, 1, 1, 1);
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/frontend/FlatFill.h"
 #include "app/frontend/Gl.h"
 #include "app/frontend/SpriteAtlas.h"
 #include "app/frontend/TextRenderer.h"
@@ -32,17 +33,6 @@ using engine::Vector2;
 
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-void Fill(Rect r, Color c) {
-    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
-    glColor4f(c.r, c.g, c.b, c.a);
-    glBegin(GL_QUADS);
-    glVertex2f(r.x, r.y);
-    glVertex2f(r.xMax(), r.y);
-    glVertex2f(r.xMax(), r.yMax());
-    glVertex2f(r.x, r.yMax());
-    glEnd();
-}
 
 void Outline(Rect r, Color c) {
     glColor4f(c.r, c.g, c.b, c.a);
@@ -294,7 +284,7 @@ void UiDrawer::DrawWidget(engine::Widget& widget, Rect r) {
         const float v = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
         Rect track = vertical ? Rect{r.center().x - r.width * 0.2f, r.y, r.width * 0.4f, r.height}
                               : Rect{r.x, r.center().y - r.height * 0.2f, r.width, r.height * 0.4f};
-        Fill(track, Times({0.25f, 0.25f, 0.28f, 1}, tint));
+        FillRect(track, Times({0.25f, 0.25f, 0.28f, 1}, tint));
         Rect fill = track;
         if (vertical) {
             fill.height = track.height * v;
@@ -303,23 +293,23 @@ void UiDrawer::DrawWidget(engine::Widget& widget, Rect r) {
             fill.width = track.width * v;
             if (reversed) fill.x = track.xMax() - fill.width;
         }
-        Fill(fill, Times({0.33f, 0.6f, 0.95f, 1}, tint));
+        FillRect(fill, Times({0.33f, 0.6f, 0.95f, 1}, tint));
         if (!slider->IsInteractable()) return;
         const float side = vertical ? r.width : r.height;
         const float at = reversed ? 1 - v : v;
         Vector2 c = vertical ? Vector2{r.center().x, r.y + r.height * at} : Vector2{r.x + r.width * at, r.center().y};
-        Fill({c.x - side / 2, c.y - side / 2, side, side}, Times({0.95f, 0.95f, 0.95f, 1}, tint));
+        FillRect({c.x - side / 2, c.y - side / 2, side, side}, Times({0.95f, 0.95f, 0.95f, 1}, tint));
     } else if (auto* toggle = dynamic_cast<engine::Toggle*>(&widget)) {
         if (HasOwnPictures(*toggle)) return;
         const float side = std::min(r.width, r.height);
         Rect box{r.x, r.center().y - side / 2, side, side};
-        Fill(box, Times({0.95f, 0.95f, 0.95f, 1}, tint));
+        FillRect(box, Times({0.95f, 0.95f, 0.95f, 1}, tint));
         Outline(box, Times({0.3f, 0.3f, 0.3f, 1}, tint));
         if (toggle->isOn())
-            Fill({box.x + side * 0.22f, box.y + side * 0.22f, side * 0.56f, side * 0.56f}, Times({0.2f, 0.55f, 0.25f, 1}, tint));
+            FillRect({box.x + side * 0.22f, box.y + side * 0.22f, side * 0.56f, side * 0.56f}, Times({0.2f, 0.55f, 0.25f, 1}, tint));
     } else if (auto* dropdown = dynamic_cast<engine::Dropdown*>(&widget)) {
         if (HasOwnPictures(*dropdown)) return;
-        Fill(r, Times({0.95f, 0.95f, 0.95f, 1}, tint));
+        FillRect(r, Times({0.95f, 0.95f, 0.95f, 1}, tint));
         Outline(r, Times({0.3f, 0.3f, 0.3f, 1}, tint));
         const int px = std::max(8, static_cast<int>(r.height * 0.5f));
         const int value = dropdown->value();
@@ -336,19 +326,19 @@ void UiDrawer::DrawWidget(engine::Widget& widget, Rect r) {
             // A thin bar on the right shows where the view is along the content.
             float length = std::max(12.0f, view.height * view.height / content.height);
             float top = view.yMax() - (1 - scroll->verticalNormalizedPosition()) * (view.height - length);
-            Fill({view.xMax() - 6, top - length, 4, length}, {0.1f, 0.1f, 0.1f, 0.45f * alpha});
+            FillRect({view.xMax() - 6, top - length, 4, length}, {0.1f, 0.1f, 0.1f, 0.45f * alpha});
         }
         if (scroll->horizontal && content.width > view.width + 0.5f) {
             float length = std::max(12.0f, view.width * view.width / content.width);
             float left = view.x + scroll->horizontalNormalizedPosition() * (view.width - length);
-            Fill({left, view.y + 2, length, 4}, {0.1f, 0.1f, 0.1f, 0.45f * alpha});
+            FillRect({left, view.y + 2, length, 4}, {0.1f, 0.1f, 0.1f, 0.45f * alpha});
         }
     } else if (dynamic_cast<engine::Button*>(&widget) && !widget.gameObject().GetComponent<engine::Graphic>()) {
         // A button without a picture of its own still needs a face to press.
         if (const Sprite* face = m_sprites.Find("button")) {
             DrawSliced(*face, r, Times({0.88f, 0.88f, 0.88f, 1}, tint), scale);
         } else {
-            Fill(r, Times({0.88f, 0.88f, 0.88f, 1}, tint));
+            FillRect(r, Times({0.88f, 0.88f, 0.88f, 1}, tint));
             Outline(r, Times({0.35f, 0.35f, 0.35f, 1}, tint));
         }
     }
@@ -363,7 +353,7 @@ void UiDrawer::DrawDropdownList(engine::Dropdown& dropdown) {
         const bool hovered = rows[i].Contains(m_pointer);
         Color bg = chosen ? Color{0.78f, 0.86f, 1, 1} : hovered ? Color{0.9f, 0.93f, 1, 1} : Color{1, 1, 1, 1};
         bg.a *= alpha;
-        Fill(rows[i], bg);
+        FillRect(rows[i], bg);
         Outline(rows[i], {0.6f, 0.6f, 0.6f, alpha});
         Label(dropdown.options[i], {rows[i].x + 8, rows[i].y, rows[i].width - 8, rows[i].height}, px,
               {0.1f, 0.1f, 0.1f, alpha}, static_cast<int>(engine::TextAnchor::MiddleLeft));
