@@ -10,13 +10,13 @@
 #include <ostream>
 
 #include "app/Autoplay.h"
+#include "app/autoplay/ScreenInput.h"
 #include "core/game/GameManager.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Widget.h"
 #include "towerdefense/level/LevelManager.h"
 #include "towerdefense/towers/PlacementAreaBehaviour.h"
 #include "towerdefense/towers/Tower.h"
@@ -31,7 +31,6 @@
 namespace app {
 namespace {
 
-using engine::Rect;
 using engine::Vector2;
 using engine::Vector3;
 using TowerDefense::Level::LevelManager;
@@ -53,7 +52,7 @@ engine::GameObject* FindNamed(engine::Transform& root, const std::string& name) 
 
 class DefencePlayer {
 public:
-    DefencePlayer(GameSession& session, std::ostream& out) : m_session(session), m_world(session.world()), m_out(out) {}
+    DefencePlayer(GameSession& session, std::ostream& out) : m_session(session), m_fingers(session), m_world(session.world()), m_out(out) {}
 
     bool Setup() {
         m_ui = GameUI::instance();
@@ -72,51 +71,37 @@ public:
 
     // ---- fingers ------------------------------------------------------------------------------------------
 
-    // The centre of a widget's visible rectangle when a touch there reaches it.
-    std::optional<Vector2> WidgetPoint(const engine::GameObject* object) const {
-        if (!object || !object->activeInHierarchy()) return std::nullopt;
-        const engine::Widget* widget = nullptr;
-        for (const auto& c : object->components())
-            if (auto* w = dynamic_cast<const engine::Widget*>(c.get()); w && w->isRaycastable()) widget = w;
-        if (!widget) return std::nullopt;
-        const Rect r = widget->screenRect();
-        const Vector2 p = r.center();
-        engine::Widget* hit = engine::EventSystem::Current().RaycastWidget(p);
-        if (!hit || (&hit->transform() != &object->transform() && !hit->transform().IsChildOf(object->transform())))
-            return std::nullopt;
-        return p;
-    }
-
     // Whether a finger at a screen point would touch the world (on the screen, under no widget).
     static bool WorldPoint(Vector2 p) {
         const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
         return p.x > 1 && p.y > 1 && p.x < w - 1 && p.y < h - 1 && !engine::EventSystem::Current().RaycastWidget(p);
     }
 
+    // A tap on the world; the frame after the finger lifts lets the interface answer it.
     void TapAt(Vector2 p) {
-        engine::Input::FeedTouchDown(0, p);
+        const int finger = m_fingers.PressAt(p);
         m_session.Step();
-        engine::Input::FeedTouchUp(0, p);
+        m_fingers.Release(finger);
         m_session.Step();
         m_session.Step();
     }
 
     bool TapWidget(const std::string& name) {
-        std::optional<Vector2> p = WidgetPoint(Widget(name));
-        if (!p) return false;
-        TapAt(*p);
+        engine::GameObject* widget = Widget(name);
+        if (!widget || !m_fingers.Tap(*widget)) return false;
+        m_session.Step();
         return true;
     }
 
     void Drag(Vector2 from, Vector2 to, int frames) {
-        engine::Input::FeedTouchDown(0, from);
+        const int finger = m_fingers.PressAt(from);
         m_session.Step();
         for (int i = 1; i <= frames; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(frames);
-            engine::Input::FeedTouchMove(0, from + (to - from) * t);
+            m_fingers.Move(finger, from + (to - from) * t);
             m_session.Step();
         }
-        engine::Input::FeedTouchUp(0, to);
+        m_fingers.Release(finger);
         m_session.Step();
         m_session.Step();
     }
@@ -195,7 +180,7 @@ public:
             if (b && b->tower() && b->tower()->towerName == step.tower) configuration = b->tower();
         const Vector3 target = area->GridToWorld(step.cell, configuration->dimensions);
         if (!EnsureVisible(target)) return "the cell cannot be brought into view";
-        std::optional<Vector2> from = WidgetPoint(button);
+        std::optional<Vector2> from = ScreenInput::TouchPoint(*button);
         if (!from) return "its sidebar button cannot be touched";
         if (step.byDrag) {
             Drag(*from, ScreenOf(target), k_DragFrames);
@@ -310,6 +295,7 @@ public:
 
 private:
     GameSession& m_session;
+    ScreenInput m_fingers;
     engine::World& m_world;
     std::ostream& m_out;
     GameUI* m_ui = nullptr;

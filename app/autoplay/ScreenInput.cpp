@@ -61,8 +61,12 @@ bool ScreenInput::Tap(const engine::GameObject& widget) {
 int ScreenInput::Press(const engine::GameObject& widget, Vector2 fraction) {
     std::optional<Vector2> at = TouchPoint(widget, fraction);
     if (!at) return -1;
+    return PressAt(*at);
+}
+
+int ScreenInput::PressAt(Vector2 screenPoint) {
     int finger = engine::Input::FreeFingerId();
-    engine::Input::FeedTouchDown(finger, *at);
+    engine::Input::FeedTouchDown(finger, screenPoint);
     return finger;
 }
 

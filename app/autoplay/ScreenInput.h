@@ -32,6 +32,9 @@ public:
     // Finger down on the widget at a point given as a fraction of its visible rectangle ((0.5, 0.5) the
     // centre); held until Release. Returns the finger id, or -1 when the widget cannot be touched.
     int Press(const engine::GameObject& widget, engine::Vector2 fraction = {0.5f, 0.5f});
+    // Finger down at a screen point (a touch on the world, where the caller has checked no widget lies); held
+    // until Release. Returns the finger id.
+    int PressAt(engine::Vector2 screenPoint);
     void Move(int finger, engine::Vector2 screenPoint);
     void Release(int finger);
 
