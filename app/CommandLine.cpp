@@ -20,7 +20,7 @@ namespace {
 
 const char* k_CommandFooter = R"(Exit codes: 0 clean run, 1 the run logged an error (an uncaught exception, a failing script line, a failed
 save or preference write), 2 bad arguments or files (also: the data folder is in use by another run).
-See docs/cli.md for the input-script format and the --watch syntax.)";
+See docs/cli.md for the input-script and replay format and the --watch syntax.)";
 
 const char* k_ProgramFooter = R"(With no command (or only options), `play` is meant: `brimwald` opens the game in a window.
 `brimwald COMMAND --help` shows the options of one command.
@@ -30,7 +30,7 @@ share/brimwald next to the program's folder (<folder of brimwald>/../share/brimw
 
 Exit codes: 0 clean run, 1 the run logged an error (an uncaught exception, a failing script line, a failed
 save or preference write), 2 bad arguments or files (also: the data folder is in use by another run).
-See docs/cli.md for the input-script format and the --watch syntax.)";
+See docs/cli.md for the input-script and replay format and the --watch syntax.)";
 
 // Values as a person types them: decimal, nothing before or after, no "inf" or "nan", no hexadecimal or octal
 // reading of a leading 0x or 0 (what strtol-style parsing would do).
@@ -136,6 +136,12 @@ public:
               });
     }
 
+    // What a session prints when it ends.
+    void Print(CLI::App& sub) {
+        sub.add_option("--print", m_cl.print, "print a value once when the session ends")->type_name("REF.name");
+        sub.add_flag("--state-hash", m_cl.stateHash, "print the hash of the whole game state when the session ends");
+    }
+
     void Finish() {
         for (const auto& c : m_content) m_cl.session.content.emplace_back(c);
     }
@@ -229,6 +235,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
     play->add_flag("--check-contrast", cl.checkContrast,
                    "measure every drawn text against the pixels behind it; exit 1 when one is below 4.5:1");
     options.Input(*play);
+    options.Value(*play, "--record", "FILE", "write the session's input and frame times to FILE as a replay",
+                  [&cl](const std::string& v) {
+                      std::error_code ec;
+                      if (v.empty() || std::filesystem::is_directory(v, ec))
+                          throw UsageError("--record expects a file to write the replay to, got '" + v + "'");
+                      cl.record = v;
+                  });
+    options.Print(*play);
 
     CLI::App* run = program.add_subcommand(
         "run", "Run headless, deterministic and as fast as the CPU allows. SCENE is a scene name or a .json path.");
@@ -243,7 +257,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
     options.Input(*run);
     run->add_option("--watch", cl.watch, "print a line whenever a value changes (REF.name: docs/cli.md)")
         ->type_name("REF.name");
-    run->add_option("--print", cl.print, "print a value once when the run ends")->type_name("REF.name");
+    options.Print(*run);
     options.Value(*run, "--screen", "WxH", "screen size the game sees (default 1080x1920)", [&cl](const std::string& v) {
         CliSize("--screen", v, cl.session.screenWidth, cl.session.screenHeight);
     });

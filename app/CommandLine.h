@@ -29,6 +29,8 @@ struct CommandLine {
     std::optional<double> seconds;
     std::optional<long long> frames;
     std::optional<std::string> input;
+    std::optional<std::string> record;  // play --record FILE: the session's input written as a replay
+    bool stateHash = false;             // --state-hash: print the hash of the whole game state at the end
     std::vector<std::string> watch;
     std::vector<std::string> print;
     std::string logLevel = "info";

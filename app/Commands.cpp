@@ -1,12 +1,14 @@
 #include "app/Commands.h"
 
 #include <cmath>
+#include <tuple>
 #include <iostream>
 
 #include "app/Autoplay.h"
 #include "app/InputScript.h"
 #include "app/ReminderCommands.h"
 #include "app/SaveCommands.h"
+#include "app/StateHash.h"
 #include "app/Watch.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Application.h"
@@ -43,10 +45,13 @@ int RunHeadless(const CommandLine& cl) {
         std::cerr << "brimwald: " << e.what() << "\n";
         return 2;
     }
+    SessionOptions options = cl.session;
+    // A replay starts on the screen it was recorded on.
+    if (script && script->StartScreen()) std::tie(options.screenWidth, options.screenHeight) = *script->StartScreen();
     std::unique_ptr<GameSession> session;
     engine::Log::ResetErrorCount();
     try {
-        session = std::make_unique<GameSession>(cl.session);
+        session = std::make_unique<GameSession>(options);
     } catch (const engine::EngineError& e) {
         // Scene, template, asset and game.json errors: one line naming file, object, component and setting.
         std::cerr << "brimwald: " << e.what() << "\n";
@@ -54,16 +59,21 @@ int RunHeadless(const CommandLine& cl) {
     }
     engine::World& world = session->world();
     const float dt = cl.session.dt;
-    long long frames = cl.frames ? *cl.frames
-                                 : static_cast<long long>(std::ceil(cl.seconds.value_or(k_DefaultRunSeconds) / dt - 1e-6));
+    // A replay lasts as long as the session it recorded, unless told otherwise.
+    const bool replayLength = !cl.frames && !cl.seconds && script && script->LastStepFrame() > 0;
+    long long frames = cl.frames     ? *cl.frames
+                       : replayLength ? static_cast<long long>(script->LastStepFrame())
+                                      : static_cast<long long>(std::ceil(cl.seconds.value_or(k_DefaultRunSeconds) / dt - 1e-6));
     std::uint64_t uncaughtBefore = world.UncaughtErrorCount();
     for (auto& w : watches) w.Check(world, std::cout);
     for (long long f = 0; f < frames && !session->QuitRequested(); ++f) {
         if (script) script->RunDue(world);
-        session->Step();
+        // A replay's frame lasts what it lasted in the window; other frames last --dt.
+        session->Step(script ? script->TakeStep() : std::nullopt);
         for (auto& w : watches) w.Check(world, std::cout);
     }
     for (auto& p : prints) std::cout << p.expression() << " = " << p.Read(world) << "\n";
+    if (cl.stateHash) PrintStateHash(world, std::cout);
     std::cout.flush();
     int failures = static_cast<int>(world.UncaughtErrorCount() - uncaughtBefore) + (script ? script->errors() : 0);
     session.reset();

@@ -68,7 +68,7 @@ GameSession::~GameSession() {
     engine::Preferences::UseMemory();
 }
 
-void GameSession::Step() { m_world->Step(m_options.dt); }
+void GameSession::Step(std::optional<float> dt) { m_world->Step(dt.value_or(m_options.dt)); }
 
 void GameSession::StepSeconds(float seconds) {
     double end = m_world->time().unscaledTime + seconds - 1e-6;

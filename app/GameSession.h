@@ -36,7 +36,8 @@ public:
     // The game's first scene (data/game.json), whichever scene this session started at.
     const std::string& firstScene() const { return m_firstScene; }
 
-    void Step();
+    // One frame of `dt` seconds (default: the session's --dt).
+    void Step(std::optional<float> dt = std::nullopt);
     void StepSeconds(float seconds);
     bool QuitRequested() const;
 

@@ -4,15 +4,18 @@
 #include <set>
 #include <sstream>
 
+#include "app/InputRecorder.h"
 #include "platform/engine/JsonInput.h"
 #include "platform/engine/ScriptActions.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/render/Screen.h"
 
 namespace app {
 namespace {
 
 // Actions the runner itself handles; the others are registered by engine pieces (touch, mouse, key, click).
-const std::set<std::string> k_CoreActions = {"call", "set", "activate", "deactivate", "load"};
+// "dt" and "screen" are the replay's: the frame's time step and the size of the screen.
+const std::set<std::string> k_CoreActions = {"call", "set", "activate", "deactivate", "load", "dt", "screen"};
 
 // The keys a line of a core action may have besides the action and its timing.
 const std::vector<std::string>& CoreActionOtherKeys(const std::string& action) {
@@ -21,6 +24,9 @@ const std::vector<std::string>& CoreActionOtherKeys(const std::string& action) {
     if (action == "set") return set;
     return none;
 }
+
+// The longest frame a replay may step: the window never steps more than a quarter of a second.
+constexpr double k_MaxReplayStep = 1.0;
 
 engine::Object& Resolve(engine::World& world, const std::string& reference) {
     engine::WorldReadContext ctx(world);
@@ -37,6 +43,16 @@ engine::GameObject& ResolveObject(engine::World& world, const engine::Json& ref)
 }
 
 }  // namespace
+
+std::pair<int, int> ReadScreenSize(const engine::Json& v) {
+    auto side = [](const engine::Json& n) {
+        return n.is_number_integer() && n.get<std::int64_t>() >= 1 && n.get<std::int64_t>() <= 16384;
+    };
+    if (!v.is_array() || v.size() != 2 || !side(v[0]) || !side(v[1]))
+        throw engine::EngineError("\"screen\" must be [width, height] in pixels, each from 1 to 16384, got " +
+                                  engine::DescribeJsonValue(v));
+    return {v[0].get<int>(), v[1].get<int>()};
+}
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
     // The same checks as a content file: a regular file (a FIFO would block), at most k_MaxContentFileSize bytes.
@@ -87,7 +103,7 @@ InputScript InputScript::Parse(const std::string& name, const std::string& text)
             if (k_CoreActions.count(key) || engine::FindScriptAction(key)) actions.push_back(key);
         }
         if (actions.size() != 1) {
-            std::string known = "call, set, activate, deactivate, load";
+            std::string known = "call, set, activate, deactivate, load, dt, screen";
             for (const auto& k : engine::ScriptActionKeys()) known += ", " + k;
             throw engine::LoadError(where + "each line needs exactly one action (" + known + ")");
         }
@@ -112,11 +128,28 @@ InputScript InputScript::Parse(const std::string& name, const std::string& text)
              line.action == "deactivate" || line.action == "load") &&
             !j[line.action].is_string())
             throw engine::LoadError(where + "\"" + line.action + "\" must be a string");
+        if (line.action == "dt") {
+            const engine::Json& dt = j["dt"];
+            if (!line.byFrame) throw engine::LoadError(where + "a \"dt\" line needs a \"frame\": the frame it steps");
+            if (!dt.is_number() || !(dt.get<double>() >= 0 && dt.get<double>() <= k_MaxReplayStep))
+                throw engine::LoadError(where + "\"dt\" must be a number of seconds from 0 to 1");
+            script.m_lastStepFrame = std::max(script.m_lastStepFrame, line.frame);
+        }
+        if (line.action == "screen") {
+            try {
+                const auto size = ReadScreenSize(j["screen"]);
+                if (line.byFrame && line.frame == 1 && !script.m_startScreen) script.m_startScreen = size;
+            } catch (const engine::EngineError& e) {
+                throw engine::LoadError(where + e.what());
+            }
+        }
         script.m_lines.push_back(std::move(line));
     }
     // Lines stay in file order; RunDue runs every line that is due, so lines due together keep that order.
     return script;
 }
+
+std::optional<float> InputScript::TakeStep() { return std::exchange(m_step, std::nullopt); }
 
 void InputScript::RunDue(engine::World& world) {
     // Time and frame lines may interleave: run every line that is due, in order, skipping none.
@@ -135,6 +168,7 @@ void InputScript::RunDue(engine::World& world) {
 
 void InputScript::RunLine(engine::World& world, const ScriptLine& l) {
     const engine::Json& j = l.line;
+    if (m_followsWindow && (l.action == "dt" || l.action == "screen")) return;
     try {
         if (l.action == "call") {
             engine::WorldReadContext ctx(world);
@@ -150,9 +184,17 @@ void InputScript::RunLine(engine::World& world, const ScriptLine& l) {
             ResolveObject(world, j[l.action]).SetActive(l.action == "activate");
         } else if (l.action == "load") {
             world.LoadScene(j["load"].get<std::string>());
+        } else if (l.action == "dt") {
+            m_step = j["dt"].get<float>();
+            return;
+        } else if (l.action == "screen") {
+            const auto [w, h] = ReadScreenSize(j["screen"]);
+            engine::Screen::SetSize(w, h);
+            return;
         } else if (const engine::ScriptAction* action = engine::FindScriptAction(l.action)) {
             (*action)(world, j);
         }
+        if (m_recorder) m_recorder->Record(world.time().frameCount + 1, j);
     } catch (const std::exception& e) {
         ++m_errors;
         engine::Log::Error(engine::Str(m_name, ":", l.lineNumber, ": ", l.action, " failed: ", e.what()));

@@ -63,4 +63,10 @@ std::uint64_t StateHash(engine::World& world) {
     return h;
 }
 
+void PrintStateHash(engine::World& world, std::ostream& out) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(StateHash(world)));
+    out << "state hash = " << text << "\n";
+}
+
 }  // namespace app

@@ -17,7 +17,10 @@
 
 #include "app/Commands.h"
 #include "app/GameSession.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/StateHash.h"
+#include "app/Watch.h"
 #include "app/frontend/AudioOutput.h"
 #include "app/frontend/ContrastCheck.h"
 #include "app/frontend/FrameStats.h"
@@ -32,6 +35,7 @@
 #include "app/frontend/TextRenderer.h"
 #include "app/frontend/UiDrawer.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ScriptActions.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Application.h"
 
@@ -133,6 +137,18 @@ bool SaveScreenshot(const std::filesystem::path& file, int width, int height) {
     return true;
 }
 
+// The first line of a replay says what it is and how to play it back.
+std::string ReplayComment(const CommandLine& cl, const std::string& firstScene) {
+    std::string replay = "brimwald run " + (cl.session.scene.empty() ? firstScene : cl.session.scene) + " --input " +
+                         *cl.record;
+    if (cl.session.seed != 1) replay += " --seed " + std::to_string(cl.session.seed);
+    if (cl.session.bare) replay += " --bare";
+    if (cl.session.noAds) replay += " --no-ads";
+    for (const auto& c : cl.session.content) replay += " --content " + c.string();
+    return "recorded by brimwald play " + std::string(BRIMWALD_VERSION) + "; replay with: " + replay +
+           " (on a data folder in the state this session started from)";
+}
+
 // The default window keeps its proportions and shrinks to fit the display's usable area (below panels and
 // docks, with room for the title bar); a size given on the command line is used as it is.
 void FitToDisplay(const CommandLine& cl, int& width, int& height) {
@@ -159,12 +175,17 @@ int DisplayRate(SDL_Window* window) {
 
 int RunGameWindow(const CommandLine& cl) {
     std::optional<InputScript> script;
+    std::optional<InputRecorder> recorder;
+    std::vector<Watch> prints;
     try {
         if (cl.input) script = InputScript::Load(*cl.input);
+        if (cl.record) recorder.emplace(*cl.record);
+        for (const auto& p : cl.print) prints.emplace_back(p);
     } catch (const engine::LoadError& e) {
         std::cerr << "brimwald: " << e.what() << "\n";
         return 2;
     }
+    if (script) script->FollowWindow();
 
     SdlWindow sdl;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -214,7 +235,18 @@ int RunGameWindow(const CommandLine& cl) {
     SpriteAtlas sprites(dataFolders);
     SceneDrawer sceneDrawer;
     UiDrawer uiDrawer(text, sprites);
-    InputBridge input(cl.mouseAsMouse);
+    InputBridge input(cl.mouseAsMouse, [&](const std::string& action, const engine::Json& line) {
+        if (recorder) recorder->Record(world.time().frameCount + 1, line);
+        try {
+            (*engine::FindScriptAction(action))(world, line);
+        } catch (const std::exception& e) {
+            engine::Log::Error(engine::Str("input ", line.dump(), ": ", e.what()));
+        }
+    });
+    if (recorder) {
+        recorder->Screen(1, width, height, ReplayComment(cl, session->firstScene()));
+        if (script) script->SetRecorder(&*recorder);
+    }
     AudioOutput audio;
     SoundBridge sound(audio, dataFolders);
     FrameStats stats;
@@ -297,6 +329,7 @@ int RunGameWindow(const CommandLine& cl) {
                 width = std::max(width, 1);
                 height = std::max(height, 1);
                 engine::Screen::SetSize(width, height);
+                if (recorder) recorder->Screen(world.time().frameCount + 1, width, height);
             }
             if (e.type == SDL_KEYDOWN && !e.key.repeat) {
                 if (e.key.keysym.sym == SDLK_F3) stats.visible = !stats.visible;
@@ -310,6 +343,7 @@ int RunGameWindow(const CommandLine& cl) {
         if (closed) break;
 
         if (script) script->RunDue(world);
+        if (recorder) recorder->Step(world.time().frameCount + 1, static_cast<float>(dt));
         world.Step(static_cast<float>(dt));
         sound.Sync(world);
         const Clock::time_point updated = Clock::now();
@@ -357,6 +391,16 @@ int RunGameWindow(const CommandLine& cl) {
         std::printf("contrast: %d texts on %d looks of the interface, %zu below %.1f:1\n", textsChecked, looksChecked,
                     faint.size(), ContrastCheck::k_Minimum);
         std::fflush(stdout);
+    }
+    for (const Watch& p : prints) std::cout << p.expression() << " = " << p.Read(world) << "\n";
+    if (cl.stateHash) PrintStateHash(world, std::cout);
+    std::cout.flush();
+    if (recorder) {
+        std::string error;
+        if (recorder->Finish(error))
+            engine::Log::Info(engine::Str("Replay of ", world.time().frameCount, " frames saved to ", recorder->file().string()));
+        else
+            engine::Log::Error(error);
     }
     const int failures = static_cast<int>(world.UncaughtErrorCount() - uncaughtBefore) + (script ? script->errors() : 0) +
                          static_cast<int>(faint.size());

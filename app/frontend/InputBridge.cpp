@@ -1,7 +1,6 @@
 #include "app/frontend/InputBridge.h"
 
 #include "platform/input/Input.h"
-#include "platform/render/Screen.h"
 
 namespace app::frontend {
 
@@ -34,15 +33,15 @@ std::string InputBridge::KeyName(SDL_Keycode key) {
 }
 
 void InputBridge::Handle(const SDL_Event& e, float scaleX, float scaleY, int screenHeight) {
-    using engine::Input;
     auto toScreen = [&](int x, int y) {
         return engine::Vector2{static_cast<float>(x) * scaleX, static_cast<float>(screenHeight) - static_cast<float>(y) * scaleY};
     };
+    auto pos = [](engine::Vector2 p) { return engine::Json::array({p.x, p.y}); };
     switch (e.type) {
         case SDL_MOUSEMOTION: {
             m_pointer = toScreen(e.motion.x, e.motion.y);
-            if (m_mouseAsMouse) Input::FeedMouseMove(m_pointer);
-            else if (m_held) Input::FeedTouchMove(0, m_pointer);
+            if (m_mouseAsMouse) m_send("mouse", {{"mouse", "move"}, {"pos", pos(m_pointer)}});
+            else if (m_held) m_send("touch", {{"touch", "move"}, {"id", 0}, {"pos", pos(m_pointer)}});
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -64,37 +63,32 @@ void InputBridge::Handle(const SDL_Event& e, float scaleX, float scaleY, int scr
                 if (down == m_held) break;  // a release whose press never reached the game, or a doubled press
                 m_held = down;
             }
-            if (m_mouseAsMouse) {
-                if (down) Input::FeedMouseDown(button, m_pointer);
-                else Input::FeedMouseUp(button, m_pointer);
-            } else if (button == 0) {
-                if (down) Input::FeedTouchDown(0, m_pointer);
-                else Input::FeedTouchUp(0, m_pointer);
-            }
+            const char* verb = down ? "down" : "up";
+            if (m_mouseAsMouse) m_send("mouse", {{"mouse", verb}, {"button", button}, {"pos", pos(m_pointer)}});
+            else if (button == 0) m_send("touch", {{"touch", verb}, {"id", 0}, {"pos", pos(m_pointer)}});
             break;
         }
         case SDL_MOUSEWHEEL: {
             float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-            Input::FeedMouseScroll({e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+            m_send("mouse", {{"mouse", "scroll"}, {"delta", {e.wheel.preciseX * flip, e.wheel.preciseY * flip}}});
             break;
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
             std::string name = KeyName(e.key.keysym.sym);
-            if (name.empty() || !Input::IsKnownKey(name)) break;
-            if (e.type == SDL_KEYDOWN) Input::FeedKeyDown(name);
-            else Input::FeedKeyUp(name);
+            if (name.empty() || !engine::Input::IsKnownKey(name)) break;
+            m_send("key", {{"key", name}, {"state", e.type == SDL_KEYDOWN ? "down" : "up"}});
             break;
         }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                // Keys released while another window has focus would otherwise stay held.
-                Input::FeedReleaseAll();
+                // Keys and fingers held while another window has focus would otherwise stay held; the game pauses
+                // what should not run unwatched.
                 m_held = m_swallowed = false;
-                engine::Screen::SetFocused(false);  // the game pauses what should not run unwatched
+                m_send("focus", {{"focus", false}});
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                engine::Screen::SetFocused(true);
+                m_send("focus", {{"focus", true}});
             }
             break;
         default: break;

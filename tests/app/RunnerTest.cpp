@@ -1,12 +1,18 @@
 // The headless runner: input-script checking and running, and watched values.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/Watch.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -43,6 +49,16 @@ TEST(RunnerTest, BadScriptLinesAreRejectedWithFileAndLine) {
         {"{\"at\": 1, \"load\": \"X\", \"at\": 2}", "s.jsonl:1: bad JSON: duplicate key \"at\""},
         {"{\"at\": 1, \"call\": \"#a/X\", \"method\": \"M\", \"arg\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
          "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}", "nesting deeper than 64 levels"},
+        // A replay's time steps and screen sizes.
+        {"{\"at\": 1, \"dt\": 0.02}", "s.jsonl:1: a \"dt\" line needs a \"frame\""},
+        {"{\"frame\": 1, \"dt\": -0.01}", "\"dt\" must be a number of seconds from 0 to 1"},
+        {"{\"frame\": 1, \"dt\": 2}", "\"dt\" must be a number of seconds from 0 to 1"},
+        {"{\"frame\": 1, \"dt\": \"fast\"}", "\"dt\" must be a number"},
+        {"{\"frame\": 1, \"dt\": 0.02, \"pos\": [1, 2]}", "unknown key 'pos' in a \"dt\" line"},
+        {"{\"frame\": 1, \"screen\": [0, 960]}", "s.jsonl:1: \"screen\" must be [width, height]"},
+        {"{\"frame\": 1, \"screen\": [540, 960, 3]}", "\"screen\" must be [width, height]"},
+        {"{\"frame\": 1, \"screen\": [540.5, 960]}", "\"screen\" must be [width, height]"},
+        {"{\"frame\": 1, \"screen\": [4294967836, 960]}", "\"screen\" must be [width, height]"},
     };
     for (const Case& c : cases) {
         try {
@@ -81,6 +97,50 @@ TEST(RunnerTest, LinesRunWhenDueAndWatchPrintsChanges) {
     EXPECT_THROW(app::Watch("#c"), LoadError);
     EXPECT_THROW(app::Watch("#c/RunnerTestCounter.valeu"), LoadError);
     EXPECT_NO_THROW(app::Watch("#c/RunnerTestCounter.enabled"));
+}
+
+// What the window's recorder writes reads back as the same input: each frame's exact time step, the screen the
+// session started on, its input lines at their frames, and how long the replay lasts.
+TEST(RunnerTest, ARecordedSessionReadsBackAsTheSameInput) {
+    TestWorld w(0.1f);
+    w.Load(R"({"objects":[{"id":"c","components":[{"type":"RunnerTestCounter"}]}]})");
+    const auto file = std::filesystem::temp_directory_path() / ("brimwald-replay-" + std::to_string(::getpid()));
+    const std::vector<float> steps = {1.0f / 60.0f, 0.1416145712f, 0.0f, 0.25f, 3e-5f};
+    {
+        app::InputRecorder recorder(file);
+        recorder.Screen(1, 540, 960, "a test");
+        recorder.Record(2, Json{{"frame", 99}, {"call", "#c/RunnerTestCounter"}, {"method", "Add"}, {"arg", 5}});
+        recorder.Record(4, Json{{"at", 0.5}, {"key", "Space"}, {"state", "down"}});
+        for (std::size_t i = 0; i < steps.size(); ++i) recorder.Step(i + 1, steps[i]);
+        std::string error;
+        ASSERT_TRUE(recorder.Finish(error)) << error;
+    }
+    app::InputScript replay = app::InputScript::Load(file);
+    std::filesystem::remove(file);
+    EXPECT_EQ(replay.LastStepFrame(), steps.size());
+    ASSERT_TRUE(replay.StartScreen());
+    EXPECT_EQ(*replay.StartScreen(), std::make_pair(540, 960));
+    const auto counters = w.world().FindObjectsOfType<Counter>();
+    ASSERT_EQ(counters.size(), 1u);
+    Counter* counter = counters.front();
+    bool spaceSeen = false;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        replay.RunDue(w.world());
+        const std::optional<float> step = replay.TakeStep();
+        ASSERT_TRUE(step) << "frame " << i + 1;
+        EXPECT_EQ(*step, steps[i]) << "frame " << i + 1;  // bit for bit
+        EXPECT_FALSE(replay.TakeStep());                   // once
+        EXPECT_EQ(counter->value, i >= 1 ? 5 : 0) << "frame " << i + 1;
+        w.world().Step(*step);
+        spaceSeen = spaceSeen || Input::GetKeyDown("Space");
+    }
+    EXPECT_TRUE(spaceSeen);
+    EXPECT_EQ(replay.errors(), 0);
+    EXPECT_EQ(Screen::width(), 540);
+    EXPECT_EQ(Screen::height(), 960);
+    Screen::ResetForTesting();
+    // A replay that cannot be written is refused before the session starts.
+    EXPECT_THROW(app::InputRecorder(file / "no" / "such" / "folder.jsonl"), LoadError);
 }
 
 TEST(RunnerTest, ScriptLinesWithNumbersOutOfRangeFailWhenTheyRun) {
