@@ -39,3 +39,22 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$prefix/usr/bin/brimwald" 
   >"$prefix/play.txt" 2>&1 || status=$?
 [[ $status -eq 2 ]] || { echo "play without a display exited $status"; cat "$prefix/play.txt"; exit 1; }
 grep -q "no display" "$prefix/play.txt" || { cat "$prefix/play.txt"; exit 1; }
+
+# Bad command lines are refused by the installed program itself with exit 2 and a message naming the fault.
+while IFS='|' read -r args said; do
+  status=0
+  # shellcheck disable=SC2086
+  "$prefix/usr/bin/brimwald" $args >"$prefix/bad.txt" 2>&1 || status=$?
+  [[ $status -eq 2 ]] || { echo "brimwald $args exited $status"; cat "$prefix/bad.txt"; exit 1; }
+  grep -qF -- "$said" "$prefix/bad.txt" || { echo "brimwald $args said:"; cat "$prefix/bad.txt"; exit 1; }
+done <<'CASES'
+run Level1 --window 540x960|`run` takes no option --window
+play --dt 0.1|`play` takes no option --dt
+--version extra|'extra'
+run Level1 --frames 0x10|--frames expects a whole number
+run Level1 --seed 18446744073709551616|--seed expects a whole number
+CASES
+"$prefix/usr/bin/brimwald" run --help | grep -q -- "--dt" || { echo "run --help does not list --dt"; exit 1; }
+BRIMWALD_CONTENT="$prefix/usr/share/moved" "$prefix/usr/bin/brimwald" run Level1 --frames 1 --seed 18446744073709551615 \
+  --data-dir "$prefix/home" >/dev/null 2>&1 ||
+  { echo "the largest 64-bit seed was refused"; exit 1; }
