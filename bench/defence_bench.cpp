@@ -11,7 +11,8 @@
 // allocations per frame of the game once warm (operator new). Then a shipped level at its busiest: Defence2
 // with 20 towers and 60 enemies: the mean and worst frame.
 // The last line is "ratio = X": the game's frame over the libraries' at 1000 agents.
-// `defence_bench --shipped-level` runs only the shipped level.
+// `defence_bench --shipped-level` runs only the shipped level; `defence_bench --game N` only the game's frame at
+// N agents (for profiling).
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -98,7 +99,7 @@ struct Counts {
     double allocationsPerFrame = 0;
 };
 
-Counts GameFrame(int agents) {
+Counts GameFrame(int agents, int frames = k_frames) {
     engine::World world;
     engine::AssetStore& assets = world.assets();
     // Tough walkers, harmless shots: the counts stay as they are for the whole measurement.
@@ -151,17 +152,18 @@ Counts GameFrame(int agents) {
         keepInFlight();
         world.Step(k_dt);
     }
+    // The relaunches are part of the frame, as the libraries' frame relaunches its shots.
     double seconds = 0;
     long long allocations = 0;
-    for (int i = 0; i < k_frames; ++i) {
-        keepInFlight();
+    for (int i = 0; i < frames; ++i) {
         const long long before = bench::AllocationCount();
         const auto t0 = Clock::now();
+        keepInFlight();
         world.Step(k_dt);
         seconds += Seconds(t0, Clock::now());
         allocations += bench::AllocationCount() - before;
     }
-    return {seconds * 1e6 / k_frames, static_cast<double>(allocations) / k_frames};
+    return {seconds * 1e6 / frames, static_cast<double>(allocations) / frames};
 }
 
 double LibrariesFrame(int agents) {
@@ -353,6 +355,11 @@ int main(int argc, char** argv) {
     engine::Log::SetPrinting(false);
     if (argc > 1 && std::string(argv[1]) == "--shipped-level") {
         ShippedLevel();
+        return 0;
+    }
+    if (argc > 2 && std::string(argv[1]) == "--game") {
+        const Counts game = GameFrame(std::atoi(argv[2]), 3000);
+        std::printf("game frame at %s agents: %.1f us, %.2f allocations\n", argv[2], game.usPerFrame, game.allocationsPerFrame);
         return 0;
     }
     std::printf("defence_bench: %d towers with targetters, %d homing rockets in flight, frames of 1/60 s\n", k_towers,

@@ -29,6 +29,12 @@ std::string LevelWith(const std::string& managerSettings, const std::string& ins
       {"id": "wave0", "components": [{"type": "Wave", "spawnInstructions": [)" + instruction + R"(]}]}]})";
 }
 
+// A scene with one placement grid carrying the given settings.
+std::string GridWith(const std::string& settings) {
+    return R"({"objects": [{"id": "grid", "layer": 13, "components": [{"type": "BoxCollider", "isTrigger": true},
+      {"type": "TowerPlacementGrid", )" + settings + R"(}]}]})";
+}
+
 }  // namespace
 
 TEST(TowerDefenceContent, BadContentFailsAtLoadNamingFileObjectComponentAndSetting) {
@@ -51,7 +57,23 @@ TEST(TowerDefenceContent, BadContentFailsAtLoadNamingFileObjectComponentAndSetti
         {"a negative gain rate", "scenes/NegativeRate.json", nullptr,
          {"NegativeRate.json", "object 'level'", "component 'LevelManager'", "setting 'currencyGainer'",
           "constantCurrencyGainRate"}},
+        // A grid makes a tile per cell when created: no cells, or millions, are content mistakes.
+        {"a grid without cells", "scenes/GridZero.json", nullptr,
+         {"GridZero.json", "object 'grid'", "component 'TowerPlacementGrid'", "setting 'dimensions'", "at least one cell"}},
+        {"a grid of negative size", "scenes/GridNegative.json", nullptr,
+         {"GridNegative.json", "object 'grid'", "component 'TowerPlacementGrid'", "setting 'dimensions'", "at least one cell"}},
+        {"a huge grid", "scenes/GridHuge.json", nullptr,
+         {"GridHuge.json", "object 'grid'", "component 'TowerPlacementGrid'", "setting 'dimensions'", "at most 256"}},
+        {"a grid with cells of no size", "scenes/GridFlat.json", nullptr,
+         {"GridFlat.json", "object 'grid'", "component 'TowerPlacementGrid'", "setting 'gridSize'", "positive"}},
+        {"a grid with cells of negative size", "scenes/GridInside.json", nullptr,
+         {"GridInside.json", "object 'grid'", "component 'TowerPlacementGrid'", "setting 'gridSize'", "positive"}},
     };
+    WriteFile(dir / "scenes/GridZero.json", GridWith(R"("dimensions": [0, 4])"));
+    WriteFile(dir / "scenes/GridNegative.json", GridWith(R"("dimensions": [3, -2])"));
+    WriteFile(dir / "scenes/GridHuge.json", GridWith(R"("dimensions": [100000, 100000])"));
+    WriteFile(dir / "scenes/GridFlat.json", GridWith(R"("dimensions": [4, 4], "gridSize": 0)"));
+    WriteFile(dir / "scenes/GridInside.json", GridWith(R"("gridSize": -1.5)"));
     WriteFile(dir / cases[0].file, LevelWith(R"("towerLibrary": "@bad/library", )", walker));
     WriteFile(dir / cases[1].file, LevelWith("", R"({"agentConfiguration": "@td/agents/walker", "delayToSpawn": 1})"));
     WriteFile(dir / cases[2].file, LevelWith("", R"({"agentConfiguration": "@bad/ghost", "delayToSpawn": 1, "startingNode": "#node"})"));
@@ -72,6 +94,7 @@ TEST(TowerDefenceContent, BadContentFailsAtLoadNamingFileObjectComponentAndSetti
             for (const std::string& m : c.mentions) EXPECT_NE(line.find(m), std::string::npos) << m << " in: " << line;
         }
         EXPECT_EQ(w->FindById("level"), nullptr);  // nothing of the refused scene exists
+        EXPECT_EQ(w->FindById("grid"), nullptr);
     }
     std::filesystem::remove_all(dir);
 }

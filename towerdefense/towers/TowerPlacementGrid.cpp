@@ -1,5 +1,7 @@
 #include "towerdefense/towers/TowerPlacementGrid.h"
 
+#include <cmath>
+
 #include "core/collections/Errors.h"
 #include "platform/physics/Collider.h"
 
@@ -80,12 +82,26 @@ PlacementTile* TowerPlacementGrid::TileAt(IntVector2 cell) const {
     return m_Tiles[Index(cell)].get();
 }
 
+namespace {
+// A grid makes one tile object per cell when it is created: a side beyond this is a content mistake, not a level.
+const char* CheckPlacementGridDimensions(const IntVector2& d) {
+    if (d.x < 1 || d.y < 1) return "a placement grid needs at least one cell along each side";
+    if (d.x > TowerPlacementGrid::k_MaxCellsPerSide || d.y > TowerPlacementGrid::k_MaxCellsPerSide)
+        return "a placement grid has at most 256 cells along a side";
+    return nullptr;
+}
+const char* CheckPlacementGridCellSize(const float& size) {
+    if (!(size > 0) || !std::isfinite(size)) return "the cell edge length must be a positive number";
+    return nullptr;
+}
+}  // namespace
+
 BW_COMPONENT(TowerPlacementGrid, "TowerPlacementGrid") {
     t.Base<PlacementAreaBehaviour>();
     t.Setting("placementTilePrefab", &TowerPlacementGrid::placementTilePrefab);
     t.Setting("placementTilePrefabMobile", &TowerPlacementGrid::placementTilePrefabMobile);
-    t.Setting("dimensions", &TowerPlacementGrid::dimensions);
-    t.Setting("gridSize", &TowerPlacementGrid::gridSize);
+    t.Setting("dimensions", &TowerPlacementGrid::dimensions, &CheckPlacementGridDimensions);
+    t.Setting("gridSize", &TowerPlacementGrid::gridSize, &CheckPlacementGridCellSize);
 }
 
 }  // namespace TowerDefense::Towers

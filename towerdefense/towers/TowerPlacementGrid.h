@@ -11,6 +11,8 @@ class TowerPlacementGrid : public PlacementAreaBehaviour {
 public:
     engine::Ref<PlacementTile> placementTilePrefab;
     engine::Ref<PlacementTile> placementTilePrefabMobile;  // the one this build uses
+    // Refused at load: fewer than 1 or more than k_MaxCellsPerSide cells along a side, a cell edge not above 0.
+    static constexpr int k_MaxCellsPerSide = 256;
     IntVector2 dimensions{10, 10};
     float gridSize = 1;
 
