@@ -69,7 +69,8 @@ std::string StressScene() {
         {"type": "LevelManager", "startingCurrency": 1000000, "towerLibrary": "@td/towers/library"},
         {"type": "WaveManager", "waves": ["#wave"]},
         {"type": "LayerCollisionSettings", "ignoredPairs": [[10, 10], [10, 11], [10, 9], [10, 13], [8, 8], [11, 11],
-           [11, 13], [8, 13], [9, 13], [12, 12], [12, 8], [12, 11], [12, 10], [12, 13]]},
+           [11, 13], [8, 13], [9, 13], [12, 12], [12, 8], [12, 11], [12, 10], [12, 13],
+           [0, 8], [0, 9], [0, 11], [8, 9]]},
         {"type": "NavMeshSettings", "walkableLayers": 1, "agentRadius": 0.4, "cellSize": 0.4, "tileSize": 48}]},
       {"id": "wave", "components": [{"type": "Wave", "spawnInstructions": [
         {"agentConfiguration": "@td/agents/walker", "delayToSpawn": 100000, "startingNode": "#north"}]}]},
@@ -155,6 +156,8 @@ Counts GameFrame(int agents, int frames = k_frames) {
     // The relaunches are part of the frame, as the libraries' frame relaunches its shots.
     double seconds = 0;
     long long allocations = 0;
+    // DEFENCE_BENCH_TRACE: a debugger can stop on bench::AllocationTraced for each allocation of a timed frame.
+    if (std::getenv("DEFENCE_BENCH_TRACE")) bench::TraceAllocations(true);
     for (int i = 0; i < frames; ++i) {
         const long long before = bench::AllocationCount();
         const auto t0 = Clock::now();
@@ -163,6 +166,7 @@ Counts GameFrame(int agents, int frames = k_frames) {
         seconds += Seconds(t0, Clock::now());
         allocations += bench::AllocationCount() - before;
     }
+    bench::TraceAllocations(false);
     return {seconds * 1e6 / frames, static_cast<double>(allocations) / frames};
 }
 

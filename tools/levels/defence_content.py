@@ -17,7 +17,10 @@ L_GROUND, L_ENEMY, L_TOWER, L_SHOT, L_TRIGGER, L_ENEMY_SHOT, L_GRID = 0, 8, 9, 1
 IGNORED = [[L_SHOT, L_SHOT], [L_SHOT, L_TRIGGER], [L_SHOT, L_TOWER], [L_SHOT, L_GRID], [L_ENEMY, L_ENEMY],
            [L_TRIGGER, L_TRIGGER], [L_TRIGGER, L_GRID], [L_ENEMY, L_GRID], [L_TOWER, L_GRID],
            [L_ENEMY_SHOT, L_ENEMY_SHOT], [L_ENEMY_SHOT, L_ENEMY], [L_ENEMY_SHOT, L_TRIGGER], [L_ENEMY_SHOT, L_SHOT],
-           [L_ENEMY_SHOT, L_GRID]]
+           [L_ENEMY_SHOT, L_GRID],
+           # Enemies walk on the navigation mesh and towers stand still: neither needs a contact with the ground,
+           # walls or each other, and no trigger watches the ground.
+           [L_GROUND, L_ENEMY], [L_GROUND, L_TOWER], [L_GROUND, L_TRIGGER], [L_ENEMY, L_TOWER]]
 ENEMY_MASK = 1 << L_ENEMY
 
 PLAYER = "@td/alignments/player"
