@@ -170,34 +170,41 @@ void InputScript::RunLine(engine::World& world, const ScriptLine& l) {
     const engine::Json& j = l.line;
     if (m_followsWindow && (l.action == "dt" || l.action == "screen")) return;
     try {
-        if (l.action == "call") {
-            engine::WorldReadContext ctx(world);
-            engine::Reflect::Call(Resolve(world, j["call"].get<std::string>()), j["method"].get<std::string>(),
-                                  j.value("arg", engine::Json()), ctx);
-        } else if (l.action == "set") {
-            std::string reference, path;
-            if (!engine::SplitMemberReference(j["set"].get<std::string>(), reference, path))
-                throw engine::EngineError("\"set\" must name \"#id/Type.setting\"");
-            engine::WorldReadContext ctx(world);
-            engine::Reflect::Set(Resolve(world, reference), path, j["value"], ctx);
-        } else if (l.action == "activate" || l.action == "deactivate") {
-            ResolveObject(world, j[l.action]).SetActive(l.action == "activate");
-        } else if (l.action == "load") {
-            world.LoadScene(j["load"].get<std::string>());
-        } else if (l.action == "dt") {
+        if (l.action == "dt") {
             m_step = j["dt"].get<float>();
-            return;
         } else if (l.action == "screen") {
             const auto [w, h] = ReadScreenSize(j["screen"]);
             engine::Screen::SetSize(w, h);
-            return;
-        } else if (const engine::ScriptAction* action = engine::FindScriptAction(l.action)) {
-            (*action)(world, j);
+        } else {
+            // Recorded before it runs, so a replay meets a failing line as the session did.
+            if (m_recorder) m_recorder->Record(world.time().frameCount + 1, j);
+            RunScriptAction(world, l.action, j);
         }
-        if (m_recorder) m_recorder->Record(world.time().frameCount + 1, j);
     } catch (const std::exception& e) {
         ++m_errors;
         engine::Log::Error(engine::Str(m_name, ":", l.lineNumber, ": ", l.action, " failed: ", e.what()));
+    }
+}
+
+void RunScriptAction(engine::World& world, const std::string& action, const engine::Json& j) {
+    if (action == "call") {
+        engine::WorldReadContext ctx(world);
+        engine::Reflect::Call(Resolve(world, j["call"].get<std::string>()), j["method"].get<std::string>(),
+                              j.value("arg", engine::Json()), ctx);
+    } else if (action == "set") {
+        std::string reference, path;
+        if (!engine::SplitMemberReference(j["set"].get<std::string>(), reference, path))
+            throw engine::EngineError("\"set\" must name \"#id/Type.setting\"");
+        engine::WorldReadContext ctx(world);
+        engine::Reflect::Set(Resolve(world, reference), path, j["value"], ctx);
+    } else if (action == "activate" || action == "deactivate") {
+        ResolveObject(world, j[action]).SetActive(action == "activate");
+    } else if (action == "load") {
+        world.LoadScene(j["load"].get<std::string>());
+    } else if (const engine::ScriptAction* registered = engine::FindScriptAction(action)) {
+        (*registered)(world, j);
+    } else {
+        throw engine::EngineError("no input action '" + action + "'");
     }
 }
 

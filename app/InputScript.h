@@ -59,6 +59,10 @@ private:
     bool m_followsWindow = false;
 };
 
+// Runs one line's action on `world` now (call, set, activate, deactivate, load, or an engine piece's action:
+// touch, mouse, key, click, focus; not the replay's dt and screen); throws with the reason when it fails.
+void RunScriptAction(engine::World& world, const std::string& action, const engine::Json& line);
+
 // The "screen" value [w, h] of a line as a size, or throws engine::EngineError.
 std::pair<int, int> ReadScreenSize(const engine::Json& value);
 

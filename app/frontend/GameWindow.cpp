@@ -35,7 +35,6 @@
 #include "app/frontend/TextRenderer.h"
 #include "app/frontend/UiDrawer.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/ScriptActions.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Application.h"
 
@@ -235,14 +234,16 @@ int RunGameWindow(const CommandLine& cl) {
     SpriteAtlas sprites(dataFolders);
     SceneDrawer sceneDrawer;
     UiDrawer uiDrawer(text, sprites);
-    InputBridge input(cl.mouseAsMouse, [&](const std::string& action, const engine::Json& line) {
+    // The player's input reaches the game as input-script lines, recorded for a replay when asked.
+    auto feed = [&](const std::string& action, const engine::Json& line) {
         if (recorder) recorder->Record(world.time().frameCount + 1, line);
         try {
-            (*engine::FindScriptAction(action))(world, line);
+            RunScriptAction(world, action, line);
         } catch (const std::exception& e) {
             engine::Log::Error(engine::Str("input ", line.dump(), ": ", e.what()));
         }
-    });
+    };
+    InputBridge input(cl.mouseAsMouse, feed);
     if (recorder) {
         recorder->Screen(1, width, height, ReplayComment(cl, session->firstScene()));
         if (script) script->SetRecorder(&*recorder);
@@ -252,7 +253,7 @@ int RunGameWindow(const CommandLine& cl) {
     FrameStats stats;
     AdDrawer adDrawer(text);
     input.SetPressFilter(
-        [&](engine::Vector2 p) { return adDrawer.HandlePress(p, width, height) || uiDrawer.HandlePress(world, p); });
+        [&](engine::Vector2 p) { return adDrawer.HandlePress(p, width, height) || uiDrawer.HandlePress(world, p, feed); });
     engine::Screen::SetSize(width, height);
 
     std::vector<ScriptedClick> clicks = ParseClicks(std::getenv("BRIMWALD_CLICKS"));

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/frontend/FlatFill.h"
@@ -197,21 +197,29 @@ std::vector<Rect> UiDrawer::ListRows(const engine::Dropdown& dropdown) {
     return rows;
 }
 
-bool UiDrawer::HandlePress(engine::World& world, Vector2 p) {
+bool UiDrawer::HandlePress(engine::World& world, Vector2 p, const LineSender& send) {
     for (engine::Dropdown* d : world.FindObjectsOfType<engine::Dropdown>()) {
         if (!d->isExpanded() || !d->isDrawn()) continue;
+        const std::string id = d->gameObject().fileId();
+        auto call = [&](const char* method, std::optional<int> arg) {
+            if (id.empty()) {
+                world.Guard(d, method, [&] { arg ? d->SetValue(*arg) : d->Hide(); });
+                return;
+            }
+            engine::Json line = {{"call", "#" + id + "/Dropdown"}, {"method", method}};
+            if (arg) line["arg"] = *arg;
+            send("call", line);
+        };
         const auto rows = ListRows(*d);
         for (std::size_t i = 0; i < rows.size(); ++i)
             if (rows[i].Contains(p)) {
-                world.Guard(d, "SetValue", [&] {
-                    d->SetValue(static_cast<int>(i));
-                    d->Hide();
-                });
+                call("SetValue", static_cast<int>(i));
+                call("Hide", std::nullopt);
                 return true;
             }
         // On the drop-down itself the press goes through: its own click closes the list.
         if (d->screenRect().Contains(p)) return false;
-        world.Guard(d, "Hide", [&] { d->Hide(); });
+        call("Hide", std::nullopt);
         return true;
     }
     return false;

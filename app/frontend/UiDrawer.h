@@ -4,12 +4,14 @@
 // the built-in looks of buttons, sliders, toggles, drop-downs and scroll views that have no pictures of their
 // own), tinted by interactable and pressed state and by canvas groups. Also draws an open drop-down's list and takes the presses that land on it.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/frontend/ContrastCheck.h"
 
 #include "platform/engine/Object.h"
+#include "platform/engine/Reflection.h"
 #include "platform/math/Geometry.h"
 
 namespace engine {
@@ -37,8 +39,11 @@ public:
     std::size_t signature() const { return m_signature; }
 
     // A press while a drop-down list is open: on an option it chooses that option and closes the list, elsewhere
-    // (but on the drop-down itself) it closes the list. Returns true when the press was used up here.
-    bool HandlePress(engine::World& world, engine::Vector2 screenPoint);
+    // (but on the drop-down itself) it closes the list. Returns true when the press was used up here. The choice
+    // reaches the game as the input-script lines that make it (a "call" of SetValue, then of Hide), run by `send`,
+    // so a recorded session holds it; a drop-down its scene file gives no id is changed directly.
+    using LineSender = std::function<void(const std::string& action, const engine::Json& line)>;
+    bool HandlePress(engine::World& world, engine::Vector2 screenPoint, const LineSender& send);
 
     // The rows of an open drop-down's option list on the screen: below the drop-down, or above it when the
     // screen has no room below.

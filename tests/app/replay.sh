@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A window session recorded with `play --record` (real SDL mouse events from BRIMWALD_CLICKS, plus key lines of an
-# input script) replays headless to the same end: the same dragon position and the same state hash, in portrait
-# and in landscape.
+# A window session recorded with `play --record` (real SDL mouse events from BRIMWALD_CLICKS, plus lines of an
+# input script) replays headless to the same end: the same watched values and the same state hash. Level1 in
+# portrait and landscape (the dragon steered by the joystick and by keys), and a graphics-quality choice made in
+# the main menu's drop-down list, which the window itself applies.
 #   replay.sh BRIMWALD
 # Exits 77 (skipped) when xvfb-run is not installed.
 set -uo pipefail
@@ -13,26 +14,37 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export BRIMWALD_DEVICE_ID=replay-test SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-cat >"$work/keys.jsonl" <<'LINES'
-{"frame": 90, "key": "w", "state": "down"}
-{"frame": 110, "key": "w", "state": "up"}
-LINES
-ends=(--print '#dragon0.position' '#dragon0.rotation' --state-hash)
-# Portrait: a press on FLY, then two drags on the joystick. Landscape: the joystick alone, at its place there.
-for session in "540x960 20:475,790;40:120,815>150,650;70:120,815>60,700" "960x540 30:120,400>150,250"; do
-  size=${session%% *} clicks=${session#* }
-  BRIMWALD_CLICKS=$clicks xvfb-run -a -s "-screen 0 1280x1024x24" "$game" play Level1 --window "$size" --frames 150 \
-    --no-ads --input "$work/keys.jsonl" --record "$work/$size.jsonl" --data-dir "$work/window-$size" \
+printf '%s\n' '{"frame": 90, "key": "w", "state": "down"}' '{"frame": 110, "key": "w", "state": "up"}' >"$work/keys.jsonl"
+printf '%s\n' '{"frame": 3, "click": "#btn-start"}' '{"frame": 7, "click": "#btn-options"}' >"$work/options.jsonl"
+
+# scene | window | clicks | input script | a script line as recorded | what the session changed: a line of the
+# window's output, or one it must not have ("!")
+sessions=(
+  "Level1|540x960|20:475,790;40:120,815>150,650;70:120,815>60,700|keys|\"key\":\"w\"|!#dragon0.position = [0, 0, 0]"
+  "Level1|960x540|30:120,400>150,250|keys|\"key\":\"w\"|!#dragon0.position = [0, 0, 0]"
+  # Open the quality list (High) and choose its first row, Low.
+  "MainMenu|540x960|20:395,540;35:395,578|options|\"click\":\"#btn-options\"|#opt-quality/Dropdown.value = 0"
+)
+for session in "${sessions[@]}"; do
+  IFS='|' read -r scene size clicks script recorded changed <<<"$session"
+  name=$scene-$size
+  ends=(--print '#dragon0.position' '#opt-quality/Dropdown.value' --state-hash)
+  BRIMWALD_CLICKS=$clicks xvfb-run -a -s "-screen 0 1280x1024x24" "$game" play "$scene" --window "$size" --frames 150 \
+    --no-ads --input "$work/$script.jsonl" --record "$work/$name.jsonl" --data-dir "$work/window-$name" \
     --log-level warning "${ends[@]}" >"$work/window.txt" 2>"$work/window.err" ||
-    { echo "play $size exited $?"; cat "$work/window.err"; exit 1; }
-  "$game" run Level1 --input "$work/$size.jsonl" --no-ads --data-dir "$work/replay-$size" --log-level warning \
+    { echo "play $name exited $?"; cat "$work/window.err"; exit 1; }
+  "$game" run "$scene" --input "$work/$name.jsonl" --no-ads --data-dir "$work/replay-$name" --log-level warning \
     "${ends[@]}" >"$work/replay.txt" 2>"$work/replay.err" ||
-    { echo "the replay of $size exited $?"; cat "$work/replay.err"; exit 1; }
-  echo "$size window:"; cat "$work/window.txt"
+    { echo "the replay of $name exited $?"; cat "$work/replay.err"; exit 1; }
+  echo "$name window:"; cat "$work/window.txt"
   grep -q 'state hash = ' "$work/window.txt" || { echo "no state hash printed"; exit 1; }
-  # The session moved the dragon, so the same end is no accident of an idle level.
-  if grep -q '^#dragon0.position = \[0, 0, 0\]$' "$work/window.txt"; then echo "the dragon never moved"; exit 1; fi
-  grep -q '"touch":"move"' "$work/$size.jsonl" || { echo "no touch was recorded"; exit 1; }
-  grep -q '"key":"w"' "$work/$size.jsonl" || { echo "the script's key lines were not recorded"; exit 1; }
-  diff -u "$work/window.txt" "$work/replay.txt" || { echo "the replay of $size ended elsewhere"; exit 1; }
+  # The session changed what it was meant to, so the same end is no accident of an idle scene.
+  if [[ $changed == !* ]]; then
+    ! grep -qxF -- "${changed#!}" "$work/window.txt" || { echo "$name ended with: ${changed#!}"; exit 1; }
+  else
+    grep -qxF -- "$changed" "$work/window.txt" || { echo "$name did not end with: $changed"; exit 1; }
+  fi
+  grep -q '"touch":"down"' "$work/$name.jsonl" || { echo "no touch was recorded"; exit 1; }
+  grep -qF -- "$recorded" "$work/$name.jsonl" || { echo "the input script's $recorded was not recorded"; exit 1; }
+  diff -u "$work/window.txt" "$work/replay.txt" || { echo "the replay of $name ended elsewhere"; exit 1; }
 done
