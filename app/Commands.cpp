@@ -1,8 +1,8 @@
 #include "app/Commands.h"
 
 #include <cmath>
-#include <tuple>
 #include <iostream>
+#include <tuple>
 
 #include "app/Autoplay.h"
 #include "app/InputScript.h"

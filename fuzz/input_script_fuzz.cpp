@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         world.LoadSceneFromText("fuzz", R"({"objects":[{"id":"a"},{"id":"b","parent":"a"}]})");
         for (int frame = 0; frame < 5; ++frame) {
             script.RunDue(world);
-            world.Step(0.5f);
+            world.Step(script.TakeStep().value_or(0.5f));  // a replay steps by its own dt lines
         }
     } catch (const engine::LoadError&) {
     }
