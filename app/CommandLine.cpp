@@ -77,8 +77,7 @@ public:
 
     void DataDir(CLI::App& sub) {
         Value(sub, "--data-dir", "DIR",
-              "where the save and preferences live (default: $BRIMWALD_DATA_DIR, else $XDG_DATA_HOME/brimwald, "
-              "else ~/.local/share/brimwald)",
+              "where the save and preferences live (default: $BRIMWALD_DATA_DIR, else ~/.local/share/brimwald)",
               [this](const std::string& v) {
                   // An empty folder would silently fall back to the player's real data folder.
                   if (v.empty()) throw UsageError("--data-dir needs a folder, got an empty path");
