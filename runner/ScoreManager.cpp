@@ -28,11 +28,22 @@ void ScoreManager::AddScore(int amount) {
 void ScoreManager::UpdateHighScore(int newHighScore) {
     if (m_HighScore >= newHighScore) return;
     m_HighScore = newHighScore;
-    engine::Preferences::SetInt(k_HighScoreKey, m_HighScore);
+    m_HighScoreUnstored = true;
     HighscoreUpdated.Raise(m_HighScore);
 }
 
+void ScoreManager::StoreHighScore() {
+    if (!m_HighScoreUnstored) return;
+    engine::Preferences::SetInt(k_HighScoreKey, m_HighScore);
+    m_HighScoreUnstored = false;
+}
+
+void ScoreManager::OnLateUpdate() { StoreHighScore(); }
+
+void ScoreManager::OnDisable() { StoreHighScore(); }
+
 void ScoreManager::Reset() {
+    StoreHighScore();
     m_Score = 0;
     m_HighScore = engine::Preferences::GetInt(k_HighScoreKey, 0);
     m_HasNewHighScore = false;

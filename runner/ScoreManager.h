@@ -1,6 +1,8 @@
 #pragma once
 // The runner's score and best score; the best score is kept in the preference store under "HIGHSCORE".
 // One instance lives for the whole run (PersistentInstance); it resets from the store when it starts.
+// A new best reaches the store once per frame however many points pass it (in OnLateUpdate, before the
+// store's end-of-frame commit), so a crash loses no more of it than the store's own commit would.
 #include "platform/engine/Engine.h"
 #include "runner/PersistentInstance.h"
 
@@ -18,18 +20,23 @@ public:
     // Adds to Score (held to the range of int), raises ScoreUpdated(Score); a score above the best becomes the
     // new best.
     void AddScore(int amount);
-    // Only a higher value: stores it and raises HighscoreUpdated.
+    // Only a higher value: keeps it (stored at the end of the frame) and raises HighscoreUpdated.
     void UpdateHighScore(int newHighScore);
     // Score 0, best score from the store (default 0), no new best.
     void Reset();
 
     void OnCreate() override;
     void OnStart() override;
+    void OnLateUpdate() override;
+    void OnDisable() override;
 
 private:
+    void StoreHighScore();
+
     int m_Score = 0;
     int m_HighScore = 0;
     bool m_HasNewHighScore = false;
+    bool m_HighScoreUnstored = false;
 };
 
 }  // namespace Skylane

@@ -7,6 +7,7 @@
 #include "platform/services/Preferences.h"
 #include "runner/CoinManager.h"
 #include "runner/ScoreManager.h"
+#include "services/ServicesTestSupport.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -70,6 +71,7 @@ TEST_F(SkylaneScoreTest, NewBestOnlyWhenTheStoredBestIsPassed) {
         EXPECT_EQ(s->Score(), step.score) << "add " << step.add;
         EXPECT_EQ(s->HighScore(), step.best) << "add " << step.add;
         EXPECT_EQ(s->HasNewHighScore(), step.newBest) << "add " << step.add;
+        w.Step();
         EXPECT_EQ(Preferences::GetInt("HIGHSCORE"), step.best) << "add " << step.add;
     }
     EXPECT_EQ(scores, (std::vector<int>{10, 10, 11, 11, 6}));
@@ -93,6 +95,32 @@ TEST_F(SkylaneScoreTest, BestScoreOutlivesTheRunAndResetKeepsIt) {
     EXPECT_EQ(s->Score(), 0);
     EXPECT_EQ(s->HighScore(), 50);
     EXPECT_FALSE(s->HasNewHighScore());
+}
+
+// A flight passes its best on every point: the store is written once a frame, not once a point, and what a
+// frame ends with is on disk (a crash loses no more than the frame it happens in).
+TEST_F(SkylaneScoreTest, ANewBestReachesTheStoreOnceAFrameAndIsCommittedWithIt) {
+    testsupport::TempFolder folder;
+    const std::filesystem::path file = folder / "prefs.sqlite3";
+    Preferences::Open(file);
+    Preferences::SetInt("HIGHSCORE", 10);
+    TestWorld w;
+    ScoreManager* s = StartScore(w);
+    for (int point = 0; point < 5; ++point) s->AddScore(3);
+    EXPECT_EQ(s->HighScore(), 15);
+    EXPECT_EQ(bests, (std::vector<int>{12, 15}));
+    EXPECT_EQ(Preferences::GetInt("HIGHSCORE"), 10) << "written when the frame ends";
+    w.Step();
+    EXPECT_EQ(Preferences::GetInt("HIGHSCORE"), 15);
+    EXPECT_EQ(Preferences::ReadFile(file), (std::vector<engine::PrefEntry>{{"HIGHSCORE", "int", "15"}}));
+
+    // A reset in the middle of a frame keeps the best it has not stored yet.
+    s->AddScore(10);
+    s->Reset();
+    EXPECT_EQ(s->HighScore(), 25);
+    w.Step();
+    EXPECT_EQ(Preferences::ReadFile(file), (std::vector<engine::PrefEntry>{{"HIGHSCORE", "int", "25"}}));
+    Preferences::UseMemory();
 }
 
 TEST_F(SkylaneScoreTest, CoinsStartFromInitialThenFromTheStore) {
