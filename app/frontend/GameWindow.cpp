@@ -232,7 +232,7 @@ int RunGameWindow(const CommandLine& cl) {
     dataFolders.push_back(GameSession::GameDataFolder());
     TextRenderer text(FontFile());
     SpriteAtlas sprites(dataFolders);
-    SceneDrawer sceneDrawer;
+    SceneDrawer sceneDrawer(dataFolders);
     UiDrawer uiDrawer(text, sprites);
     // The player's input reaches the game as input-script lines, recorded for a replay when asked.
     auto feed = [&](const std::string& action, const engine::Json& line) {

@@ -57,7 +57,7 @@ float Hash(std::uint32_t a, std::uint32_t b) {
 
 }  // namespace
 
-SceneDrawer::SceneDrawer() {
+SceneDrawer::SceneDrawer(std::vector<std::filesystem::path> dataFolders) : m_models(std::move(dataFolders)) {
     for (int i = 0; i < 6; ++i) m_meshes[static_cast<std::size_t>(i)] = BuildPrimitiveMesh(static_cast<PrimitiveShape>(i));
 }
 
@@ -210,17 +210,24 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera,
 
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
+    auto modelOf = [&](const Item& item) {
+        return item.renderer->model.empty() ? nullptr : m_models.Find(item.renderer->model);
+    };
     auto drawItem = [&](const Item& item) {
         const engine::Material& m = item.renderer->drawnMaterial();
+        const engine::Matrix4x4 modelView = TunnelBend(m, view * item.model);
+        const engine::Vector4 glow = m.HasProperty("_EmissionColor") ? m.GetVector("_EmissionColor") : engine::Vector4{};
+        if (const LoadedModel* model = modelOf(item)) {
+            // Each renderer runs its model's animation from a moment of its own, so a crowd does not move in step.
+            const float phase = Hash(static_cast<std::uint32_t>(item.renderer->GetInstanceID()), 17) * 10.0f;
+            model->Draw(modelView, {static_cast<float>(world.time().time) + phase, m.color.a, glow.xyz()});
+            return;
+        }
         const PrimitiveMesh& mesh = m_meshes[static_cast<std::size_t>(ShapeOf(item.renderer->mesh))];
-        LoadMatrix(GL_MODELVIEW, TunnelBend(m, view * item.model));
+        LoadMatrix(GL_MODELVIEW, modelView);
         Color c = m.color;
         glColor4f(c.r, c.g, c.b, c.a);
-        GLfloat emission[] = {0, 0, 0, 1};
-        if (m.HasProperty("_EmissionColor")) {
-            engine::Vector4 e = m.GetVector("_EmissionColor");
-            emission[0] = e.x, emission[1] = e.y, emission[2] = e.z;
-        }
+        const GLfloat emission[] = {glow.x, glow.y, glow.z, 1};
         glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
         glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), &mesh.vertices[0].position);
         glNormalPointer(GL_FLOAT, sizeof(MeshVertex), &mesh.vertices[0].normal);
@@ -242,6 +249,12 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera,
     // Inner faces first, then outer ones: a see-through sphere does not show its far side over its near side.
     glEnable(GL_CULL_FACE);
     for (const Item& item : transparent) {
+        if (modelOf(item)) {
+            glDisable(GL_CULL_FACE);
+            drawItem(item);
+            glEnable(GL_CULL_FACE);
+            continue;
+        }
         glCullFace(GL_FRONT);
         drawItem(item);
         glCullFace(GL_BACK);

@@ -1,13 +1,16 @@
 #pragma once
-// Draws the world through the main camera: every visible MeshRenderer as its primitive mesh in its material
-// colour under one directional light (the scene's Environment sets the sky, sun, ambient light and fog), terrains,
-// water and lava surfaces, playing particle systems as billboard bursts, trails as fading lines.
+// Draws the world through the main camera: every visible MeshRenderer as its model (ModelCache) or its primitive
+// mesh in its material colour under one directional light (the scene's Environment sets the sky, sun, ambient light
+// and fog), terrains, water and lava surfaces, playing particle systems as billboard bursts, trails as fading lines.
 // The quality level sets the particle detail; the "PostProcessing" preference adds a warm grade and a vignette.
 #include <array>
+#include <filesystem>
+#include <vector>
 
 #include "app/frontend/PrimitiveMesh.h"
 #include "app/frontend/TerrainDrawer.h"
 #include "app/frontend/WaterDrawer.h"
+#include "app/frontend/model/ModelCache.h"
 
 namespace engine {
 class World;
@@ -19,7 +22,8 @@ namespace app::frontend {
 
 class SceneDrawer {
 public:
-    SceneDrawer();
+    // Models are looked up under models/ of the data folders, earlier folders first.
+    explicit SceneDrawer(std::vector<std::filesystem::path> dataFolders);
     // Clears the screen and draws; leaves depth testing and lighting off for the interface drawn next.
     void Draw(engine::World& world, int screenWidth, int screenHeight);
     // Quarters of the live particles drawn at a quality level.
@@ -36,6 +40,7 @@ private:
     std::array<PrimitiveMesh, 6> m_meshes;
     TerrainDrawer m_terrain;
     WaterDrawer m_water;
+    ModelCache m_models;
 };
 
 }  // namespace app::frontend

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/frontend/GlTexture.h"
 #include "platform/engine/Log.h"
 
 namespace app::frontend {
@@ -61,30 +62,21 @@ const Sprite* SpriteAtlas::Find(const std::string& spriteName) {
     const bool safe = entry.file.find("..") == std::string::npos && !entry.file.empty() && entry.file[0] != '/';
     const std::filesystem::path path = safe ? Locate(entry.file) : std::filesystem::path{};
     SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(path.string().c_str());
-    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
-    if (!rgba) {
+    const GLuint texture = loaded ? UploadSurfaceTexture(loaded) : 0;
+    if (!texture) {
         engine::Log::Warning(engine::Str("[UI] no picture for sprite '", spriteName, "'",
                                          path.empty() ? std::string{} : engine::Str(": ", IMG_GetError())));
+        if (loaded) SDL_FreeSurface(loaded);
         m_missing[name] = true;
         return nullptr;
     }
     Sprite s;
-    s.width = rgba->w;
-    s.height = rgba->h;
+    s.texture = texture;
+    s.width = loaded->w;
+    s.height = loaded->h;
     s.border = entry.border;
     s.pixelsPerUnit = entry.pixelsPerUnit;
-    glGenTextures(1, &s.texture);
-    glBindTexture(GL_TEXTURE_2D, s.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
     return &m_loaded.emplace(name, s).first->second;
 }
 

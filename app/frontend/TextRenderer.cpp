@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/frontend/GlTexture.h"
 #include "platform/engine/Log.h"
 
 namespace app::frontend {
@@ -55,25 +56,14 @@ const TextTexture* TextRenderer::Get(const std::string& text, int pixelSize, int
     SDL_Surface* rendered =
         TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(wrapWidth, 0)));
     if (!rendered) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!rgba) return nullptr;
-
+    const GLuint texture = UploadSurfaceTexture(rendered);
     Entry entry;
-    entry.texture.width = rgba->w;
-    entry.texture.height = rgba->h;
+    entry.texture.id = texture;
+    entry.texture.width = rendered->w;
+    entry.texture.height = rendered->h;
     entry.lastUsed = m_frame;
-    glGenTextures(1, &entry.texture.id);
-    glBindTexture(GL_TEXTURE_2D, entry.texture.id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(rendered);
+    if (!texture) return nullptr;
     return &m_cache.emplace(std::move(key), entry).first->second.texture;
 }
 

@@ -16,6 +16,7 @@ BW_ENUM(PrimitiveMesh, "PrimitiveMesh",
 
 BW_COMPONENT(MeshRenderer, "MeshRenderer") {
     t.Setting("mesh", &MeshRenderer::mesh);
+    t.Setting("model", &MeshRenderer::model);
     t.Setting("castShadows", &MeshRenderer::castShadows);
     t.Accessor("sharedMaterial", &MeshRenderer::sharedMaterial, &MeshRenderer::SetSharedMaterial);
     // Files usually just say "material"; reading it gives the renderer its own copy, as material() would.

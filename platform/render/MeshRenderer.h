@@ -1,10 +1,15 @@
 #pragma once
 // Draws one primitive mesh with a material at its object's world placement (the state a front-end draws).
 //
+// `model` names a glTF model under models/ of the data folders ("dragon/emberwing" is models/dragon/emberwing.glb
+// or .gltf); the window draws it with its own materials and node animation in place of the primitive, and falls
+// back to the primitive when it cannot load it. The engine itself keeps only the name: bounds stay the primitive's.
+//
 // Materials: `sharedMaterial()` is the material as set in the file or by SetSharedMaterial; `material()` gives
 // this renderer its own copy on first use (later changes to it touch this renderer only). The front-end draws
 // `drawnMaterial()`: the own copy when there is one, else the shared material. SetSharedMaterial drops the copy.
 #include <optional>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/render/Material.h"
@@ -17,6 +22,7 @@ class MeshRenderer : public Component {
 public:
     // Settings.
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
+    std::string model;
     bool castShadows = true;
 
     const Material& sharedMaterial() const { return m_shared; }
