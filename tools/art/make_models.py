@@ -8,12 +8,19 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import creatures  # noqa: E402
 import dragons  # noqa: E402
 import people  # noqa: E402
 import pickups  # noqa: E402
+import towers  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MODELS = os.path.join(ROOT, "data", "models")
+
+
+# The towers' own colours, as the build sidebar and the level content show them.
+TOWER_COLOURS = {"laser": (0.2, 0.85, 1.0), "rocket": (1.0, 0.55, 0.15), "mortar": (0.55, 0.5, 0.45),
+                 "frost": (0.55, 0.8, 1.0), "mint": (1.0, 0.85, 0.2), "tempest": (0.8, 0.3, 1.0)}
 
 
 def save(model, name):
@@ -32,6 +39,18 @@ def main():
     written.append(save(pickups.star(), "pickup/star"))
     written.append(save(pickups.fireball(), "effect/fireball"))
     written.append(save(people.elder(), "people/elder"))
+    for kind, colour in TOWER_COLOURS.items():
+        for level in (1, 2, 3):
+            base, turret = towers.tower(kind, level, colour)
+            written.append(save(base, "tower/%s_%d" % (kind, level)))
+            if turret:
+                written.append(save(turret, "tower/%s_%d_turret" % (kind, level)))
+    for name in ("walker", "attacker", "flier"):
+        written.append(save(getattr(creatures, name)(), "enemy/" + name))
+    written.append(save(creatures.home_base(), "base/home_base"))
+    written.append(save(creatures.missile((1.0, 0.55, 0.1)), "projectile/rocket"))
+    written.append(save(creatures.missile((1.0, 0.2, 0.9)), "projectile/super_missile"))
+    written.append(save(creatures.shell(), "projectile/shell"))
     total = sum(os.path.getsize(p) for p in written)
     print("wrote %d models, %d bytes, under %s" % (len(written), total, os.path.relpath(MODELS, ROOT)))
 

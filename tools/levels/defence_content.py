@@ -8,8 +8,11 @@ battle objects."""
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
+from towers import TURRET_HEIGHT  # noqa: E402  (where each tower model's turret sits)
 DATA = os.path.join(ROOT, "data")
 
 # Physics layers of the battle.
@@ -60,11 +63,16 @@ def obj(id_, components=(), parent=None, pos=None, rot=None, scale=None, layer=N
     return o
 
 
-def mesh(kind, color, name=None, emission=None):
+def mesh(kind, color, name=None, emission=None, model=None):
+    """A MeshRenderer: the primitive `kind`, or the glTF `model` (data/models, made by tools/art/make_models.py)
+    with the primitive as its stand-in when the model cannot be drawn."""
     m = {"name": name or kind.lower(), "color": color}
     if emission:
         m["vectors"] = [{"name": "_EmissionColor", "value": emission}]
-    return {"type": "MeshRenderer", "mesh": kind, "material": m}
+    r = {"type": "MeshRenderer", "mesh": kind, "material": m}
+    if model:
+        r["model"] = model
+    return r
 
 
 def template(comment, objects):
@@ -144,8 +152,9 @@ def attacks():
                       {"type": "SelfDestroyTimer", "time": 4},
                       {"type": "Poolable", "initialPoolCapacity": capacity},
                       {"type": "ContactDestroyer"}], layer=L_SHOT),
-            obj(id_ + "-mesh", [mesh("Capsule", color, "missile", [color[0] * 0.6, color[1] * 0.6, color[2] * 0.6, 1])],
-                parent=id_, rot=[90, 0, 0], scale=[0.18, 0.2, 0.18])])
+            obj(id_ + "-mesh", [mesh("Capsule", color, "missile", [color[0] * 0.6, color[1] * 0.6, color[2] * 0.6, 1],
+                                     model="projectile/" + ("super_missile" if "super" in id_ else "rocket"))],
+                parent=id_, scale=[0.6, 0.6, 0.6])])
     write("prefabs/td/attacks/rocket_1.json", missile("rocket-1", 16, 10, [1, 0.55, 0.1]))
     write("prefabs/td/attacks/rocket_2.json", missile("rocket-2", 26, 12, [1, 0.45, 0.1]))
     write("prefabs/td/attacks/rocket_3.json", missile("rocket-3", 36, 13, [1, 0.3, 0.2], wobbling=True))
@@ -163,7 +172,8 @@ def attacks():
                       {"type": "SelfDestroyTimer", "time": 6},
                       {"type": "Poolable", "initialPoolCapacity": 10},
                       {"type": "ContactDestroyer"}], layer=L_SHOT),
-            obj(id_ + "-mesh", [mesh("Sphere", [0.15, 0.15, 0.18], "shell")], parent=id_, scale=[0.45, 0.45, 0.45])])
+            obj(id_ + "-mesh", [mesh("Sphere", [0.15, 0.15, 0.18], "shell", model="projectile/shell")], parent=id_,
+                scale=[0.45, 0.45, 0.45])])
     write("prefabs/td/attacks/shell_1.json", shell("shell-1", 14, 1.6, 13))
     write("prefabs/td/attacks/shell_2.json", shell("shell-2", 22, 1.9, 14))
     write("prefabs/td/attacks/shell_3.json", shell("shell-3", 32, 2.2, 15))
@@ -284,7 +294,21 @@ def tower_level(name, lvl, colour, footprint):
                                              "randomAudioSource": f"#{lid}-range/RandomAudioSource"},
                                             launcher_comp,
                                             *sound_player(["tower_shot"], 0.5)], parent=lid, layer=L_TRIGGER))
-    write(f"prefabs/td/towers/{key}_{lvl}.json", template(f"{name}, level {lvl}.", [obj(lid, comps)] + body + objects))
+    write(f"prefabs/td/towers/{key}_{lvl}.json", template(f"{name}, level {lvl}.", [obj(lid, comps)] + modelled(key, lvl, lid, colour, body) + objects))
+
+
+def modelled(key, lvl, lid, colour, body):
+    """A tower level's look as its models: the base at the tower's foot, the turret's model on the turret (raised to
+    the model's pivot, muzzles with it); the primitive pieces give way to them."""
+    look = [obj(lid + "-model", [mesh("Cylinder", colour, key, model=f"tower/{key}_{lvl}")], parent=lid)]
+    for o in body:
+        if o["id"] == lid + "-turret":
+            o = dict(o, transform={"position": [0, TURRET_HEIGHT[key][lvl - 1], 0]},
+                     components=[mesh("Sphere", colour, key + "-turret", model=f"tower/{key}_{lvl}_turret")])
+        elif any(c["type"] == "MeshRenderer" for c in o.get("components", [])):
+            continue
+        look.append(o)
+    return look
 
 
 def towers():
@@ -325,15 +349,10 @@ def enemies():
                  {"type": "Poolable", "initialPoolCapacity": capacity}]
         return template(f"The {id_} enemy.", [obj(id_, comps, layer=L_ENEMY)] + body + list(extra) +
                         health_bar(id_, collider_y + 1.0, 0.9))
-    walker_body = [obj("walker-body", [mesh("Capsule", [0.85, 0.2, 0.2], "walker")], parent="walker", pos=[0, 0.6, 0],
-                       scale=[0.7, 0.6, 0.7]),
-                   obj("walker-eye", [mesh("Sphere", [1, 0.95, 0.6], "eye", [0.5, 0.45, 0.2, 1])], parent="walker",
-                       pos=[0, 0.9, 0.28], scale=[0.25, 0.18, 0.18])]
+    walker_body = [obj("walker-body", [mesh("Capsule", [0.85, 0.2, 0.2], "walker", model="enemy/walker")], parent="walker")]
     write("prefabs/td/enemies/walker.json", agent("walker", "WalkingAgent", 60, 2.4, 10, 15, walker_body))
-    attacker_body = [obj("attacker-body", [mesh("Cube", [0.95, 0.45, 0.1], "attacker")], parent="attacker",
-                         pos=[0, 0.55, 0], scale=[0.75, 0.8, 0.75]),
-                     obj("attacker-horn", [mesh("Cylinder", [0.25, 0.2, 0.15], "horn")], parent="attacker",
-                         pos=[0, 1.1, 0.2], rot=[60, 0, 0], scale=[0.15, 0.3, 0.15])]
+    attacker_body = [obj("attacker-body", [mesh("Cube", [0.95, 0.45, 0.1], "attacker", model="enemy/attacker")],
+                         parent="attacker")]
     attacker_gun = [obj("attacker-gun", [{"type": "SphereCollider", "isTrigger": True, "radius": 2.5},
                                          {"type": "Targetter", "attachedCollider": "#attacker-gun/SphereCollider",
                                           "searchRate": 0.2},
@@ -344,12 +363,7 @@ def enemies():
                         layer=L_TRIGGER)]
     write("prefabs/td/enemies/attacker.json",
           agent("attacker", "AttackingAgent", 110, 2.0, 15, 25, attacker_body, attacker_gun))
-    flier_body = [obj("flier-body", [mesh("Sphere", [0.6, 0.25, 0.85], "flier")], parent="flier", pos=[0, 1.6, 0],
-                      scale=[0.6, 0.45, 0.8]),
-                  obj("flier-wing-l", [mesh("Cube", [0.45, 0.15, 0.7], "wing")], parent="flier", pos=[-0.55, 1.65, 0],
-                      rot=[0, 0, 20], scale=[0.7, 0.05, 0.45]),
-                  obj("flier-wing-r", [mesh("Cube", [0.45, 0.15, 0.7], "wing")], parent="flier", pos=[0.55, 1.65, 0],
-                      rot=[0, 0, -20], scale=[0.7, 0.05, 0.45])]
+    flier_body = [obj("flier-body", [mesh("Sphere", [0.6, 0.25, 0.85], "flier", model="enemy/flier")], parent="flier")]
     write("prefabs/td/enemies/flier.json", agent("flier", "FlyingAgent", 45, 3.0, 8, 18, flier_body, collider_y=1.6))
     for id_, desc in (("walker", "Walks the path to your base."), ("attacker", "Attacks towers that block its way."),
                       ("flier", "Flies straight over towers that block its way.")):
@@ -389,10 +403,7 @@ def home_base(id_, pos, hp):
                        "chargeSound": f"#{id_}-charge/RandomAudioSource", "attackSound": f"#{id_}/RandomAudioSource"},
                       *sound_player(["explosion", "hit"])],
                 pos=pos, layer=L_TRIGGER),
-            obj(id_ + "-keep", [mesh("Cube", [0.25, 0.45, 0.85], "home-base")], parent=id_, pos=[0, 1.0, 0],
-                scale=[2.2, 2.0, 2.2]),
-            obj(id_ + "-roof", [mesh("Cylinder", [0.9, 0.8, 0.3], "home-roof")], parent=id_, pos=[0, 2.2, 0],
-                scale=[1.8, 0.3, 1.8]),
+            obj(id_ + "-keep", [mesh("Cube", [0.25, 0.45, 0.85], "home-base", model="base/home_base")], parent=id_),
             obj(id_ + "-charge", [{"type": "ParticleSystem", "playOnAwake": False, "startColor": [1, 0.3, 0.2],
                                    "emission": {"rateOverTime": 20}}, *sound_player(["hit"], 0.6)],
                 parent=id_, pos=[0, 1, 0]),
