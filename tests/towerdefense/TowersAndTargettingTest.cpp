@@ -165,6 +165,7 @@ TEST(AgentSlower, TheStrongestSlowAppliesUntilEveryRangeIsLeft) {
     TestWorld w;
     battle_testing::LoadLevel(w, {});
     engine::GameObject* go = w->Instantiate(*w->assets().LoadTemplate("td/enemies/walker"));
+    const auto children = go->transform().childCount();
     auto* agent = go->GetComponent<Agents::Agent>();
     const float full = agent->originalMovementSpeed();
     auto* slower = go->AddComponent<Agents::AgentSlower>();
@@ -178,7 +179,7 @@ TEST(AgentSlower, TheStrongestSlowAppliesUntilEveryRangeIsLeft) {
     EXPECT_FLOAT_EQ(agent->navMeshNavMeshAgent()->speed, full);
     w.Step();
     EXPECT_EQ(go->GetComponent<Agents::AgentSlower>(), nullptr);
-    EXPECT_EQ(go->transform().childCount(), 2 + 1);  // body, eye, health bar: the frost ring went back to its pool
+    EXPECT_EQ(go->transform().childCount(), children);  // the frost ring went back to its pool
 }
 
 TEST(NodeSelectors, FixedTakesLinksInTurnFromTheSecondAndRandomFollowsWeights) {
