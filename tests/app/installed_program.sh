@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The program installed with `cmake --install` into a temporary prefix runs from another folder on the data it
 # was installed with (not on the build tree's): a headless story level, then the save it wrote.
-# Usage: installed_program.sh BUILD_DIR
+# Usage: installed_program.sh BUILD_DIR [HAS_WINDOW]  (HAS_WINDOW 0: a build without the desktop front-end)
 set -euo pipefail
 build=$1
+has_window=${2:-1}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix/usr" >"$prefix/install.log" || { cat "$prefix/install.log"; exit 1; }
@@ -33,12 +34,14 @@ grep -q "share/brimwald" "$prefix/missing.txt" || { cat "$prefix/missing.txt"; e
 BRIMWALD_CONTENT="$prefix/usr/share/moved" "$prefix/usr/bin/brimwald" run Level1 --frames 1 --data-dir "$prefix/home" \
   >"$prefix/env.txt" 2>&1 || { cat "$prefix/env.txt"; exit 1; }
 
-# The window without a display says so and exits 2 instead of running unseen.
+# The window without a display says so and exits 2 instead of running unseen (a build without a window says that).
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$prefix/usr/bin/brimwald" play --frames 1 --data-dir "$prefix/home" \
   >"$prefix/play.txt" 2>&1 || status=$?
 [[ $status -eq 2 ]] || { echo "play without a display exited $status"; cat "$prefix/play.txt"; exit 1; }
-grep -q "no display" "$prefix/play.txt" || { cat "$prefix/play.txt"; exit 1; }
+expected="no display"
+[[ $has_window == 1 ]] || expected="no desktop window"
+grep -q "$expected" "$prefix/play.txt" || { cat "$prefix/play.txt"; exit 1; }
 
 # Bad command lines are refused by the installed program itself with exit 2 and a message naming the fault.
 while IFS='|' read -r args said; do
