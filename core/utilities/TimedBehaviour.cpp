@@ -25,12 +25,14 @@ void TimedBehaviour::OnUpdate() {
     // Last started first, over the timers running when the pass began: an action may start, pause or stop
     // timers, and a removal must not shift an already ticked timer under the walk. A timer taken out during
     // the pass is skipped; one started during it waits for the next frame.
-    const std::vector<std::shared_ptr<Timer>> running = m_ActiveTimers;
-    for (auto it = running.rbegin(); it != running.rend(); ++it) {
+    // The copy reuses its storage from frame to frame, so a running wave allocates nothing per frame.
+    m_Ticking.assign(m_ActiveTimers.begin(), m_ActiveTimers.end());
+    for (auto it = m_Ticking.rbegin(); it != m_Ticking.rend(); ++it) {
         const std::shared_ptr<Timer>& timer = *it;
         if (std::find(m_ActiveTimers.begin(), m_ActiveTimers.end(), timer) == m_ActiveTimers.end()) continue;
         if (timer->Tick(dt)) StopTimer(timer);
     }
+    m_Ticking.clear();
 }
 
 }  // namespace Core::Utilities

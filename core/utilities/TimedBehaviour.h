@@ -29,6 +29,7 @@ protected:
 
 private:
     std::vector<std::shared_ptr<Timer>> m_ActiveTimers;
+    std::vector<std::shared_ptr<Timer>> m_Ticking;  // the pass's copy of m_ActiveTimers, its storage kept
 };
 
 }  // namespace Core::Utilities

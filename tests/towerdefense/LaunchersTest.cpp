@@ -123,6 +123,32 @@ TEST(LootDrop, PaysForAKillByTowerFireOnlyNotForAnAttackWithoutAlignment) {
     spawn()->TakeDamage(1000, {}, nullptr);
     EXPECT_EQ(level->currentCurrency(), before);
     auto* player = w->assets().Load<Core::Health::SimpleAlignment>("td/alignments/player");
-    spawn()->TakeDamage(1000, {}, player);
-    EXPECT_EQ(level->currentCurrency(), before + loot);
+    // The pool hands the same walker out again each time: every spawn pays once, however often it is hit.
+    for (int life = 1; life <= 3; ++life) {
+        Agents::Agent* agent = spawn();
+        agent->TakeDamage(1000, {}, player);
+        agent->TakeDamage(1000, {}, player);
+        EXPECT_EQ(level->currentCurrency(), before + life * loot) << "life " << life;
+    }
+}
+
+TEST(HitscanAttack, AnEnemyRemovedBeforeTheHitIsNotHitNorIsItsPooledObjectTakenAgain) {
+    TestWorld w;
+    battle_testing::LoadLevel(w, {});
+    engine::GameObject* walker = w->assets().LoadTemplate("td/enemies/walker");
+    auto* enemy = Core::Utilities::Poolable::TryGetPoolable<Agents::Agent>(*walker);
+    enemy->transform().SetPosition({0, 0, 12});
+    enemy->Initialize();
+    auto* launcher = w.Create("launcher")->AddComponent<Towers::HitscanLauncher>();
+    Towers::FiringPoints points = {engine::Ref<engine::Transform>(&launcher->transform())};
+    int hits = 0;
+    enemy->hit.Subscribe([&](Core::Health::HitInfo) { ++hits; });
+    launcher->Launch(enemy, *w->assets().LoadTemplate("td/attacks/laser_1"), points);
+    enemy->Remove();  // reached its goal before the strike landed
+    auto* again = Core::Utilities::Poolable::TryGetPoolable<Agents::Agent>(*walker);
+    ASSERT_EQ(again, enemy);  // the same pooled walker, a new life
+    again->Initialize();
+    w.StepSeconds(0.5f);
+    EXPECT_EQ(hits, 0);
+    EXPECT_FLOAT_EQ(again->currentHealth(), again->configuration.maxHealth);
 }

@@ -120,6 +120,41 @@ TEST(Targetter, TheLaterOfTwoEquallyNearTargetsWinsAndTheDeadAreDropped) {
     EXPECT_EQ(targetter->GetTarget(), nullptr);
 }
 
+TEST(Targetter, ARemovedTargetIsAbsentAtOnceLostAtTheNextUpdateAndItsObjectTakenAgainIsANewEntry) {
+    TestWorld w;
+    engine::GameObject* tower = w.Create("tower");
+    auto* targetter = tower->AddComponent<Towers::Targetter>();
+    auto* affector = tower->AddComponent<Towers::AttackAffector>();
+    affector->towerTargetter = engine::Ref<Towers::Targetter>(targetter);
+    affector->Initialize(nullptr);
+    engine::GameObject* go = w.Create("enemy");
+    go->AddComponent<engine::SphereCollider>();
+    auto* enemy = go->AddComponent<Core::Health::Targetable>();
+    enemy->configuration.maxHealth = 10;
+    enemy->configuration.SetHealth(10);
+    int lost = 0;
+    targetter->lostTarget.Subscribe([&] { ++lost; });
+    targetter->OnTriggerEnter(*go->GetComponent<engine::Collider>());
+    w.Step();
+    ASSERT_EQ(targetter->GetTarget(), enemy);
+    ASSERT_EQ(affector->trackingEnemy(), enemy);
+
+    enemy->Remove();  // no exit report: a removed (pooled) object's collider is switched off
+    EXPECT_EQ(targetter->GetTarget(), nullptr);
+    EXPECT_EQ(affector->trackingEnemy(), nullptr);
+    ASSERT_EQ(targetter->GetAllTargets().size(), 1u);
+    EXPECT_EQ(targetter->GetAllTargets()[0].get(), nullptr);
+    // Taken again and back in range before the targetter's update: the old life goes, the new one stays.
+    enemy->configuration.SetHealth(10);
+    targetter->OnTriggerEnter(*go->GetComponent<engine::Collider>());
+    w.Step();
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(targetter->targetsInRange(), 1);
+    EXPECT_EQ(targetter->GetTarget(), enemy);  // acquired afresh
+    w.Step();
+    EXPECT_EQ(lost, 1);
+}
+
 TEST(AttackAffector, FiresEveryHalfSecondAtFireRateTwo) {
     TestWorld w;
     battle_testing::LoadLevel(w, {});

@@ -16,6 +16,8 @@ private:
     void OnDeath(Core::Health::HealthChangeInfo info);
 
     engine::Ref<Core::Health::DamageableBehaviour> m_DamageableBehaviour;
+    bool m_Subscribed = false;
+    bool m_Armed = false;  // from each enable until the death it pays for, or the disable
 };
 
 }  // namespace TowerDefense::Agents

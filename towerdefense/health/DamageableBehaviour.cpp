@@ -33,6 +33,7 @@ void DamageableBehaviour::Kill() {
 }
 
 void DamageableBehaviour::Remove() {
+    ++m_Lives;
     configuration.SetHealth(0);
     removed.Raise(this);
 }

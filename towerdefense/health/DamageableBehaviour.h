@@ -5,6 +5,8 @@
 // subclass's clean-up). Listeners always see died before removed; an object removed without dying (an enemy
 // that reached its goal, a sold tower) raises only removed. When the death comes through TakeDamage or Kill,
 // Remove() runs once every listener of the record's died has been called.
+#include <cstdint>
+
 #include "platform/engine/Engine.h"
 #include "towerdefense/health/Damageable.h"
 
@@ -21,6 +23,9 @@ public:
     bool isDead() const { return configuration.isDead(); }
     IAlignmentProvider* alignmentProvider() const { return configuration.alignmentProvider(); }
     float currentHealth() const { return configuration.currentHealth(); }
+
+    // Counts the removals: each life of a (pooled) object has its own count, which LifeRef holds.
+    std::uint32_t lifeCount() const { return m_Lives; }
 
     virtual engine::Vector3 position() const;
     // Raises hit whether or not the damage was applied.
@@ -43,6 +48,7 @@ private:
     void OnConfigurationDied(HealthChangeInfo info);
 
     int m_DamageCalls = 0;
+    std::uint32_t m_Lives = 0;
     bool m_RemovePending = false;
 };
 

@@ -54,7 +54,7 @@ void LinearProjectile::Accelerate() {
 void LinearProjectile::OnUpdate() { Accelerate(); }
 
 void HomingLinearProjectile::SetHomingTarget(Core::Health::Targetable* target) {
-    m_HomingTarget = engine::Ref<Core::Health::Targetable>(target);
+    m_HomingTarget = Core::Health::LifeRef<Core::Health::Targetable>(target);
 }
 
 void HomingLinearProjectile::Fire(engine::Vector3 firingVector) {
@@ -62,13 +62,7 @@ void HomingLinearProjectile::Fire(engine::Vector3 firingVector) {
         engine::Log::Error("Homing target has not been specified. Aborting fire.");
         return;
     }
-    m_HomingTarget->removed.Subscribe(this, &HomingLinearProjectile::OnTargetDied);
     LinearProjectile::Fire(firingVector);
-}
-
-void HomingLinearProjectile::OnTargetDied(Core::Health::DamageableBehaviour* target) {
-    if (target) target->removed.Unsubscribe(this, &HomingLinearProjectile::OnTargetDied);
-    m_HomingTarget.Reset();
 }
 
 float HomingLinearProjectile::CurrentSpeed() const { return m_Rigidbody ? m_Rigidbody->velocity().magnitude() : 0; }

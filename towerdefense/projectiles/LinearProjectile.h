@@ -3,6 +3,7 @@
 // HomingLinearProjectile turns towards its target every frame (optionally leading it) and keeps its speed;
 // WobblingHomingProjectile wobbles first, then turns onto its target, then homes.
 #include "platform/physics/Rigidbody.h"
+#include "towerdefense/health/LifeRef.h"
 #include "towerdefense/health/Targetable.h"
 #include "towerdefense/projectiles/IProjectile.h"
 
@@ -45,12 +46,12 @@ public:
 
 protected:
     void Fire(engine::Vector3 firingVector) override;
-    void OnTargetDied(Core::Health::DamageableBehaviour* target);
     // Turns onto the heading and keeps the current speed.
     void HomeIn();
     float CurrentSpeed() const;
 
-    engine::Ref<Core::Health::Targetable> m_HomingTarget;
+    // Absent from the moment the target is removed: the shot then flies straight on.
+    Core::Health::LifeRef<Core::Health::Targetable> m_HomingTarget;
     engine::Vector3 m_TargetVelocity;
 };
 

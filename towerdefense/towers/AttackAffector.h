@@ -49,12 +49,13 @@ protected:
     virtual void SetUpTimers();
     virtual void OnFireTimer() {}
     virtual void FireProjectile();
-    void OnAcquiredTarget(Core::Health::Targetable* acquired) { m_TrackingEnemy = engine::Ref<Core::Health::Targetable>(acquired); }
+    void OnAcquiredTarget(Core::Health::Targetable* acquired) { m_TrackingEnemy = Core::Health::LifeRef<Core::Health::Targetable>(acquired); }
     void OnLostTarget() { m_TrackingEnemy.Reset(); }
 
     engine::Ref<Launcher> m_Launcher;
     float m_FireTimer = 0;
-    engine::Ref<Core::Health::Targetable> m_TrackingEnemy;
+    // Absent as soon as the target is removed, before the targetter's next update reports it lost.
+    Core::Health::LifeRef<Core::Health::Targetable> m_TrackingEnemy;
 };
 
 }  // namespace TowerDefense::Towers

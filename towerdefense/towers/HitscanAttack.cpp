@@ -10,7 +10,7 @@ void HitscanAttack::OnCreate() {
 }
 
 void HitscanAttack::AttackEnemy(engine::Vector3 origin, Core::Health::Targetable* enemy) {
-    m_Enemy = engine::Ref<Core::Health::Targetable>(enemy);
+    m_Enemy = Core::Health::LifeRef<Core::Health::Targetable>(enemy);
     m_Origin = origin;
     if (m_Timer) m_Timer->Reset();
     m_PauseTimer = false;

@@ -5,6 +5,7 @@
 
 #include "core/utilities/Timer.h"
 #include "towerdefense/health/Damager.h"
+#include "towerdefense/health/LifeRef.h"
 #include "towerdefense/health/Targetable.h"
 
 namespace TowerDefense::Towers {
@@ -21,7 +22,7 @@ protected:
     void DealDamage();
 
     std::unique_ptr<Core::Utilities::Timer> m_Timer;
-    engine::Ref<Core::Health::Targetable> m_Enemy;
+    Core::Health::LifeRef<Core::Health::Targetable> m_Enemy;  // a removed enemy is not hit (nor its pooled successor)
     engine::Ref<Core::Health::Damager> m_Damager;
     engine::Vector3 m_Origin;
     bool m_PauseTimer = false;

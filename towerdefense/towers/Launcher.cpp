@@ -1,5 +1,7 @@
 #include "towerdefense/towers/Launcher.h"
 
+#include <algorithm>
+
 #include "core/collections/Errors.h"
 #include "core/pools/Poolable.h"
 #include "platform/physics/Physics.h"
@@ -116,11 +118,18 @@ void BallisticLauncher::Launch(Core::Health::Targetable* enemy, engine::GameObje
 }
 
 void SuperTowerLauncher::Launch(const TargetList& enemies, const engine::GameObject& attack, const FiringPoints& firingPoints) {
-    if (enemies.empty()) return;
+    // Removed targets (absent until the targetter's next update) are not candidates.
+    const int live = static_cast<int>(std::count_if(enemies.begin(), enemies.end(), [](const auto& e) { return e.get(); }));
+    if (live == 0) return;
     engine::GameObject* instance = Poolable::TryGetPoolable(attack);
     if (!instance) return;
-    Core::Health::Targetable* enemy =
-        enemies[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(enemies.size())))].get();
+    int pick = engine::Random::Range(0, live);
+    Core::Health::Targetable* enemy = nullptr;
+    for (const auto& e : enemies)
+        if (e.get() && pick-- == 0) {
+            enemy = e.get();
+            break;
+        }
     Launch(enemy, *instance, *GetRandomTransform(firingPoints));
 }
 

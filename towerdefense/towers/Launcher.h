@@ -10,10 +10,11 @@
 #include "platform/render/ParticleSystem.h"
 #include "towerdefense/health/Targetable.h"
 #include "towerdefense/level/LevelState.h"
+#include "towerdefense/towers/Targetter.h"
 
 namespace TowerDefense::Towers {
 
-using TargetList = std::vector<engine::Ref<Core::Health::Targetable>>;
+using TargetList = Targetter::TargetList;
 using FiringPoints = std::vector<engine::Ref<engine::Transform>>;
 
 class ILauncher {

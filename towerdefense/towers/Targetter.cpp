@@ -42,7 +42,6 @@ void Targetter::ResetTargetter() {
 void Targetter::OnTriggerEnter(engine::Collider& other) {
     auto* targetable = other.GetComponent<Core::Health::Targetable>();
     if (!IsTargetableValid(targetable)) return;
-    targetable->removed.Subscribe(this, &Targetter::OnTargetRemoved);
     m_TargetsInRange.emplace_back(targetable);
     targetEntersRange.Raise(targetable);
 }
@@ -51,21 +50,17 @@ void Targetter::OnTriggerExit(engine::Collider& other) {
     auto* targetable = other.GetComponent<Core::Health::Targetable>();
     if (!IsTargetableValid(targetable)) return;
     auto it = std::find_if(m_TargetsInRange.begin(), m_TargetsInRange.end(),
-                           [targetable](const engine::Ref<Core::Health::Targetable>& t) { return t.get() == targetable; });
+                           [targetable](const Core::Health::LifeRef<Core::Health::Targetable>& t) { return t.get() == targetable; });
     if (it != m_TargetsInRange.end()) m_TargetsInRange.erase(it);
     targetExitsRange.Raise(targetable);
     if (targetable == m_CurrrentTargetable.get()) OnTargetRemoved(targetable);
-    else targetable->removed.Unsubscribe(this, &Targetter::OnTargetRemoved);
 }
 
 void Targetter::OnTargetRemoved(Core::Health::DamageableBehaviour* target) {
     if (!target) return;
-    target->removed.Unsubscribe(this, &Targetter::OnTargetRemoved);
-    Core::Health::DamageableBehaviour* current = m_CurrrentTargetable.get();
-    auto sameRecord = [target](const engine::Ref<Core::Health::Targetable>& t) {
-        return t && &t->configuration == &target->configuration;
-    };
-    if (current && &current->configuration == &target->configuration) {
+    // The same health record: the same object (the record is a member of its component).
+    auto sameRecord = [target](const Core::Health::LifeRef<Core::Health::Targetable>& t) { return t.object() == target; };
+    if (m_CurrrentTargetable.object() == target) {
         lostTarget.Raise();
         m_HadTarget = false;
         auto it = std::find_if(m_TargetsInRange.begin(), m_TargetsInRange.end(), sameRecord);
@@ -78,15 +73,27 @@ void Targetter::OnTargetRemoved(Core::Health::DamageableBehaviour* target) {
     if (it != m_TargetsInRange.end()) m_TargetsInRange.erase(it);
 }
 
+void Targetter::DropRemovedTargets() {
+    if (m_CurrrentTargetable.ended()) {
+        lostTarget.Raise();
+        m_HadTarget = false;
+        m_CurrrentTargetable.Reset();
+        m_XRotationCorrectionTime = 0;
+    }
+    // Only the ended lives: a pooled target taken again and back in range has an entry of its own.
+    std::erase_if(m_TargetsInRange, [](const Core::Health::LifeRef<Core::Health::Targetable>& t) { return t.ended(); });
+}
+
 void Targetter::OnStart() {
     m_SearchTimer = searchRate;
     m_WaitTimer = idleWaitTime;
 }
 
 void Targetter::OnUpdate() {
+    DropRemovedTargets();
     m_SearchTimer -= engine::Time::deltaTime();
     if (m_SearchTimer <= 0 && !m_CurrrentTargetable && !m_TargetsInRange.empty()) {
-        m_CurrrentTargetable = engine::Ref<Core::Health::Targetable>(GetNearestTargetable());
+        m_CurrrentTargetable = Core::Health::LifeRef<Core::Health::Targetable>(GetNearestTargetable());
         if (m_CurrrentTargetable) {
             acquiredTarget.Raise(m_CurrrentTargetable.get());
             m_SearchTimer = searchRate;

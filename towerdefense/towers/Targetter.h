@@ -3,12 +3,15 @@
 // or is removed, and turns a turret towards it (or lets the turret wander while idle).
 //
 // Contract: enter and exit come from the physics engine's trigger reports for colliders whose object carries a
-// Targetable; a target that is removed (killed, pooled) is dropped through its `removed` event, since a
-// deactivated collider reports no exit. A search runs when the search timer has run out and no target is held.
+// Targetable. A target that is removed (killed, pooled, sold) reports no exit, since its collider is switched off:
+// the list holds each target's life (LifeRef), so GetTarget() and GetAllTargets() read a removed target as absent
+// at once, and the next update drops it (raising lostTarget when it was the current target) without the
+// targetter ever subscribing to a target. A search runs when the search timer has run out and no target is held.
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "towerdefense/health/LifeRef.h"
 #include "towerdefense/health/Targetable.h"
 
 namespace TowerDefense::Towers {
@@ -33,8 +36,11 @@ public:
     const Core::Health::IAlignmentProvider* alignment = nullptr;
 
     float effectRadius() const;
+    using TargetList = std::vector<Core::Health::LifeRef<Core::Health::Targetable>>;
+
     Core::Health::Targetable* GetTarget() const { return m_CurrrentTargetable.get(); }
-    const std::vector<engine::Ref<Core::Health::Targetable>>& GetAllTargets() const { return m_TargetsInRange; }
+    // Removed targets read as absent here until the next update drops them.
+    const TargetList& GetAllTargets() const { return m_TargetsInRange; }
     int targetsInRange() const { return static_cast<int>(m_TargetsInRange.size()); }
     bool hasTarget() const { return static_cast<bool>(m_CurrrentTargetable); }
 
@@ -49,14 +55,17 @@ public:
 protected:
     virtual Core::Health::Targetable* GetNearestTargetable();
     virtual void AimTurret();
+    // What a target's removal does: forget it, and lose it when it is the current target.
     void OnTargetRemoved(Core::Health::DamageableBehaviour* target);
+    // Hands every target whose life has ended to OnTargetRemoved.
+    void DropRemovedTargets();
 
-    std::vector<engine::Ref<Core::Health::Targetable>> m_TargetsInRange;
+    TargetList m_TargetsInRange;
     float m_SearchTimer = 0;
     float m_WaitTimer = 0;
     float m_XRotationCorrectionTime = 0;
     float m_CurrentRotationSpeed = 0;
-    engine::Ref<Core::Health::Targetable> m_CurrrentTargetable;
+    Core::Health::LifeRef<Core::Health::Targetable> m_CurrrentTargetable;
     bool m_HadTarget = false;
 };
 
