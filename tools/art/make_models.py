@@ -12,6 +12,7 @@ import creatures  # noqa: E402
 import dragons  # noqa: E402
 import people  # noqa: E402
 import pickups  # noqa: E402
+import scenery  # noqa: E402
 import towers  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -51,6 +52,8 @@ def main():
     written.append(save(creatures.missile((1.0, 0.55, 0.1)), "projectile/rocket"))
     written.append(save(creatures.missile((1.0, 0.2, 0.9)), "projectile/super_missile"))
     written.append(save(creatures.shell(), "projectile/shell"))
+    for name, make in scenery.catalogue().items():
+        written.append(save(make(), "scenery/" + name))
     total = sum(os.path.getsize(p) for p in written)
     print("wrote %d models, %d bytes, under %s" % (len(written), total, os.path.relpath(MODELS, ROOT)))
 

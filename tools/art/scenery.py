@@ -1,0 +1,111 @@
+"""Scenery for the story levels: pines, leafy trees, boulders and cliff crags, standing on their foot (y = 0) with a
+little below it so they sit on a slope; the volcano's burnt trees and dark rocks. Each is one mesh (one draw)."""
+import math
+import random
+
+from gltf import Mesh, Model, add, shade
+
+
+def _jitter(rng, amount):
+    return (rng.uniform(-amount, amount), rng.uniform(-amount * 0.5, amount * 0.5), rng.uniform(-amount, amount))
+
+
+def pine(seed, trunk=(0.42, 0.28, 0.16), needles=(0.16, 0.42, 0.2)):
+    rng = random.Random(seed)
+    m = Mesh("pine")
+    height = rng.uniform(6.0, 8.5)
+    m.cylinder((0, -0.5, 0), height * 0.35, 0.28, trunk, sides=6, top_radius=0.2)
+    tiers = 3 + (seed % 2)
+    for k in range(tiers):
+        t = k / tiers
+        base = height * (0.22 + 0.62 * t)
+        radius = 2.0 * (1.0 - 0.62 * t) * rng.uniform(0.9, 1.1)
+        m.cone((0, base, 0), (0, base + height * 0.42, 0), radius, shade(needles, 0.85 + 0.25 * t), sides=7)
+    return m
+
+
+def leafy(seed, trunk=(0.45, 0.3, 0.18), leaves=(0.3, 0.55, 0.2)):
+    rng = random.Random(seed)
+    m = Mesh("tree")
+    height = rng.uniform(3.5, 5.0)
+    m.cylinder((0, -0.5, 0), height + 0.5, 0.3, trunk, sides=6, top_radius=0.18)
+    for k in range(3 + seed % 2):
+        offset = (rng.uniform(-1.2, 1.2), height + rng.uniform(-0.3, 1.2), rng.uniform(-1.2, 1.2))
+        m.sphere(offset, rng.uniform(1.5, 2.2), shade(leaves, rng.uniform(0.85, 1.15)), rings=4, sides=7,
+                 squash=(1.0, 0.8, 1.0))
+    return m
+
+
+def dead_tree(seed, colour=(0.18, 0.15, 0.13)):
+    rng = random.Random(seed)
+    m = Mesh("dead_tree")
+    height = rng.uniform(4.0, 6.0)
+    m.cylinder((0, -0.5, 0), height, 0.25, colour, sides=5, top_radius=0.08)
+    for k in range(4):
+        y = height * rng.uniform(0.4, 0.85)
+        a = rng.uniform(0, 2 * math.pi)
+        length = rng.uniform(1.0, 2.0)
+        m.cone((0, y, 0), (math.cos(a) * length, y + length * 0.7, math.sin(a) * length), 0.1, colour, sides=4)
+    return m
+
+
+def boulder(seed, colour=(0.52, 0.5, 0.47), size=1.0, sides=7, rings=4):
+    """A lumpy rock: a ball whose points are pushed in and out, wider than tall."""
+    rng = random.Random(seed)
+    m = Mesh("rock")
+    radius = size * rng.uniform(1.0, 1.6)
+    m.sphere((0, radius * 0.35, 0), radius, colour, rings=rings, sides=sides, squash=(1.1, 0.75, 1.0))
+    # Push every corner in or out, the same corner by the same amount (the mesh stays closed).
+    moved = {}
+    for i, p in enumerate(m.positions):
+        key = (round(p[0], 4), round(p[1], 4), round(p[2], 4))
+        if key not in moved:
+            moved[key] = add(p, _jitter(rng, radius * 0.22))
+        m.positions[i] = moved[key]
+    # Faces keep their colour; their normals follow the new corners.
+    from gltf import cross, norm, sub
+    for t in range(0, len(m.positions), 3):
+        a, b, c = m.positions[t:t + 3]
+        n = norm(cross(sub(b, a), sub(c, a)))
+        for i in range(3):
+            m.normals[t + i] = n
+    m.fix_outward((0, radius * 0.35, 0))
+    return m
+
+
+def crag(seed, colour=(0.5, 0.47, 0.43)):
+    """A tall broken cliff: a few rock columns leaning together."""
+    rng = random.Random(seed)
+    m = Mesh("crag")
+    for k in range(4):
+        a = 2 * math.pi * k / 4 + rng.uniform(-0.4, 0.4)
+        p = (math.cos(a) * 2.2, -1.0, math.sin(a) * 2.2)
+        height = rng.uniform(7, 14)
+        m.cylinder(p, height, rng.uniform(1.6, 2.4), shade(colour, rng.uniform(0.85, 1.1)), sides=5,
+                   top_radius=rng.uniform(0.6, 1.1))
+    m.cylinder((0, -1.0, 0), 16, 2.2, shade(colour, 0.95), sides=6, top_radius=0.9)
+    return m
+
+
+def single(mesh, material_name="scenery"):
+    model = Model()
+    model.material(material_name, (1, 1, 1, 1))
+    model.node(mesh.name, mesh)
+    return model
+
+
+# Name -> model maker: the shapes the placement (tools/art/place_scenery.py) picks from.
+def catalogue():
+    return {
+        "pine_a": lambda: single(pine(1)),
+        "pine_b": lambda: single(pine(2)),
+        "tree_a": lambda: single(leafy(3)),
+        "tree_b": lambda: single(leafy(4, leaves=(0.45, 0.6, 0.2))),
+        "tree_gold": lambda: single(leafy(5, leaves=(0.85, 0.6, 0.18))),
+        "dead_tree": lambda: single(dead_tree(6)),
+        "rock_a": lambda: single(boulder(7)),
+        "rock_b": lambda: single(boulder(8, size=1.6)),
+        "rock_dark": lambda: single(boulder(9, colour=(0.2, 0.18, 0.18), size=1.4)),
+        "crag": lambda: single(crag(10)),
+        "crag_dark": lambda: single(crag(11, colour=(0.22, 0.19, 0.18))),
+    }
