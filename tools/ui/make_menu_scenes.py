@@ -302,6 +302,8 @@ def shop(s, parent):
         {"type": "RewardVideoButton", "rewardButton": "#shop-reward/Button", "startCanWatchAdWhenShown": True},
         {"type": "RewardedAdEvents", "CompleteRewardedAdToEarnCoins": [
             call("OnCompleteRewardedAdToRecoverLostGame", "#shop-reward/RewardVideoButton")]}]
+    # Greyed while no video is ready, the button lets the dragon model behind it show through: outline the label.
+    s.objects[-1]["components"][1]["outlineColor"] = [0, 0, 0, 0.85]
     s.image("shop-abilities", "shop", rt((1040, 380), (0, 170), (0.5, 0)), "panel_dark")
     y = 135
     for key, label, method, icon in ABILITIES:
