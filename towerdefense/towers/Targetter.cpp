@@ -60,25 +60,26 @@ void Targetter::OnTargetRemoved(Core::Health::DamageableBehaviour* target) {
     if (!target) return;
     // The same health record: the same object (the record is a member of its component).
     auto sameRecord = [target](const Core::Health::LifeRef<Core::Health::Targetable>& t) { return t.object() == target; };
-    if (m_CurrrentTargetable.object() == target) {
+    const bool current = m_CurrrentTargetable.object() == target;
+    if (current) {
         lostTarget.Raise();
         m_HadTarget = false;
-        auto it = std::find_if(m_TargetsInRange.begin(), m_TargetsInRange.end(), sameRecord);
-        if (it != m_TargetsInRange.end()) m_TargetsInRange.erase(it);
-        m_CurrrentTargetable.Reset();
-        m_XRotationCorrectionTime = 0;
-        return;
     }
     auto it = std::find_if(m_TargetsInRange.begin(), m_TargetsInRange.end(), sameRecord);
     if (it != m_TargetsInRange.end()) m_TargetsInRange.erase(it);
+    if (current) ForgetCurrentTarget();
+}
+
+void Targetter::ForgetCurrentTarget() {
+    m_CurrrentTargetable.Reset();
+    m_XRotationCorrectionTime = 0;
 }
 
 void Targetter::DropRemovedTargets() {
     if (m_CurrrentTargetable.ended()) {
         lostTarget.Raise();
         m_HadTarget = false;
-        m_CurrrentTargetable.Reset();
-        m_XRotationCorrectionTime = 0;
+        ForgetCurrentTarget();
     }
     // Only the ended lives: a pooled target taken again and back in range has an entry of its own.
     std::erase_if(m_TargetsInRange, [](const Core::Health::LifeRef<Core::Health::Targetable>& t) { return t.ended(); });

@@ -57,8 +57,9 @@ protected:
     virtual void AimTurret();
     // What a target's removal does: forget it, and lose it when it is the current target.
     void OnTargetRemoved(Core::Health::DamageableBehaviour* target);
-    // Hands every target whose life has ended to OnTargetRemoved.
+    // Drops every target whose life has ended, losing the current target when it is one of them.
     void DropRemovedTargets();
+    void ForgetCurrentTarget();
 
     TargetList m_TargetsInRange;
     float m_SearchTimer = 0;
