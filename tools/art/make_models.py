@@ -12,6 +12,7 @@ import creatures  # noqa: E402
 import dragons  # noqa: E402
 import people  # noqa: E402
 import pickups  # noqa: E402
+import runner  # noqa: E402
 import scenery  # noqa: E402
 import towers  # noqa: E402
 
@@ -54,6 +55,8 @@ def main():
     written.append(save(creatures.shell(), "projectile/shell"))
     for name, make in scenery.catalogue().items():
         written.append(save(make(), "scenery/" + name))
+    for name in ("coin", "crate", "orb", "pillar", "spinner"):
+        written.append(save(getattr(runner, name)(), "runner/" + name))
     total = sum(os.path.getsize(p) for p in written)
     print("wrote %d models, %d bytes, under %s" % (len(written), total, os.path.relpath(MODELS, ROOT)))
 
