@@ -1,5 +1,14 @@
 #pragma once
-// Keeps the level camera behind and above the player's dragon, whichever roster dragon is the active one.
+// Keeps the level camera behind and above the player's dragon, whichever roster dragon is the active one, and
+// lets the player look around it by dragging on the world.
+//
+// Look: a touch, or the left mouse button, pressed where no interface widget is (the joystick and the touch
+// buttons keep their own fingers) turns the camera around the dragon while it is dragged: sideways drags turn
+// it about the vertical (drag right, look right), upward drags lower it to look up, clamped to
+// [minLookPitch, maxLookPitch]. The turn per pixel is lookDegreesPerPixel x the look sensitivity of the options
+// page (preference "LookSensitivity", 5 when none is stored; read when the camera starts) on a 1080-pixel short
+// side, scaled to the screen so a swipe across any screen turns alike. recenterDelay seconds after the finger
+// lifts, the view eases back behind the dragon at recenterSpeed degrees per second.
 #include "platform/engine/Engine.h"
 
 class CameraFollow : public engine::Component {
@@ -8,10 +17,32 @@ public:
     engine::Ref<engine::Transform> target;
     engine::Vector3 offset{0, 6, -14};  // in the target's heading frame
     float smoothTime = 0.25f;
+    float lookDegreesPerPixel = 0.03f;  // per unit of sensitivity
+    float minLookPitch = -15.0f, maxLookPitch = 30.0f;
+    float recenterDelay = 1.5f;
+    float recenterSpeed = 90.0f;
 
+    void OnStart() override;
     void OnLateUpdate() override;
 
+    float lookSensitivity() const { return m_Sensitivity; }
+    // The look turn from behind the dragon, in degrees: yaw right-positive, pitch up-positive (the camera raised).
+    float lookYaw() const { return m_LookYaw; }
+    float lookPitch() const { return m_LookPitch; }
+    // The degrees a drag of one pixel turns the view on this screen.
+    float DegreesPerPixel() const;
+
 private:
+    // This frame's drag on the world in pixels, zero when there is none.
+    engine::Vector2 ReadLookDrag();
+    void Look(engine::Vector2 drag);
+
     engine::Vector3 m_velocity;
     bool m_placed = false;
+    float m_Sensitivity = 5.0f;
+    float m_LookYaw = 0, m_LookPitch = 0;
+    int m_LookFinger = -1;     // the touch turning the view, -1 for none
+    bool m_MouseLook = false;  // the left button was pressed on the world and is held
+    engine::Vector2 m_LastMouse;
+    float m_SinceLook = 0;  // unscaled seconds since the view was last turned or held
 };

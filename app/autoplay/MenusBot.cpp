@@ -1,8 +1,9 @@
 // Autoplay "menus": walks the game from its first screen as a player would, by touches inside the widgets'
 // visible rectangles only: start page, main menu, options (moves the music volume), back, the level list, the
 // first level (won by the story pilot, and again through the end screen's Restart until the coins buy an
-// upgrade), the end screen's Menu, the level list again (stars and the next level
-// open), the shop (an upgrade bought, a dragon chosen), back, and quitting through the start page's question.
+// upgrade), the end screen's Menu, the level list again (stars and the next level open), the flight game from
+// the mode page (flown by drag until it crashes) and its result screen's Menu, the shop (an upgrade bought, a
+// dragon chosen), back, and quitting through the start page's question.
 // It prints "menus: reached <page or scene>" for every screen it reaches and ends with "menus: done".
 #include <cmath>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/autoplay/RunnerPilot.h"
 #include "app/autoplay/ScreenInput.h"
 #include "app/autoplay/StoryPilot.h"
 #include "core/game/GameManager.h"
@@ -24,6 +26,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "runner/PlayerController.h"
+#include "runner/RunnerScreen.h"
+#include "runner/ScoreManager.h"
 #include "shop_ads/PlayerUpgrades.h"
 #include "story/LevelManagerNew.h"
 
@@ -35,6 +40,8 @@ using TowerDefense::UI::HUD::TowerDefenseMainMenu;
 constexpr float k_SceneWait = 5.0f;       // seconds of game time a screen may take to appear
 constexpr int k_CoinsForAnUpgrade = 250;  // the dearest first upgrade of a dragon
 constexpr int k_MostReplays = 8;
+constexpr double k_RunnerSteerSeconds = 4;   // of steering before the bot lets go
+constexpr double k_RunnerCrashSeconds = 60;  // an unsteered dragon meets an enemy well before this
 
 class MenusBot {
 public:
@@ -64,16 +71,20 @@ public:
                 return 1;
             }
             m_out << "menus: " << Core::Game::GameManager::instance()->GetCurrency() << " coins, playing Level1 again\n";
-            if (!WaitForTouchable("end-restart") || !Tap("end-restart") || !ExpectRestart() || !Win()) return 1;
+            if (!Tap("end-restart") || !ExpectRestart() || !Win()) return 1;
         }
-        if (!WaitForTouchable("end-menu") || !Tap("end-menu") || !ExpectScene("MainMenu") || !Expect("start page"))
+        if (!Tap("end-menu") || !ExpectScene("MainMenu") || !Expect("start page"))
             return 1;
         if (!Tap("btn-start") || !Expect("main menu") || !Tap("btn-play") || !Expect("game mode") ||
             !Tap("btn-levels") || !Expect("level list"))
             return 1;
         if (!ReportLevels()) return 1;
 
-        if (!Tap("page-levels-back") || !Expect("game mode") || !Tap("page-mode-back") || !Expect("main menu")) return 1;
+        if (!Tap("page-levels-back") || !Expect("game mode")) return 1;
+        if (!Tap("btn-flight") || !ExpectScene("Runner") || !FlyTheRunner()) return 1;
+        if (!Tap("menu-button") || !ExpectScene("MainMenu") || !Expect("start page") || !Tap("btn-start") ||
+            !Expect("main menu"))
+            return 1;
         if (!Tap("btn-dragons") || !Expect("shop") || !Shop()) return 1;
         if (!Tap("page-shop-back") || !Expect("main menu") || !Tap("page-main-back") || !Expect("start page")) return 1;
         if (!Tap("btn-start-quit") || !WaitForTouchable("btn-quit-yes")) return 1;
@@ -162,10 +173,17 @@ private:
         return true;
     }
 
+    // Waits until the widget can be touched and has stopped moving (a page still unfolding would carry it
+    // away between the finger's press and its release).
     bool WaitForTouchable(const std::string& id) {
+        std::optional<engine::Rect> before;
         const bool ok = WaitFor([&] {
             engine::GameObject* o = world().FindById(id);
-            return o && ScreenInput::TouchPoint(*o);
+            const std::optional<engine::Rect> now = o ? ScreenInput::VisibleRect(*o) : std::nullopt;
+            const bool steady = now && before && now->x == before->x && now->y == before->y &&
+                                now->width == before->width && now->height == before->height;
+            before = now;
+            return steady && ScreenInput::TouchPoint(*o);
         });
         if (!ok) {
             engine::GameObject* o = world().FindById(id);
@@ -175,7 +193,9 @@ private:
         return ok;
     }
 
+    // A person waits for a button that is still appearing (a page unfolding) before tapping it.
     bool Tap(const std::string& id) {
+        if (!WaitForTouchable(id)) return false;
         engine::GameObject* o = world().FindById(id);
         if (!o || !m_fingers->Tap(*o)) {
             m_out << "menus: cannot touch " << id << ": " << (o ? ScreenInput::WhyNotTouchable(*o) : "there is none")
@@ -239,6 +259,38 @@ private:
         return true;
     }
 
+    // The flight game: a drag starts it and steers for a while (as the runner bot does), then the finger lifts
+    // and the dragon flies straight on into an enemy; the result screen follows.
+    bool FlyTheRunner() {
+        RunnerPilot pilot;
+        const double steerUntil = world().time().unscaledTime + k_RunnerSteerSeconds;
+        while (world().time().unscaledTime < steerUntil && !RunnerCrashed()) {
+            pilot.Act();
+            m_session->Step();
+        }
+        pilot.Release();
+        m_session->Step();
+        const float z = Skylane::PlayerController::Instance() ? Skylane::PlayerController::Instance()->transform().position().z : 0;
+        m_out << "menus: flew the tunnel " << std::lround(z) << " units by dragging, then let go\n";
+        const double crashBy = world().time().unscaledTime + k_RunnerCrashSeconds;
+        while (!RunnerCrashed()) {
+            if (world().time().unscaledTime > crashBy) {
+                m_out << "menus: the runner dragon flew on without crashing\n";
+                return false;
+            }
+            m_session->Step();
+        }
+        if (!WaitForTouchable("menu-button")) return false;
+        const Skylane::ScoreManager* score = Skylane::ScoreManager::Instance();
+        m_out << "menus: reached runner result screen (score " << (score ? score->Score() : 0) << ")\n";
+        return true;
+    }
+
+    bool RunnerCrashed() {
+        auto* screen = world().FindFirstObjectOfType<Skylane::RunnerScreen>();
+        return screen && screen->crashed();
+    }
+
     bool Shop() {
         auto* manager = Core::Game::GameManager::instance();
         auto* shop = world().FindFirstObjectOfType<PlayerUpgrades>();
@@ -270,5 +322,5 @@ int PlayMenus(const SessionOptions& base, std::ostream& out) { return MenusBot(b
 }  // namespace app
 
 BW_AUTOPLAY_MODE("menus",
-                 "walks the menus by touch: options, the level list, Level1 won, stars, the shop, quitting",
+                 "walks the menus by touch: options, the level list, Level1 won, stars, the flight game, the shop, quitting",
                  app::PlayMenus);

@@ -42,6 +42,14 @@ void Execute(World& world, const Ref<GameObject>& target, const char* what, Fn f
     }
 }
 
+// A draw item is hit where its rectangle holds the point inside the viewports of the scroll views around it: a
+// button scrolled out of a list's view cannot be pressed.
+bool ItemHitAt(const Canvas::DrawItem& item, Vector2 point) {
+    if (!item.rect.Contains(point) || !item.widget->isRaycastable()) return false;
+    const std::optional<Rect> clip = item.widget->clipRect();
+    return !clip || clip->Contains(point);
+}
+
 }  // namespace
 
 EventSystem::EventSystem(World& world) : m_world(world) {}
@@ -58,7 +66,7 @@ std::vector<Widget*> EventSystem::RaycastAll(Vector2 point) const {
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         std::vector<Canvas::DrawItem> items = (*c)->DrawList();
         for (auto it = items.rbegin(); it != items.rend(); ++it)
-            if (it->rect.Contains(point) && it->widget->isRaycastable()) hits.push_back(it->widget);
+            if (ItemHitAt(*it, point)) hits.push_back(it->widget);
     }
     return hits;
 }
@@ -68,7 +76,7 @@ Widget* EventSystem::RaycastWidget(Vector2 point) const {
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         std::vector<Canvas::DrawItem> items = (*c)->DrawList();
         for (auto it = items.rbegin(); it != items.rend(); ++it)
-            if (it->rect.Contains(point) && it->widget->isRaycastable()) return it->widget;
+            if (ItemHitAt(*it, point)) return it->widget;
     }
     return nullptr;
 }

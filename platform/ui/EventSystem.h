@@ -3,9 +3,9 @@
 // routing of presses, clicks and drags from touches and the mouse to the widgets and game components that
 // handle them.
 //
-// Hit test: among the widgets that can be hit (Widget.h), the one on the topmost shown canvas (highest
-// sortOrder; ties: the later canvas) and, within it, the one drawn last (hierarchy order: later siblings and
-// children over parents).
+// Hit test: among the widgets that can be hit at the point (Widget.h; a widget scrolled out of a scroll view's
+// viewport cannot), the one on the topmost shown canvas (highest sortOrder; ties: the later canvas) and, within
+// it, the one drawn last (hierarchy order: later siblings and children over parents).
 //
 // Routing (each touch is its own pointer, id = fingerId; the left mouse button is pointer -1), at the start of
 // a frame after the input for that frame is final (BeforeFrame):

@@ -3,8 +3,9 @@
 // nearest Canvas above it. Graphic adds a colour (Text and Image are graphics).
 //
 // A pointer hits a widget when the widget is enabled on an active object, is a raycast target, its canvas is
-// shown, no CanvasGroup above it blocks raycasts and its screen rectangle holds the point; the event then goes
-// to the nearest object from the hit one upwards that handles it (see EventSystem.h).
+// shown, no CanvasGroup above it blocks raycasts and its screen rectangle holds the point inside the viewports
+// of the scroll views it is the content of (clipRect); the event then goes to the nearest object from the hit
+// one upwards that handles it (see EventSystem.h).
 #include <optional>
 
 #include "platform/engine/Component.h"

@@ -10,6 +10,7 @@
 #include "menus/TowerDefenseMainMenu.h"
 #include "menus/MenuTestSupport.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/render/Animator.h"
 #include "platform/services/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -108,6 +109,43 @@ TEST_F(MainMenuScene, StoryModeAndLevelsLoadThroughTheLoadingPage) {
     EXPECT_EQ(menu().pageStack(), Stack({"page-start", "page-main"}));  // loading leaves the stack alone
     s.Step(8);
     EXPECT_EQ(s.world().ActiveSceneName(), "StoryMode");
+}
+
+TEST(MainMenuModes, EveryModeButtonLoadsItsSceneThroughTheLoadingPage) {
+    const std::pair<const char*, const char*> modes[] = {
+        {"btn-story", "StoryMode"}, {"btn-flight", "Runner"}, {"btn-race", "Race"}};
+    for (const auto& [button, scene] : modes) {
+        MenuSession s;
+        auto* menu = s.world().FindFirstObjectOfType<TowerDefenseMainMenu>();
+        menu->ShowMainMenuScreen();
+        menu->ShowModeMenu();
+        ASSERT_TRUE(s.Find<Button>(button)->interactable) << button;
+        s.Find<Button>(button)->Click();
+        EXPECT_TRUE(s.Find<Canvas>("page-loading")->enabled()) << button;
+        s.Step(8);
+        EXPECT_EQ(s.world().ActiveSceneName(), scene) << button;
+    }
+}
+
+TEST_F(MainMenuScene, TheShopPageComesInEachTimeItIsShown) {
+    auto* animator = s.Find<Animator>("page-shop");
+    ASSERT_NE(animator, nullptr);
+    const auto dragonScale = [&] { return s.Find("model0")->transform().localScale().y; };
+    const float standScale = 0.5f;
+    menu().ShowMainMenuScreen();
+    for (int visit = 0; visit < 2; ++visit) {
+        animator->ClearTriggerLog();
+        menu().ShowShopMenu();
+        EXPECT_EQ(animator->triggerLog(), std::vector<std::string>{"ShowMenu"});
+        s.Step();
+        EXPECT_LT(dragonScale(), standScale / 2) << "visit " << visit << ": the dragon comes in from nothing";
+        s.Step(30);
+        EXPECT_FLOAT_EQ(dragonScale(), standScale) << "visit " << visit;
+        EXPECT_EQ(animator->currentState(), "Shown");
+        menu().Back();
+        EXPECT_EQ(animator->triggerLog(), (std::vector<std::string>{"ShowMenu", "HideMenu"}));
+        EXPECT_FALSE(s.Find("page-shop")->activeSelf());
+    }
 }
 
 struct LockCase {

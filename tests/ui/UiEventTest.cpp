@@ -213,4 +213,33 @@ TEST(UiDrag, DraggingAScrollViewDoesNotClickTheButtonPressed) {
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f - 80.0f / 800.0f);
 }
 
+TEST(UiDrag, ARowScrolledOutOfTheViewCannotBePressed) {
+    TestWorld w;
+    Canvas* canvas = MakeCanvas(w, "canvas", 0);
+    // The view shows screen y 600..1000; its 1200-unit content hangs from its top, so rows below the view are
+    // still on the screen, under it.
+    auto* scroll = MakeWidget<ScrollRect>(w, "scroll", *canvas, {0, 600, 400, 400});
+    auto* content = w.Create("content", &scroll->transform())->AddComponent<RectTransform>();
+    content->anchorMin = content->anchorMax = content->pivot = {0, 1};
+    content->sizeDelta = {400, 1200};
+    scroll->content = content;
+    auto* row = MakeWidget<Button>(w, "row", *content, {0, 700, 400, 200});  // screen y 500..700: half shown
+    int clicks = 0;
+    row->onClick.AddListener([&] { ++clicks; });
+    ASSERT_FLOAT_EQ(row->screenRect().y, 500);
+
+    const struct {
+        Vector2 point;
+        bool pressed;
+    } cases[] = {{{200, 650}, true}, {{200, 550}, false}, {{200, 601}, true}, {{200, 599}, false}};
+    for (const auto& c : cases) {
+        clicks = 0;
+        EXPECT_EQ(EventSystem::Current().RaycastWidget(c.point) == row, c.pressed) << "y " << c.point.y;
+        Input::FeedTouchDown(0, c.point);
+        Input::FeedTouchUp(0);
+        w.Step(2);
+        EXPECT_EQ(clicks, c.pressed ? 1 : 0) << "y " << c.point.y;
+    }
+}
+
 }  // namespace

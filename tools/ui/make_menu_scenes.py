@@ -6,6 +6,7 @@
   data/scenes/MainMenu.json             the game's first scene: the menu (every page) from its start page
   data/scenes/LevelSelect.json          the same menu opened at the level list (where levels return to)
   data/scenes/Shop.json                 the shop page on its own (tests and scripts load it by name)
+  data/assets/animations/shop_page.json the shop page coming in when the menu shows it
 
 Both scenes hold the whole menu rather than a copy of a template, so scripts and tools can name its objects.
 
@@ -181,7 +182,8 @@ def menu_template():
     modes = [
         ("btn-story", "Story", "Learn to fly, then the story levels", [call("OpenStoryMode")], True),
         ("btn-levels", "Levels", "Story and tower-defence levels", [call("ShowLevelSelectMenu")], True),
-        ("btn-flight", "Flight game", "Coming soon", [], False),
+        ("btn-flight", "Flight game", "Dodge through the endless tunnel",
+         [call("Load", "#page-loading/LoadingMenu", "Runner")], True),
         ("btn-race", "Race", "Race a rival dragon round the isle",
          [call("Load", "#page-loading/LoadingMenu", "Race")], True),
     ]
@@ -253,16 +255,28 @@ ABILITIES = [("health", "Health", "UpgradeHealth", "icon_health"), ("stamina", "
              ("mana", "Mana", "UpgradeMana", "icon_mana"), ("lung", "Lung capacity", "UpgradeLungCapacity", "icon_lung")]
 
 
+def shipped_shop():
+    src = json.load(open(os.path.join(ROOT, "data", "scenes", "Shop.json")))
+    return {o["id"]: o for o in src["objects"]}
+
+
+def shop_roster():
+    return next(c for c in shipped_shop()["shop"]["components"] if c["type"] == "PlayerUpgrades")["Character"]
+
+
 def shop(s, parent):
     """The dragon roster and upgrades: a page object (models and canvas together) shown by activation. Under the
     menu its back button returns to the previous page; alone (parent None) it loads the main menu. The roster is
     read from the shipped Shop scene, which this script also writes, so it stays the one list of dragons."""
-    src = json.load(open(os.path.join(ROOT, "data", "scenes", "Shop.json")))
-    by_id = {o["id"]: o for o in src["objects"]}
-    roster = next(c for c in by_id["shop"]["components"] if c["type"] == "PlayerUpgrades")["Character"]
+    by_id = shipped_shop()
+    roster = shop_roster()
 
     if parent:
-        s.add("page-shop", parent, [{"type": "ShowShopMenu", "currencyText": "#page-shop-coins-text/Text"}],
+        # The page's animator brings the dragon in when the menu shows the page (see shop_page_animation()).
+        s.add("page-shop", parent, [{"type": "ShowShopMenu", "currencyText": "#page-shop-coins-text/Text",
+                                     "animator": "#page-shop/Animator"},
+                                    {"type": "Animator", "controller": "@animations/shop_page",
+                                     "unscaledTime": True}],
               active=False)
     else:
         s.add("page-shop", None, [{"type": "SceneLoader", "sceneToLoadName": "MainMenu"}])
@@ -271,7 +285,7 @@ def shop(s, parent):
         s.add("model%d" % k, "page-shop", [model["components"][0],
                                            {"type": "Rotator", "rotationSpeed": [0, 0.6, 0]}],
               active=k == 0, name=model.get("name"),
-              transform={"position": [0, 2.55, 6], "rotation": [20, 150, 0], "scale": [0.5, 0.5, 0.5]})
+              transform={"position": [0, 2.55, 6], "rotation": [20, 150, 0], "scale": [MODEL_SCALE] * 3})
     upgrades = {"type": "PlayerUpgrades", "Character": roster, "NotEnoughCoinsMsg": "#msg-coins",
                 "FullyUpgrade": "#msg-full", "UnlockPlayerBtn": "#btn-unlock", "PlayBtn": "#shop-owned",
                 "UnlockPlayerText": "#txt-unlock/Text", "nameField": "#txt-name/Text", "desField": "#txt-des/Text"}
@@ -345,6 +359,31 @@ def shop(s, parent):
             o["parent"] = "shop"
 
 
+MODEL_SCALE = 0.5  # the shop's dragons on their stand
+
+
+def shop_page_animation(dragons):  # dragons: the names of the roster's model objects
+    """The shop page's animator: "ShowMenu" brings the dragon on its stand in (growing from nothing with a slight
+    overshoot) and pops the arrows that turn the roster, in 0.35 s; "HideMenu" takes them away at once (the page
+    object is deactivated in the same call, so a slower exit would never be seen), which also leaves them ready
+    for the next "ShowMenu". The panels with text stay still: a text keeps its size while its panel scales."""
+    def track(path, points, size):
+        return {"path": path, "property": "Scale", "keys": [{"time": t, "value": [v * size] * 3} for t, v in points]}
+    targets = [(name, MODEL_SCALE) for name in dragons] + [("shop/btn-prev", 1), ("shop/btn-next", 1)]
+    grow = [(0, 0.0), (0.25, 1.06), (0.35, 1.0)]
+    return {
+        "type": "AnimatorController",
+        "comment": "The shop page coming in when the menu shows it; made by tools/ui/make_menu_scenes.py.",
+        "defaultState": "Hidden",
+        "states": [
+            {"name": "Hidden", "tracks": [track(p, [(0, 0.0)], size) for p, size in targets]},
+            {"name": "Shown", "tracks": [track(p, grow, size) for p, size in targets]}],
+        # Hiding is listed first: after a hide and a show while the page was inactive both triggers are set, and
+        # the page must end up shown.
+        "transitions": [{"from": "", "to": "Hidden", "trigger": "HideMenu"},
+                        {"from": "", "to": "Shown", "trigger": "ShowMenu"}]}
+
+
 def level_button():
     s = Scene()
     s.add("level", None, [rt((960, 190)), {"type": "Image", "sprite": "panel_dark"},
@@ -405,6 +444,10 @@ def main():
                          "An open level in the level list; made by tools/ui/make_menu_scenes.py.")
     level_locked().write("data/prefabs/menus/level_locked.json",
                          "A locked level in the level list; made by tools/ui/make_menu_scenes.py.")
+    with open(os.path.join(ROOT, "data", "assets", "animations", "shop_page.json"), "w") as f:
+        models = shipped_shop()
+        json.dump(shop_page_animation([models["model%d" % k]["name"] for k in range(len(shop_roster()))]), f, indent=1)
+        f.write("\n")
     scene(False).write("data/scenes/MainMenu.json", "The game's first scene; made by tools/ui/make_menu_scenes.py.")
     standalone = Scene()
     standalone.add("camera", None, [{"type": "Camera", "backgroundColor": [0.10, 0.14, 0.26]}], name="Main Camera",
