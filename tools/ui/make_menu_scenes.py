@@ -310,6 +310,8 @@ def shop(s, parent):
     s.image("btn-next-icon", "btn-next", rt((70, 70)), "arrow_right")
     # A rewarded video for coins (the ad layer's button): greyed until a video is ready, +500 coins when it is
     # watched to the end.
+    # Greyed, the button is see-through: a solid backing keeps its label readable over the dragon behind it.
+    s.image("shop-reward-back", "shop", rt((600, 84), (0, 612), (0.5, 0)), "panel_dark")
     s.button("shop-reward", "shop", "Watch a video: +500 coins", [], rt((600, 84), (0, 612), (0.5, 0)),
              SLATE, WHITE, size=36, interactable=False)
     s.objects[-2]["components"] += [
