@@ -16,7 +16,7 @@ using engine::Color;
 using engine::Rect;
 
 // Density-independent pixels: a phone screen is about 360 of them across its short side.
-float AdUnit(int w, int h) { return static_cast<float>(std::min(w, h)) / 360.0f; }
+float AdUnit(int w, int h) { return ads::AdScreen::DensityUnit(w, h); }
 
 // Made-up advertisers, one per network, so a player sees at a glance that this is an ad and whose.
 const char* AdvertiserLine(const std::string& network) {
@@ -29,11 +29,7 @@ Color NetworkColour(const std::string& network) {
 
 }  // namespace
 
-Rect AdDrawer::BannerRect(int w, int h, bool top) {
-    const float u = AdUnit(w, h);
-    const float bw = std::min(320 * u, static_cast<float>(w)), bh = 50 * u;
-    return Rect{(static_cast<float>(w) - bw) / 2, top ? static_cast<float>(h) - bh : 0.0f, bw, bh};
-}
+Rect AdDrawer::BannerRect(int w, int h, bool top) { return ads::AdScreen::BannerRect(w, h, top); }
 
 Rect AdDrawer::CloseRect(int w, int h) {
     const float u = AdUnit(w, h), s = 40 * u, margin = 12 * u;

@@ -1,5 +1,6 @@
 #include "platform/packages/ads/AdScreen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -13,10 +14,26 @@ std::vector<BannerOnScreen> AdScreen::Banners() {
     return out;
 }
 
+bool AdScreen::BannerShown(bool top) {
+    bool shown = false;
+    SimulatedNetwork::ForEach([&shown, top](SimulatedNetwork& network) { shown = shown || network.ShowsBanner(top); });
+    return shown;
+}
+
+float AdScreen::DensityUnit(int w, int h) { return static_cast<float>(std::min(w, h)) / 360.0f; }
+
+engine::Rect AdScreen::BannerRect(int w, int h, bool top) {
+    const float u = DensityUnit(w, h);
+    const float bw = std::min(320 * u, static_cast<float>(w)), bh = 50 * u;
+    return engine::Rect{(static_cast<float>(w) - bw) / 2, top ? static_cast<float>(h) - bh : 0.0f, bw, bh};
+}
+
 std::optional<FullScreenOnScreen> AdScreen::FullScreenAd() {
-    for (auto& network : SimulatedNetwork::All())
-        if (auto shown = network->FullScreen()) return shown;
-    return std::nullopt;
+    std::optional<FullScreenOnScreen> shown;
+    SimulatedNetwork::ForEach([&shown](SimulatedNetwork& network) {
+        if (!shown) shown = network.FullScreen();
+    });
+    return shown;
 }
 
 bool AdScreen::CloseFullScreenAd() {

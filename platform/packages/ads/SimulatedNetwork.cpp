@@ -1,6 +1,7 @@
 #include "platform/packages/ads/SimulatedNetwork.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "platform/engine/Log.h"
@@ -81,8 +82,27 @@ std::vector<std::shared_ptr<SimulatedNetwork>> SimulatedNetwork::All() {
     return out;
 }
 
+void SimulatedNetwork::ForEach(void (*visit)(SimulatedNetwork&, void*), void* context) {
+    // Copied under the lock (a visit may open a network), into a small array: no allocation for a few networks.
+    constexpr std::size_t k_FewNetworks = 8;
+    std::array<std::shared_ptr<SimulatedNetwork>, k_FewNetworks> few;
+    std::vector<std::shared_ptr<SimulatedNetwork>> more;
+    std::size_t count = 0;
+    {
+        NetworkRegistry& r = TheNetworkRegistry();
+        std::lock_guard lock(r.mutex);
+        for (auto& [name, network] : r.networks) {
+            if (count < k_FewNetworks) few[count] = network;
+            else more.push_back(network);
+            ++count;
+        }
+    }
+    for (std::size_t i = 0; i < std::min(count, k_FewNetworks); ++i) visit(*few[i], context);
+    for (const auto& network : more) visit(*network, context);
+}
+
 void SimulatedNetwork::AdvanceAllTo(double now) {
-    for (auto& network : All()) network->AdvanceTo(now);
+    ForEach([now](SimulatedNetwork& network) { network.AdvanceTo(now); });
 }
 
 void SimulatedNetwork::ShutdownAll() {
@@ -246,6 +266,13 @@ bool SimulatedNetwork::BannerLoaded(int banner) const {
     std::lock_guard lock(m_mutex);
     auto it = m_banners.find(banner);
     return it != m_banners.end() && it->second.loaded;
+}
+
+bool SimulatedNetwork::ShowsBanner(bool top) const {
+    std::lock_guard lock(m_mutex);
+    for (const auto& [id, b] : m_banners)
+        if (b.visible && b.loaded && b.top == top) return true;
+    return false;
 }
 
 std::vector<BannerOnScreen> SimulatedNetwork::BannersOnScreen() const {

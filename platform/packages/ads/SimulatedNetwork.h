@@ -19,6 +19,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/packages/ads/NetworkSettings.h"
@@ -64,6 +65,12 @@ public:
     // Creates (or replaces) the network with a given behaviour: tests.
     static std::shared_ptr<SimulatedNetwork> OpenWith(const std::string& name, const NetworkBehaviour& behaviour);
     static std::vector<std::shared_ptr<SimulatedNetwork>> All();
+    // Calls fn(SimulatedNetwork&) for every running network, outside the registry's lock; unlike All() it
+    // allocates nothing for the few networks a game runs (the per-frame walks use it).
+    template <typename Fn>
+    static void ForEach(Fn&& fn) {
+        ForEach([](SimulatedNetwork& n, void* f) { (*static_cast<std::remove_reference_t<Fn>*>(f))(n); }, &fn);
+    }
     // Main thread, once per frame: every network's clock to `now`.
     static void AdvanceAllTo(double now);
     // Shuts every network down and forgets them (the end of a world).
@@ -98,6 +105,8 @@ public:
     bool BannerLoaded(int banner) const;
     // Banners that are visible and loaded.
     std::vector<BannerOnScreen> BannersOnScreen() const;
+    // Whether one of them is at the top (or bottom) edge.
+    bool ShowsBanner(bool top) const;
 
     // Opens a full-screen ad and returns true; false when one is already on screen (from any network). `onEnd` runs on an SDK
     // thread when it ends: after its duration (completed), or after an early close.
@@ -109,6 +118,8 @@ public:
     std::uint64_t EndedShows(FullScreenKind kind, bool completed) const;
 
 private:
+    static void ForEach(void (*visit)(SimulatedNetwork&, void*), void* context);
+
     struct Scheduled {
         double due;
         std::uint64_t sequence;
