@@ -263,6 +263,11 @@ private:
     // and the dragon flies straight on into an enemy; the result screen follows.
     bool FlyTheRunner() {
         RunnerPilot pilot;
+        const auto dragonZ = [] {
+            const Skylane::PlayerController* dragon = Skylane::PlayerController::Instance();
+            return dragon ? dragon->transform().position().z : 0.0f;
+        };
+        const float startZ = dragonZ();
         const double steerUntil = world().time().unscaledTime + k_RunnerSteerSeconds;
         while (world().time().unscaledTime < steerUntil && !RunnerCrashed()) {
             pilot.Act();
@@ -270,8 +275,7 @@ private:
         }
         pilot.Release();
         m_session->Step();
-        const float z = Skylane::PlayerController::Instance() ? Skylane::PlayerController::Instance()->transform().position().z : 0;
-        m_out << "menus: flew the tunnel " << std::lround(z) << " units by dragging, then let go\n";
+        m_out << "menus: flew " << std::lround(dragonZ() - startZ) << " units of the tunnel by dragging, then let go\n";
         const double crashBy = world().time().unscaledTime + k_RunnerCrashSeconds;
         while (!RunnerCrashed()) {
             if (world().time().unscaledTime > crashBy) {
