@@ -34,6 +34,7 @@
 #include "app/frontend/SpriteAtlas.h"
 #include "app/frontend/TextRenderer.h"
 #include "app/frontend/UiDrawer.h"
+#include "menus/OptionsMenu.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Application.h"
@@ -224,6 +225,9 @@ int RunGameWindow(const CommandLine& cl) {
         return 2;
     }
     engine::World& world = session->world();
+    // The player's quality (shadows, particle detail) holds from the first frame, whichever scene the window
+    // starts in; the options page applies it again when it opens.
+    engine::Application::SetQualityLevel(TowerDefense::UI::OptionsMenu::StoredQuality());
     // Escape leaves the game only from its first screen; elsewhere the scene's own Escape (a pause menu) answers.
     const std::string firstScene = session->firstScene();
     engine::Application::SetUrlOpener(&engine::Application::XdgOpen);

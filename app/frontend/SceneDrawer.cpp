@@ -28,6 +28,8 @@ using engine::Vector3;
 const engine::Environment k_PlainLook;
 constexpr int k_SkyBands = 24;  // horizontal bands of the sky's gradient
 constexpr int k_SunSegments = 24;
+constexpr float k_ShadowFocusDistance = 25;  // metres ahead of the camera: about where its dragon flies
+constexpr float k_ShadowRadius = 70;         // metres round that point the sun's depth map covers
 
 PrimitiveShape ShapeOf(engine::PrimitiveMesh mesh) {
     switch (mesh) {
@@ -84,6 +86,7 @@ void SceneDrawer::Draw(engine::World& world, int screenWidth, int screenHeight) 
     const engine::Environment* env = environments.empty() ? nullptr : environments.front();
     if (env && !camera->orthographic) DrawSky(*camera, *env);
     const engine::Environment& look = env ? *env : k_PlainLook;
+    if (env && !camera->orthographic && TerrainDrawer::Any(world)) DrawShadowCasters(world, *camera, look);
     const bool fog = env && env->fogEnd > env->fogStart;
     if (fog) {
         const GLfloat fogColor[] = {env->fogColor.r, env->fogColor.g, env->fogColor.b, 1};
@@ -96,7 +99,7 @@ void SceneDrawer::Draw(engine::World& world, int screenWidth, int screenHeight) 
     }
 
     LoadMatrix(GL_PROJECTION, camera->projectionMatrix());
-    DrawMeshes(world, *camera, look);
+    DrawMeshes(world, *camera, look, fog);
     DrawTrails(world);
     DrawParticles(world, *camera);
     glDisable(GL_FOG);
@@ -162,7 +165,27 @@ void SceneDrawer::DrawSky(const engine::Camera& camera, const engine::Environmen
     LoadMatrix(GL_PROJECTION, camera.projectionMatrix());
 }
 
-void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera, const engine::Environment& look) {
+void SceneDrawer::DrawShadowCasters(engine::World& world, const engine::Camera& camera, const engine::Environment& look) {
+    // The map covers the ground round the point the camera looks at (its dragon), where shadows read best.
+    const Vector3 focus = camera.transform().position() + camera.transform().forward() * k_ShadowFocusDistance;
+    if (!m_shadows.BeginCasters(engine::Application::QualityLevel(), focus, look.sunTravel(), k_ShadowRadius)) return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (engine::MeshRenderer* mr : world.FindObjectsOfType<engine::MeshRenderer>()) {
+        if (!mr->isVisible() || mr->drawnMaterial().color.a < 0.999f) continue;
+        const PrimitiveMesh& mesh = m_meshes[static_cast<std::size_t>(ShapeOf(mr->mesh))];
+        LoadMatrix(GL_MODELVIEW, m_shadows.lightView() * mr->localToWorldMatrix());
+        glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), &mesh.vertices[0].position);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, mesh.indices.data());
+    }
+    LoadMatrix(GL_MODELVIEW, m_shadows.lightView());
+    m_terrain.DrawShapes(world);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    const engine::Rect r = camera.pixelRect();
+    m_shadows.EndCasters(static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+                         static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height)));
+}
+
+void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera, const engine::Environment& look, bool fog) {
     const Matrix4x4 view = camera.worldToCameraMatrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -236,7 +259,7 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera,
     glDisable(GL_BLEND);
     for (const Item& item : opaque) drawItem(item);
     LoadMatrix(GL_MODELVIEW, view);
-    m_terrain.Draw(world);
+    m_terrain.Draw(world, &m_shadows, fog);
     const WaterDrawer::Light waterLight{camera.transform().position(), travel * -1.0f, sun};
     const auto waveTime = static_cast<float>(world.time().time);
     glDisable(GL_LIGHTING);

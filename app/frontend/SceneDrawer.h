@@ -2,12 +2,14 @@
 // Draws the world through the main camera: every visible MeshRenderer as its model (ModelCache) or its primitive
 // mesh in its material colour under one directional light (the scene's Environment sets the sky, sun, ambient light
 // and fog), terrains, water and lava surfaces, playing particle systems as billboard bursts, trails as fading lines.
-// The quality level sets the particle detail; the "PostProcessing" preference adds a warm grade and a vignette.
+// The sun casts shadows on the ground (ShadowMap). The quality level switches shadows and sets the particle detail;
+// the "PostProcessing" preference adds a warm grade and a vignette.
 #include <array>
 #include <filesystem>
 #include <vector>
 
 #include "app/frontend/PrimitiveMesh.h"
+#include "app/frontend/ShadowMap.h"
 #include "app/frontend/TerrainDrawer.h"
 #include "app/frontend/WaterDrawer.h"
 #include "app/frontend/model/ModelCache.h"
@@ -32,13 +34,16 @@ public:
 private:
     // A scene's Environment: the gradient sky and sun (perspective cameras), its light and its distance fog.
     void DrawSky(const engine::Camera& camera, const engine::Environment& env);
-    void DrawMeshes(engine::World& world, const engine::Camera& camera, const engine::Environment& look);
+    void DrawMeshes(engine::World& world, const engine::Camera& camera, const engine::Environment& look, bool fog);
+    // The sun's depth pass: every opaque mesh and the terrain, into the shadow map (at Medium and High quality).
+    void DrawShadowCasters(engine::World& world, const engine::Camera& camera, const engine::Environment& look);
     void DrawParticles(engine::World& world, const engine::Camera& camera);
     void DrawTrails(engine::World& world);
     void DrawPostProcessing();
 
     std::array<PrimitiveMesh, 6> m_meshes;
     TerrainDrawer m_terrain;
+    ShadowMap m_shadows;
     WaterDrawer m_water;
     ModelCache m_models;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/frontend/Gl.h"
+#include "app/frontend/ShadowMap.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Terrain.h"
 
@@ -71,7 +72,13 @@ TerrainDrawer::Mesh& TerrainDrawer::MeshFor(const engine::Terrain& terrain) {
     return *it;
 }
 
-int TerrainDrawer::Draw(engine::World& world) {
+bool TerrainDrawer::Any(engine::World& world) {
+    for (engine::Terrain* terrain : world.FindObjectsOfType<engine::Terrain>())
+        if (terrain->isActiveAndEnabled()) return true;
+    return false;
+}
+
+int TerrainDrawer::Draw(engine::World& world, ShadowMap* shadows, bool fog) {
     int calls = 0;
     for (Mesh& m : m_meshes) m.used = false;
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -89,7 +96,10 @@ int TerrainDrawer::Draw(engine::World& world) {
         glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &mesh.vertices[0].position);
         glNormalPointer(GL_FLOAT, sizeof(Vertex), &mesh.vertices[0].normal);
         glColorPointer(4, GL_FLOAT, sizeof(Vertex), &mesh.vertices[0].color[0]);
+        const bool shadowed = shadows && shadows->active();
+        if (shadowed) shadows->BindReceiver(engine::Matrix4x4::TRS(origin, engine::Quaternion::identity(), engine::Vector3::one()), fog);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, mesh.indices.data());
+        if (shadowed) shadows->Unbind();
         glPopMatrix();
         ++calls;
     }

@@ -15,6 +15,8 @@ class Terrain;
 
 namespace app::frontend {
 
+class ShadowMap;
+
 class TerrainDrawer {
 public:
     struct Vertex {
@@ -30,8 +32,11 @@ public:
         bool used = false;
     };
 
-    // Expects the view matrix in GL's model-view and the light set up; returns the draw calls made.
-    int Draw(engine::World& world);
+    // Expects the view matrix in GL's model-view and the light set up; with `shadows` active the ground is lit
+    // through its shader (`fog` says whether the scene has fog). Returns the draw calls made.
+    int Draw(engine::World& world, ShadowMap* shadows = nullptr, bool fog = false);
+    // Whether the world holds a terrain to draw.
+    static bool Any(engine::World& world);
     // Draws the meshes' shapes only (for a depth pass); the model-view holds the pass's view.
     int DrawShapes(engine::World& world);
     // The mesh of a terrain: a vertex per heightmap sample (at most 257 a side, sampled evenly above that).
