@@ -1,7 +1,9 @@
 #pragma once
-// Frame, update and draw times of the window, averaged over recent frames, and the overlay that shows them (F3).
+// Frame, update and draw times of the window and its draw calls, averaged over recent frames, the overlay that
+// shows them (F3), and the whole run's means for the summary line the window logs when it closes.
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace app::frontend {
 
@@ -9,11 +11,15 @@ class TextRenderer;
 
 class FrameStats {
 public:
-    // Seconds spent on the whole frame, on stepping the world, and on drawing it.
-    void Record(double frameSeconds, double updateSeconds, double drawSeconds);
+    // Seconds spent on the whole frame (with the wait for the frame rate), on stepping the world, and on drawing
+    // it (until the picture is handed to the display), and the draw calls made.
+    void Record(double frameSeconds, double updateSeconds, double drawSeconds, int drawCalls);
     double AverageFrameMs() const { return Average(m_frame); }
     double AverageUpdateMs() const { return Average(m_update); }
     double AverageDrawMs() const { return Average(m_draw); }
+    int LastDrawCalls() const { return m_lastDrawCalls; }
+    // "N frames: mean frame time X ms (update U ms, draw D ms) without the frame-rate wait, C draw calls a frame".
+    std::string RunSummary() const;
 
     bool visible = false;
     // Draws the overlay in the top-left corner; expects a pixel projection of the given size (y up).
@@ -26,6 +32,10 @@ private:
     std::array<double, k_Samples> m_frame{}, m_update{}, m_draw{};
     std::size_t m_next = 0;
     std::size_t m_count = 0;
+    int m_lastDrawCalls = 0;
+    long long m_runFrames = 0;
+    double m_runUpdate = 0, m_runDraw = 0;
+    long long m_runDrawCalls = 0;
 };
 
 }  // namespace app::frontend

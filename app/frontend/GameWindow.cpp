@@ -23,6 +23,7 @@
 #include "app/Watch.h"
 #include "app/frontend/AudioOutput.h"
 #include "app/frontend/ContrastCheck.h"
+#include "app/frontend/DrawCalls.h"
 #include "app/frontend/FrameStats.h"
 #include "app/frontend/Gl.h"
 #include "app/frontend/InputBridge.h"
@@ -273,10 +274,12 @@ int RunGameWindow(const CommandLine& cl) {
         glViewport(0, 0, width, height);
         sceneDrawer.Draw(world, width, height);
         uiDrawer.Draw(world, width, height, input.pointer(), input.pointerHeld(), texts);
-        if (!texts) return;
+        // What lies over every widget is drawn in both renders of the contrast check: a banner covering a label
+        // hides it in both, rather than reading as the label's own pixels.
         adDrawer.Draw(width, height);
-        stats.Draw(text, width, height);
         DrawNoticeBanner(text, width, height);
+        if (!texts) return;
+        stats.Draw(text, width, height);
     };
     // --check-contrast: each new look of the interface is drawn once without its texts and every text measured
     // against the pixels read back; texts below the minimum are reported once each.
@@ -383,7 +386,7 @@ int RunGameWindow(const CommandLine& cl) {
         }
         stats.Record(std::chrono::duration<double>(Clock::now() - start).count(),
                      std::chrono::duration<double>(updated - start).count(),
-                     std::chrono::duration<double>(drawn - updated).count());
+                     std::chrono::duration<double>(drawn - updated).count(), DrawCalls::TakeFrame());
     }
     // The run ended early (quit, closed window): still show what the player last saw.
     if (cl.screenshot && !screenshotTaken) {
@@ -391,6 +394,7 @@ int RunGameWindow(const CommandLine& cl) {
         screenshotFailed = !SaveScreenshot(*cl.screenshot, width, height);
     }
     audio.StopAll();
+    engine::Log::Info(stats.RunSummary());
     engine::Application::SetUrlOpener({});
     if (cl.checkContrast) {
         std::printf("contrast: %d texts on %d looks of the interface, %zu below %.1f:1\n", textsChecked, looksChecked,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/frontend/DrawCalls.h"
 #include "app/frontend/Gl.h"
 #include "app/frontend/TunnelBend.h"
 #include "platform/engine/Engine.h"
@@ -130,6 +131,7 @@ void SceneDrawer::DrawSky(const engine::Camera& camera, const engine::Environmen
         if (ray.y <= 0) return Color::Lerp(env.skyHorizonColor, env.fogColor, std::min(1.0f, -ray.y * 8.0f));
         return Color::Lerp(env.skyHorizonColor, env.skyTopColor, std::sqrt(ray.y));
     };
+    DrawCalls::Add();
     glBegin(GL_QUAD_STRIP);
     for (int i = 0; i <= k_SkyBands; ++i) {
         const float y = -1.0f + 2.0f * static_cast<float>(i) / k_SkyBands;
@@ -148,6 +150,7 @@ void SceneDrawer::DrawSky(const engine::Camera& camera, const engine::Environmen
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         auto disc = [&](float r, float centreAlpha, float edgeAlpha) {
             const Color& c = env.sunColor;
+            DrawCalls::Add();
             glBegin(GL_TRIANGLE_FAN);
             glColor4f(c.r, c.g, c.b, centreAlpha);
             glVertex2f(cx, cy);
@@ -176,9 +179,11 @@ void SceneDrawer::DrawShadowCasters(engine::World& world, const engine::Camera& 
         LoadMatrix(GL_MODELVIEW, m_shadows.lightView() * mr->localToWorldMatrix());
         glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), &mesh.vertices[0].position);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, mesh.indices.data());
+        DrawCalls::Add();
     }
     LoadMatrix(GL_MODELVIEW, m_shadows.lightView());
-    m_terrain.DrawShapes(world);
+    // The ground shading itself (hills darkening the valleys at a low sun) costs a pass over the whole map: High only.
+    if (engine::Application::QualityLevel() >= 2) DrawCalls::Add(m_terrain.DrawShapes(world));
     glDisableClientState(GL_VERTEX_ARRAY);
     const engine::Rect r = camera.pixelRect();
     m_shadows.EndCasters(static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
@@ -255,20 +260,21 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera,
         glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), &mesh.vertices[0].position);
         glNormalPointer(GL_FLOAT, sizeof(MeshVertex), &mesh.vertices[0].normal);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, mesh.indices.data());
+        DrawCalls::Add();
     };
     glDisable(GL_BLEND);
     for (const Item& item : opaque) drawItem(item);
     LoadMatrix(GL_MODELVIEW, view);
-    m_terrain.Draw(world, &m_shadows, fog);
+    DrawCalls::Add(m_terrain.Draw(world, &m_shadows, fog));
     const WaterDrawer::Light waterLight{camera.transform().position(), travel * -1.0f, sun};
     const auto waveTime = static_cast<float>(world.time().time);
     glDisable(GL_LIGHTING);
-    m_water.DrawLava(world, waveTime, waterLight);
+    DrawCalls::Add(m_water.DrawLava(world, waveTime, waterLight));
     glEnable(GL_LIGHTING);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    m_water.DrawWater(world, waveTime, waterLight);
+    DrawCalls::Add(m_water.DrawWater(world, waveTime, waterLight));
     // Inner faces first, then outer ones: a see-through sphere does not show its far side over its near side.
     glEnable(GL_CULL_FACE);
     for (const Item& item : transparent) {
@@ -300,6 +306,7 @@ void SceneDrawer::DrawTrails(engine::World& world) {
     for (engine::TrailRenderer* trail : world.FindObjectsOfType<engine::TrailRenderer>()) {
         if (!trail->isActiveAndEnabled() || trail->positionCount() < 2) continue;
         glLineWidth(std::clamp(trail->startWidth * 4.0f, 1.0f, 8.0f));
+        DrawCalls::Add();
         glBegin(GL_LINE_STRIP);
         for (const auto& p : trail->points()) {
             // Newest points show the start colour, points about to expire the end colour.
@@ -327,6 +334,7 @@ void SceneDrawer::DrawPostProcessing() {
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawCalls::Add();
     glBegin(GL_QUADS);
     glColor4f(1.0f, 0.72f, 0.4f, 0.07f);
     glVertex2f(0, 0);
@@ -336,6 +344,7 @@ void SceneDrawer::DrawPostProcessing() {
     glEnd();
     // Rings from clear in the middle to dark at the corners.
     constexpr int k_Rings = 12, k_Steps = 48;
+    DrawCalls::Add();
     glBegin(GL_QUADS);
     for (int ring = 0; ring < k_Rings; ++ring) {
         const float r0 = 0.45f + 0.5f * static_cast<float>(ring) / k_Rings, r1 = 0.45f + 0.5f * static_cast<float>(ring + 1) / k_Rings;
@@ -364,6 +373,7 @@ void SceneDrawer::DrawParticles(engine::World& world, const engine::Camera& came
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDepthMask(GL_FALSE);
+    DrawCalls::Add();
     glBegin(GL_QUADS);
     for (engine::ParticleSystem* ps : world.FindObjectsOfType<engine::ParticleSystem>()) {
         // Lower quality levels draw a share of the particles: Low a quarter, Medium half, High all.

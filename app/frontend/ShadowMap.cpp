@@ -12,17 +12,23 @@ namespace app::frontend {
 
 namespace {
 
+// Light and fog are worked out per vertex, as the fixed lights do; only the shadow lookup runs per pixel.
 constexpr const char* k_ShadowVertexShader = R"(#version 120
 uniform mat4 u_shadowMatrix;
+uniform int u_fog;
 varying vec4 v_shadow;
-varying vec3 v_normal;
-varying float v_depth;
+varying vec3 v_ambient;
+varying vec3 v_diffuse;
+varying float v_fog;
 void main() {
     vec4 eye = gl_ModelViewMatrix * gl_Vertex;
     gl_Position = gl_ProjectionMatrix * eye;
-    v_normal = gl_NormalMatrix * gl_Normal;
+    vec3 n = normalize(gl_NormalMatrix * gl_Normal);
+    float diffuse = max(dot(n, normalize(gl_LightSource[0].position.xyz)), 0.0);
+    v_ambient = gl_Color.rgb * gl_LightSource[0].ambient.rgb;
+    v_diffuse = gl_Color.rgb * gl_LightSource[0].diffuse.rgb * diffuse;
     v_shadow = u_shadowMatrix * gl_Vertex;
-    v_depth = abs(eye.z);
+    v_fog = u_fog == 1 ? clamp((gl_Fog.end - abs(eye.z)) * gl_Fog.scale, 0.0, 1.0) : 1.0;
     gl_FrontColor = gl_Color;
 }
 )";
@@ -31,13 +37,11 @@ constexpr const char* k_ShadowFragmentShader = R"(#version 120
 uniform sampler2DShadow u_map;
 uniform float u_texel;
 uniform int u_taps;
-uniform int u_fog;
 varying vec4 v_shadow;
-varying vec3 v_normal;
-varying float v_depth;
+varying vec3 v_ambient;
+varying vec3 v_diffuse;
+varying float v_fog;
 void main() {
-    vec3 n = normalize(v_normal);
-    float diffuse = max(dot(n, normalize(gl_LightSource[0].position.xyz)), 0.0);
     vec3 p = v_shadow.xyz / v_shadow.w;
     float lit;
     if (u_taps > 1) {
@@ -50,9 +54,7 @@ void main() {
     float edge = max(abs(p.x - 0.5), abs(p.y - 0.5)) * 2.0;
     lit = mix(lit, 1.0, smoothstep(0.8, 1.0, edge));
     if (p.z >= 1.0) lit = 1.0;
-    vec3 colour = gl_Color.rgb * (gl_LightSource[0].ambient.rgb + gl_LightSource[0].diffuse.rgb * diffuse * lit);
-    float fog = u_fog == 1 ? clamp((gl_Fog.end - v_depth) * gl_Fog.scale, 0.0, 1.0) : 1.0;
-    gl_FragColor = vec4(mix(gl_Fog.color.rgb, colour, fog), gl_Color.a);
+    gl_FragColor = vec4(mix(gl_Fog.color.rgb, v_ambient + v_diffuse * lit, v_fog), gl_Color.a);
 }
 )";
 
