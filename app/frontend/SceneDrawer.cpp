@@ -49,7 +49,8 @@ void LoadMatrix(GLenum mode, const Matrix4x4& m) {
     glLoadMatrixf(m.data());  // both column-major
 }
 
-// A stable pseudo-random value in [0, 1) per (a, b): particle directions that stay put from frame to frame.
+
+// A stable pseudo-random value in [0, 1) per (a, b).
 float Hash(std::uint32_t a, std::uint32_t b) {
     std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
     h ^= h >> 15;
@@ -102,7 +103,7 @@ void SceneDrawer::Draw(engine::World& world, int screenWidth, int screenHeight) 
     LoadMatrix(GL_PROJECTION, camera->projectionMatrix());
     DrawMeshes(world, *camera, look, fog);
     DrawTrails(world);
-    DrawParticles(world, *camera);
+    DrawCalls::Add(m_particles.Draw(world, *camera));
     glDisable(GL_FOG);
     if (engine::Preferences::GetInt(Core::Prefs::GlobalDefines::KEY_POSTPROCESSING, 0) != 0) DrawPostProcessing();
 
@@ -264,6 +265,9 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera,
     };
     glDisable(GL_BLEND);
     for (const Item& item : opaque) drawItem(item);
+    // The last mesh's glow must not light the ground and water drawn next.
+    const GLfloat noGlow[] = {0, 0, 0, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, noGlow);
     LoadMatrix(GL_MODELVIEW, view);
     DrawCalls::Add(m_terrain.Draw(world, &m_shadows, fog));
     const WaterDrawer::Light waterLight{camera.transform().position(), travel * -1.0f, sun};
@@ -321,8 +325,6 @@ void SceneDrawer::DrawTrails(engine::World& world) {
     glDepthMask(GL_TRUE);
 }
 
-int SceneDrawer::ParticleShare(int qualityLevel) { return qualityLevel <= 0 ? 1 : qualityLevel == 1 ? 2 : 4; }
-
 void SceneDrawer::DrawPostProcessing() {
     // A warm grade over the whole view and a vignette darkening the edges, as a film look would.
     glMatrixMode(GL_PROJECTION);
@@ -364,49 +366,6 @@ void SceneDrawer::DrawPostProcessing() {
         }
     }
     glEnd();
-}
-
-void SceneDrawer::DrawParticles(engine::World& world, const engine::Camera& camera) {
-    // The engine keeps how many particles live and for how long, not where: spread them in a cone along the
-    // system's forward axis by their estimated age, which reads as the burst or fountain the effect is.
-    const Vector3 right = camera.transform().right(), up = camera.transform().up();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glDepthMask(GL_FALSE);
-    DrawCalls::Add();
-    glBegin(GL_QUADS);
-    for (engine::ParticleSystem* ps : world.FindObjectsOfType<engine::ParticleSystem>()) {
-        // Lower quality levels draw a share of the particles: Low a quarter, Medium half, High all.
-        const int count = ps->particleCount() * ParticleShare(engine::Application::QualityLevel()) / 4;
-        if (!ps->isActiveAndEnabled() || !ps->isPlaying() || count <= 0) continue;
-        const float life = std::max(ps->startLifetime, 0.05f);
-        const float t = ps->time();
-        const bool continuous = ps->emission.rateOverTime > 0;
-        const Vector3 origin = ps->transform().position();
-        const engine::Quaternion rot = ps->transform().rotation();
-        const auto seed = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(ps) >> 4);
-        const float half = std::max(ps->startSize, 0.02f) * 0.5f;
-        for (int i = 0; i < count; ++i) {
-            float phase = continuous ? t + life * static_cast<float>(i) / static_cast<float>(count) : t;
-            float age = continuous ? std::fmod(phase, life) : std::min(t, life);
-            auto generation = static_cast<std::uint32_t>(phase / life);
-            auto key = static_cast<std::uint32_t>(i) * 7919u + generation * 104729u;
-            float spin = Hash(seed, key) * 6.2831853f, spread = std::sqrt(Hash(seed + 1, key)) * 0.45f;
-            Vector3 dir = rot * Vector3{std::cos(spin) * spread, std::sin(spin) * spread, 1.0f}.normalized();
-            Vector3 p = origin + dir * (ps->startSpeed * age);
-            Color c = ps->startColor;
-            glColor4f(c.r, c.g, c.b, c.a * (1.0f - age / life));
-            Vector3 a = p - right * half - up * half, b = p + right * half - up * half;
-            Vector3 d = p + right * half + up * half, e = p - right * half + up * half;
-            glVertex3f(a.x, a.y, a.z);
-            glVertex3f(b.x, b.y, b.z);
-            glVertex3f(d.x, d.y, d.z);
-            glVertex3f(e.x, e.y, e.z);
-        }
-    }
-    glEnd();
-    glDepthMask(GL_TRUE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace app::frontend

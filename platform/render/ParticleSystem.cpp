@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/math/Quaternion.h"
 
 namespace engine {
 
@@ -22,6 +23,9 @@ BW_COMPONENT(ParticleSystem, "ParticleSystem") {
     t.Setting("startSize", &ParticleSystem::startSize);
     t.Setting("startColor", &ParticleSystem::startColor);
     t.Setting("maxParticles", &ParticleSystem::maxParticles);
+    t.Setting("shapeAngle", &ParticleSystem::shapeAngle);
+    t.Setting("gravityModifier", &ParticleSystem::gravityModifier);
+    t.Setting("worldSpace", &ParticleSystem::worldSpace);
     t.Setting("emission", &ParticleSystem::emission);
     t.Property("isPlaying", &ParticleSystem::isPlaying);
     t.Property("isEmitting", &ParticleSystem::isEmitting);
@@ -55,13 +59,13 @@ void ParticleSystem::Play(bool withChildren) {
 void ParticleSystem::Stop(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& ps) {
         ps.m_emitting = false;
-        if (ps.m_ages.empty()) ps.m_playing = false;
+        if (ps.m_particles.empty()) ps.m_playing = false;
     });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& ps) {
-        ps.m_ages.clear();
+        ps.m_particles.clear();
         if (!ps.m_emitting) ps.m_playing = false;
     });
 }
@@ -86,8 +90,14 @@ void ParticleSystem::OnUpdate() { Advance(Time::deltaTime()); }
 
 void ParticleSystem::Advance(float dt) {
     if (!m_playing || dt <= 0) return;
-    for (float& age : m_ages) age += dt;
-    std::erase_if(m_ages, [this](float age) { return age >= startLifetime; });
+    Vector3 fall{0, -9.81f * gravityModifier * dt, 0};
+    if (!worldSpace) fall = Quaternion::Inverse(transform().rotation()) * fall;
+    for (Particle& p : m_particles) {
+        p.age += dt;
+        p.velocity += fall;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(m_particles, [this](const Particle& p) { return p.age >= startLifetime; });
     if (m_emitting) {
         float emitFor = dt;
         if (!loop && m_time + dt >= duration) {
@@ -103,11 +113,45 @@ void ParticleSystem::Advance(float dt) {
             Emit(whole);
         }
     }
-    if (!m_emitting && m_ages.empty()) m_playing = false;
+    if (!m_emitting && m_particles.empty()) m_playing = false;
+}
+
+Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
+    if (worldSpace) return p.position;
+    return transform().position() + transform().rotation() * p.position;
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(m_ages.size()) < maxParticles; ++i) m_ages.push_back(0.0f);
+    if (count <= 0) return;
+    if (m_random == 0) {
+        // Seeded from the object's handle: the same effect in the same scene sprays the same way every run.
+        m_random = (handle().slot * 2654435761u) ^ (handle().generation * 40503u) ^ 0x9E3779B9u;
+        if (m_random == 0) m_random = 1;
+    }
+    auto next = [this] {  // xorshift32, in [0, 1)
+        m_random ^= m_random << 13;
+        m_random ^= m_random >> 17;
+        m_random ^= m_random << 5;
+        return static_cast<float>(m_random >> 8) / 16777216.0f;
+    };
+    const Quaternion rotation = transform().rotation();
+    const Vector3 origin = transform().position();
+    const float cosMax = std::cos(Mathf::Clamp(shapeAngle, 0.0f, 180.0f) * Mathf::Deg2Rad);
+    for (int i = 0; i < count && static_cast<int>(m_particles.size()) < maxParticles; ++i) {
+        // Uniform over the cone's cap: cos(theta) uniform between cos(angle) and 1.
+        const float cosTheta = 1.0f - next() * (1.0f - cosMax);
+        const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+        const float phi = next() * 2.0f * Mathf::PI;
+        const Vector3 local{sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
+        Particle p;
+        if (worldSpace) {
+            p.position = origin;
+            p.velocity = rotation * local * startSpeed;
+        } else {
+            p.velocity = local * startSpeed;
+        }
+        m_particles.push_back(p);
+    }
 }
 
 }  // namespace engine

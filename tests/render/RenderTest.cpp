@@ -114,6 +114,54 @@ TEST(RenderParticles, OneShotEffectStopsOnItsOwnAndEmissionCanBeOff) {
     EXPECT_EQ(ps->particleCount(), 0);
 }
 
+TEST(RenderParticles, ParticlesFlyFromTheEmitterWithinItsConeFallAndStayWhereEmitted) {
+    TestWorld w(0.05f);
+    GameObject* go = w.Create("fx");
+    go->transform().SetPosition({10, 5, 0});
+    go->transform().SetRotation(Quaternion::Euler(-90, 0, 0));  // forward points up
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->Stop();
+    ps->Clear();
+    ps->emission = {true, 0, 50};
+    ps->startSpeed = 10;
+    ps->startLifetime = 3;
+    ps->shapeAngle = 30;
+    ps->gravityModifier = 1;
+    ps->loop = false;
+    ps->Play();
+    ASSERT_EQ(ps->particleCount(), 50);
+    const float randomBefore = Random::value();
+    float widest = 0;
+    for (const Particle& p : ps->particles()) {
+        EXPECT_EQ(p.position, (Vector3{10, 5, 0}));
+        EXPECT_NEAR(p.velocity.magnitude(), 10, 1e-3f);
+        widest = std::max(widest, Vector3::Angle(p.velocity, Vector3::up()));
+    }
+    EXPECT_LE(widest, 30.01f) << "outside the cone";
+    EXPECT_GT(widest, 15) << "a spray, not a jet";
+    w.Step(2);  // 0.1 s
+    for (const Particle& p : ps->particles()) EXPECT_GT(p.position.y, 5.5f);
+    w.StepSeconds(1.5f);  // gravity has turned them round
+    for (const Particle& p : ps->particles()) EXPECT_LT(p.velocity.y, 0);
+
+    // Moving the emitter leaves emitted particles where they are; a system that moves its particles with it
+    // carries them along.
+    const Vector3 before = ps->WorldPosition(ps->particles().front());
+    go->transform().SetPosition({40, 5, 0});
+    EXPECT_EQ(ps->WorldPosition(ps->particles().front()), before);
+    ps->worldSpace = false;
+    ps->Clear();
+    ps->Play();
+    w.Step();
+    const Vector3 carried = ps->WorldPosition(ps->particles().front());
+    go->transform().SetPosition({60, 5, 0});
+    EXPECT_NEAR(ps->WorldPosition(ps->particles().front()).x - carried.x, 20, 1e-3f);
+
+    // Effects draw from a generator of their own: the game's random sequence is untouched.
+    TestWorld other(0.05f);
+    EXPECT_EQ(Random::value(), randomBefore) << "a fresh world's first value equals the one the effect left alone";
+}
+
 TEST(RenderAnimator, ParametersAndTriggerLog) {
     TestWorld w;
     auto* a = w.Create("anim")->AddComponent<Animator>();

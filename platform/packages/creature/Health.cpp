@@ -28,6 +28,7 @@ void Health::TakeDamage(float amount) {
     float taken = std::min(amount, m_current);
     m_current -= taken;
     damaged.Raise(taken);
+    OnDamaged.Invoke();
     if (m_current > 0) return;
     m_current = 0;
     m_dead = true;
@@ -52,6 +53,7 @@ BW_COMPONENT(Health, "Health") {
     t.Setting("hitRadius", &Health::hitRadius);
     t.Setting("deactivateOnDeath", &Health::deactivateOnDeath);
     t.Setting("OnDeath", &Health::OnDeath);
+    t.Setting("OnDamaged", &Health::OnDamaged);
     t.Property("currentHealth", &Health::currentHealth);
     t.Property("isDead", &Health::isDead);
     t.Method("TakeDamage", &Health::TakeDamage);

@@ -18,6 +18,7 @@ public:
     // Deactivates the object once it dies (a defeated enemy leaves the level).
     bool deactivateOnDeath = false;
     engine::SceneEvent OnDeath;
+    engine::SceneEvent OnDamaged;  // each time damage is taken (a hit flash, a cry)
 
     engine::Event<Health&> died;
     engine::Event<float> damaged;  // the damage actually taken

@@ -144,8 +144,10 @@ TEST(CreatureHealth, DeathIsAnnouncedOnceToCodeAndScene) {
     TestWorld w;
     w.Load(R"({"objects": [
       {"id": "foe", "components": [{"type": "Health", "maxHealth": 50, "deactivateOnDeath": true,
-        "OnDeath": [{"target": "#counter/Health", "method": "TakeDamage", "arg": 1}]}]},
-      {"id": "counter", "components": [{"type": "Health", "maxHealth": 10}]}]})");
+        "OnDeath": [{"target": "#counter/Health", "method": "TakeDamage", "arg": 1}],
+        "OnDamaged": [{"target": "#hits/Health", "method": "TakeDamage", "arg": 1}]}]},
+      {"id": "counter", "components": [{"type": "Health", "maxHealth": 10}]},
+      {"id": "hits", "components": [{"type": "Health", "maxHealth": 10}]}]})");
     auto* foe = w.Find<Health>("foe");
     auto* counter = w.Find<Health>("counter");
     foe->TakeDamage(20);
@@ -155,6 +157,7 @@ TEST(CreatureHealth, DeathIsAnnouncedOnceToCodeAndScene) {
     foe->Kill();
     EXPECT_TRUE(foe->isDead());
     EXPECT_FLOAT_EQ(counter->currentHealth(), 9);  // the scene heard one death
+    EXPECT_FLOAT_EQ(w.Find<Health>("hits")->currentHealth(), 8) << "two hits landed; those after death did not";
     EXPECT_FALSE(w.Find("foe")->activeSelf());
 }
 
