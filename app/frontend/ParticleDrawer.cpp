@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/frontend/Gl.h"
+#include "app/frontend/GlTexture.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -37,14 +38,7 @@ void ParticleDrawer::MakeSprite() {
             p[3] = static_cast<std::uint8_t>(std::lround(alpha * 255));
         }
     }
-    glGenTextures(1, &m_sprite);
-    glBindTexture(GL_TEXTURE_2D, m_sprite);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, k_SpriteSide, k_SpriteSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    m_sprite = UploadRgbaTexture(pixels.data(), k_SpriteSide, k_SpriteSide, k_SpriteSide * 4);
 }
 
 int ParticleDrawer::Draw(engine::World& world, const engine::Camera& camera) {

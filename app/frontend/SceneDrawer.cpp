@@ -59,6 +59,11 @@ float Hash(std::uint32_t a, std::uint32_t b) {
     return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
 }
 
+// Each renderer runs its model's animation from a moment of its own, so a crowd does not move in step.
+float AnimationTime(engine::World& world, const engine::MeshRenderer& renderer) {
+    return static_cast<float>(world.time().time) + Hash(static_cast<std::uint32_t>(renderer.GetInstanceID()), 17) * 10.0f;
+}
+
 }  // namespace
 
 SceneDrawer::SceneDrawer(std::vector<std::filesystem::path> dataFolders) : m_models(std::move(dataFolders)) {
@@ -174,8 +179,13 @@ void SceneDrawer::DrawShadowCasters(engine::World& world, const engine::Camera& 
     const Vector3 focus = camera.transform().position() + camera.transform().forward() * k_ShadowFocusDistance;
     if (!m_shadows.BeginCasters(engine::Application::QualityLevel(), focus, look.sunTravel(), k_ShadowRadius)) return;
     glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);  // models draw with the state the colour pass gives them
     for (engine::MeshRenderer* mr : world.FindObjectsOfType<engine::MeshRenderer>()) {
         if (!mr->isVisible() || mr->drawnMaterial().color.a < 0.999f) continue;
+        if (const LoadedModel* model = mr->model.empty() ? nullptr : m_models.Find(mr->model)) {
+            DrawCalls::Add(model->Draw(m_shadows.lightView() * mr->localToWorldMatrix(), {AnimationTime(world, *mr), 1, {}}));
+            continue;
+        }
         const PrimitiveMesh& mesh = m_meshes[static_cast<std::size_t>(ShapeOf(mr->mesh))];
         LoadMatrix(GL_MODELVIEW, m_shadows.lightView() * mr->localToWorldMatrix());
         glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), &mesh.vertices[0].position);
@@ -185,6 +195,7 @@ void SceneDrawer::DrawShadowCasters(engine::World& world, const engine::Camera& 
     LoadMatrix(GL_MODELVIEW, m_shadows.lightView());
     // The ground shading itself (hills darkening the valleys at a low sun) costs a pass over the whole map: High only.
     if (engine::Application::QualityLevel() >= 2) DrawCalls::Add(m_terrain.DrawShapes(world));
+    glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     const engine::Rect r = camera.pixelRect();
     m_shadows.EndCasters(static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
@@ -247,9 +258,7 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera,
         const engine::Matrix4x4 modelView = TunnelBend(m, view * item.model);
         const engine::Vector4 glow = m.HasProperty("_EmissionColor") ? m.GetVector("_EmissionColor") : engine::Vector4{};
         if (const LoadedModel* model = modelOf(item)) {
-            // Each renderer runs its model's animation from a moment of its own, so a crowd does not move in step.
-            const float phase = Hash(static_cast<std::uint32_t>(item.renderer->GetInstanceID()), 17) * 10.0f;
-            model->Draw(modelView, {static_cast<float>(world.time().time) + phase, m.color.a, glow.xyz()});
+            DrawCalls::Add(model->Draw(modelView, {AnimationTime(world, *item.renderer), m.color.a, glow.xyz()}));
             return;
         }
         const PrimitiveMesh& mesh = m_meshes[static_cast<std::size_t>(ShapeOf(item.renderer->mesh))];
