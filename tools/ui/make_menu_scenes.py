@@ -26,6 +26,7 @@ WHITE = [1, 1, 1, 1]
 INK = [0.10, 0.07, 0.03, 1]          # text on gold buttons
 GOLD = [0.98, 0.76, 0.26, 1]          # main buttons
 SLATE = [0.27, 0.35, 0.50, 1]         # secondary buttons (white text)
+DUSK = [0.17, 0.23, 0.35, 1]          # buttons greyed at first (white text stays readable on their lighter grey)
 PAGE_BG = [0.06, 0.08, 0.13, 0.92]    # behind the pages' content
 CREAM = [1.0, 0.93, 0.70, 1]          # coin balance and headings
 SOFT = [0.82, 0.86, 0.93, 1]          # descriptions on dark backgrounds
@@ -313,7 +314,7 @@ def shop(s, parent):
     # Greyed, the button is see-through: a solid backing keeps its label readable over the dragon behind it.
     s.image("shop-reward-back", "shop", rt((600, 84), (0, 612), (0.5, 0)), "panel_dark")
     s.button("shop-reward", "shop", "Watch a video: +500 coins", [], rt((600, 84), (0, 612), (0.5, 0)),
-             SLATE, WHITE, size=36, interactable=False)
+             DUSK, WHITE, size=36, interactable=False)
     s.objects[-2]["components"] += [
         {"type": "RewardVideoButton", "rewardButton": "#shop-reward/Button", "startCanWatchAdWhenShown": True},
         {"type": "RewardedAdEvents", "CompleteRewardedAdToEarnCoins": [
