@@ -20,7 +20,15 @@ BW_COMPONENT(AudioSource, "AudioSource") {
 
 void AudioSource::Start(const AudioClip& c, float volumeScale, bool main) {
     m_voices.push_back({&c, volumeScale, 0.0f, main && loop, main});
-    m_playLog.push_back(c.name());
+    m_recentPlays[m_plays % k_PlayLogSize] = c.name();
+    ++m_plays;
+}
+
+std::vector<std::string> AudioSource::playLog() const {
+    std::vector<std::string> log;
+    const std::size_t kept = m_plays < k_PlayLogSize ? m_plays : k_PlayLogSize;
+    for (std::size_t i = m_plays - kept; i < m_plays; ++i) log.push_back(m_recentPlays[i % k_PlayLogSize]);
+    return log;
 }
 
 void AudioSource::Play() {
@@ -43,10 +51,7 @@ float AudioSource::time() const {
 }
 
 void AudioSource::OnEnable() {
-    if (!m_awoken) {
-        m_awoken = true;
-        if (playOnAwake) Play();
-    }
+    if (playOnAwake) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

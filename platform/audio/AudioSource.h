@@ -2,7 +2,10 @@
 // A source of sound on an object: one clip played with Play (looping or not) and any number of one-shot clips
 // on top. Sources play in real (unscaled) time, so pausing the game does not cut sounds short; a clip stops
 // playing once its length has passed. The front-end plays what `voices()` lists; headless runs keep the state
-// and a log of every clip started (`playLog()`, for tests).
+// and the names of the most recent clips started (`playLog()`, for tests). A source with playOnAwake plays its
+// clip each time it is enabled (an object taken from a pool plays every time it is taken).
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,7 +43,9 @@ public:
     // Seconds into the main clip (0 when it is not playing).
     float time() const;
     const std::vector<Voice>& voices() const { return m_voices; }
-    const std::vector<std::string>& playLog() const { return m_playLog; }
+    // The names of the last k_PlayLogSize clips started, oldest first.
+    static constexpr std::size_t k_PlayLogSize = 16;
+    std::vector<std::string> playLog() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -50,8 +55,9 @@ private:
     void Start(const AudioClip& c, float volumeScale, bool main);
 
     std::vector<Voice> m_voices;
-    std::vector<std::string> m_playLog;
-    bool m_awoken = false;
+    // A ring of the recent names: reused strings, so a warm source allocates nothing to log a play.
+    std::array<std::string, k_PlayLogSize> m_recentPlays;
+    std::size_t m_plays = 0;
 };
 
 }  // namespace engine

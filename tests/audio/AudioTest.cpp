@@ -46,6 +46,20 @@ TEST(AudioSource, PlaysForTheClipLengthEvenWhilePaused) {
     EXPECT_EQ(source->playLog(), (std::vector<std::string>{"victory", "music"}));
 }
 
+TEST(AudioSource, ThePlayLogKeepsOnlyTheMostRecentPlays) {
+    TestWorld w;
+    auto* source = w.Create("speaker")->AddComponent<AudioSource>();
+    const std::size_t plays = AudioSource::k_PlayLogSize + 5;
+    std::vector<std::string> recent;
+    for (std::size_t i = 0; i < plays; ++i) {
+        auto* clip = w->assets().Create<AudioClip>("clip" + std::to_string(i));
+        clip->length = 0.1f;
+        source->PlayOneShot(*clip);
+        if (i >= 5) recent.push_back(clip->name());
+    }
+    EXPECT_EQ(source->playLog(), recent);
+}
+
 TEST(AudioSource, PlayOnAwakeFromAFile) {
     TestWorld w(1.0f / 60.0f, Content());
     w.Load(R"({ "objects": [ { "id": "s", "components": [

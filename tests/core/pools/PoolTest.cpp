@@ -4,6 +4,7 @@
 
 #include "core/pools/EngineComponentPool.h"
 #include "core/pools/GameObjectPool.h"
+#include "platform/audio/Audio.h"
 #include "support/TestWorld.h"
 
 using namespace Core::Utilities;
@@ -169,6 +170,31 @@ TEST(PoolTest, ComponentPoolsSwitchObjectsOffWhilePooled) {
     ASSERT_EQ(made.size(), 2u);
     for (const auto& m : made) EXPECT_FALSE(m->gameObject().activeSelf());
     EXPECT_TRUE(plain.Get()->gameObject().activeSelf());
+}
+
+TEST(PoolTest, APooledSoundThatPlaysOnAwakePlaysEachTimeItIsTaken) {
+    testing_support::TestWorld w;
+    auto* clip = w->assets().Create<engine::AudioClip>("whoosh");
+    clip->length = 1;
+    engine::GameObject* prefab = w.Create("Whoosh");
+    auto* sound = prefab->AddComponent<engine::AudioSource>();
+    sound->clip = clip;
+    sound->playOnAwake = true;
+    AutoGameObjectPrefabPool pool(engine::Ref<engine::GameObject>(prefab), {}, {}, 1);
+    std::size_t plays = 0;
+    for (int take = 1; take <= 3; ++take) {
+        engine::Ref<engine::GameObject> whoosh = pool.Get();
+        auto* source = whoosh->GetComponent<engine::AudioSource>();
+        EXPECT_TRUE(source->isPlaying()) << "take " << take;
+        if (take > 1) {
+            EXPECT_EQ(source->playLog().size(), plays + 1) << "take " << take;
+        }
+        plays = source->playLog().size();
+        w.Step();
+        pool.Return(whoosh);
+        EXPECT_FALSE(source->isPlaying()) << "returned after take " << take;
+    }
+    EXPECT_EQ(pool.CountAll(), 1) << "one object, taken three times";
 }
 
 TEST(PoolTest, GameObjectPoolsCopyTheTemplateObject) {
