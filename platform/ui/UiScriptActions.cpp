@@ -1,5 +1,6 @@
 // The input script's click line: a finger pressed at a button's centre this frame and lifted the next, through
-// the same path a player's touch takes (so a covered or hidden button is not clicked).
+// the same path a player's touch takes (so a covered or hidden button is not clicked). A button whose rectangle
+// has no width or height offers no point to press: the line is refused.
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/JsonInput.h"
@@ -22,7 +23,10 @@ BW_SCRIPT_ACTION("click", [](World& world, const Json& line) {
     if (!object->GetComponent<Button>()) throw EngineError(Str("click: '", reference, "' has no Button"));
     RectTransform* rect = object->GetComponent<RectTransform>();
     if (!rect) throw EngineError(Str("click: '", reference, "' has no RectTransform"));
-    const Vector2 centre = rect->screenRect().center();
+    const Rect area = rect->screenRect();
+    if (area.width <= 0 || area.height <= 0)
+        throw EngineError(Str("click: '", reference, "' has an empty rectangle on the screen: nothing to press"));
+    const Vector2 centre = area.center();
     const int finger = Input::FreeFingerId();
     Input::FeedTouchDown(finger, centre);
     Input::FeedTouchUp(finger, centre);  // held back to the next frame by the input system

@@ -63,6 +63,9 @@ bool Widget::isDrawn() const {
 
 bool Widget::isRaycastable() const {
     if (!raycastTarget || !rectTransform() || !isDrawn()) return false;
+    // A rectangle without width or height covers no point, though its edges meet at its centre.
+    const Rect r = screenRect();
+    if (r.width <= 0 || r.height <= 0) return false;
     for (const Transform* t = &transform(); t; t = t->parent()) {
         const CanvasGroup* group = t->gameObject().GetComponent<CanvasGroup>();
         if (!group || !group->isActiveAndEnabled()) continue;

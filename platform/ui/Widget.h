@@ -33,7 +33,7 @@ public:
     Rect visibleRect() const;
     // Drawn: enabled, active, its canvas shown.
     bool isDrawn() const;
-    // Could be hit by a pointer (drawn, raycast target, not blocked by a CanvasGroup).
+    // Could be hit by a pointer (drawn, raycast target, a rectangle of some size, not blocked by a CanvasGroup).
     bool isRaycastable() const;
     // The product of the alphas of the CanvasGroups above it.
     float groupAlpha() const;

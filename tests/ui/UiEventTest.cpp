@@ -98,6 +98,11 @@ TEST_F(UiMenu, ClicksThatMustNotReachTheButton) {
              w.Find<Canvas>("hud")->SetEnabled(false);
              Click(w.world(), "#play");
          }},
+        {"collapsed to no size, touched where its centre was", [&] {
+             w.Find<RectTransform>("play")->sizeDelta = {0, 0};
+             Input::FeedTouchDown(0, {540, 660});
+             Input::FeedTouchUp(0);
+         }},
     };
     // Each case on its own scene: the fixture is cheap to load.
     for (const Case& c : cases) {
@@ -130,10 +135,16 @@ TEST_F(UiMenu, BadClickLinesAreRejected) {
     bare->AddComponent<Button>();
     w->activeScene().SetId("bare", *bare);
     const std::string bareRef = "#bare";
+    GameObject* flat = w.Create("flat", &w.Find<Canvas>("hud")->transform());
+    flat->AddComponent<RectTransform>()->sizeDelta = {0, 40};
+    flat->AddComponent<Image>();
+    flat->AddComponent<Button>();
+    w->activeScene().SetId("flat", *flat);
     const std::pair<std::string, std::string> cases[] = {
         {"#play-label", "has no Button"},
         {"#nowhere", "nowhere"},
         {bareRef, "has no RectTransform"},
+        {"#flat", "has an empty rectangle"},
     };
     for (const auto& [reference, says] : cases) {
         try {
