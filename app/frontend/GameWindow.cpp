@@ -97,6 +97,46 @@ void PushMouse(Uint32 type, int x, int y) {
     SDL_PushEvent(&e);
 }
 
+// A scripted key (BRIMWALD_KEYS="FRAME:NAME;...", SDL key names such as Escape): down before FRAME, up a frame later.
+struct ScriptedKey {
+    long long frame = 0;
+    SDL_Keycode key = SDLK_UNKNOWN;
+};
+
+std::vector<ScriptedKey> ParseKeys(const char* text) {
+    std::vector<ScriptedKey> keys;
+    if (!text) return keys;
+    std::stringstream all(text);
+    std::string item;
+    while (std::getline(all, item, ';')) {
+        if (item.empty()) continue;
+        const std::size_t colon = item.find(':');
+        ScriptedKey k;
+        bool ok = colon != std::string::npos && colon > 0 &&
+                  item.find_first_not_of("0123456789") == colon;
+        if (ok) {
+            k.frame = std::stoll(item.substr(0, colon));
+            k.key = SDL_GetKeyFromName(item.substr(colon + 1).c_str());
+            ok = k.key != SDLK_UNKNOWN;
+        }
+        if (!ok) {
+            engine::Log::Warning(engine::Str("BRIMWALD_KEYS: ignoring '", item, "' (expected FRAME:KEY)"));
+            continue;
+        }
+        keys.push_back(k);
+    }
+    return keys;
+}
+
+void PushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+}
+
 std::filesystem::path FontFile() {
     std::filesystem::path shipped = GameSession::GameDataFolder() / "fonts" / "DejaVuSans.ttf";
     std::error_code ec;
@@ -229,8 +269,6 @@ int RunGameWindow(const CommandLine& cl) {
     // The player's quality (shadows, particle detail) holds from the first frame, whichever scene the window
     // starts in; the options page applies it again when it opens.
     engine::Application::SetQualityLevel(TowerDefense::UI::OptionsMenu::StoredQuality());
-    // Escape leaves the game only from its first screen; elsewhere the scene's own Escape (a pause menu) answers.
-    const std::string firstScene = session->firstScene();
     engine::Application::SetUrlOpener(&engine::Application::XdgOpen);
 
     std::vector<std::filesystem::path> dataFolders = options.content;
@@ -262,6 +300,7 @@ int RunGameWindow(const CommandLine& cl) {
     engine::Screen::SetSize(width, height);
 
     std::vector<ScriptedClick> clicks = ParseClicks(std::getenv("BRIMWALD_CLICKS"));
+    const std::vector<ScriptedKey> keys = ParseKeys(std::getenv("BRIMWALD_KEYS"));
     const std::uint64_t uncaughtBefore = world.UncaughtErrorCount();
     int swapInterval = -2;
     bool keepAwake = !SDL_IsScreenSaverEnabled();
@@ -329,6 +368,10 @@ int RunGameWindow(const CommandLine& cl) {
                 PushMouse(SDL_MOUSEBUTTONUP, c.drag ? c.toX : c.x, c.drag ? c.toY : c.y);
             }
         }
+        for (const ScriptedKey& k : keys) {
+            if (k.frame == frame) PushKey(SDL_KEYDOWN, k.key);
+            else if (k.frame + 1 == frame) PushKey(SDL_KEYUP, k.key);
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) closed = true;
@@ -341,7 +384,6 @@ int RunGameWindow(const CommandLine& cl) {
             }
             if (e.type == SDL_KEYDOWN && !e.key.repeat) {
                 if (e.key.keysym.sym == SDLK_F3) stats.visible = !stats.visible;
-                if (e.key.keysym.sym == SDLK_ESCAPE && world.ActiveSceneName() == firstScene) closed = true;
             }
             int windowWidth = 1, windowHeight = 1;
             SDL_GetWindowSize(sdl.window, &windowWidth, &windowHeight);
