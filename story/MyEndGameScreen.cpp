@@ -1,9 +1,7 @@
 #include "story/MyEndGameScreen.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "core/game/GameManager.h"
+#include "core/utilities/TextFormat.h"
 #include "menus/ScorePanel.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Canvas.h"
@@ -11,22 +9,6 @@
 #include "platform/ui/Text.h"
 #include "runner/GameManager.h"
 #include "story/LevelManagerNew.h"
-
-namespace {
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
-std::string Format(const std::string& pattern, const std::string& value) {
-    std::string out = pattern;
-    for (std::size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + value.size()))
-        out.replace(at, 3, value);
-    return out;
-}
-
-}  // namespace
 
 void MyEndGameScreen::LazyLoad() {
     if (!m_LevelManager && LevelManagerNew::instanceExists()) m_LevelManager = LevelManagerNew::instance();
@@ -75,12 +57,9 @@ void MyEndGameScreen::OpenEndGameScreen(const std::string& endResultText) {
     int score = CalculateFinalScore();
     m_finalScore = score;
     scorePanel->SetStars(score);
-    if (level) {
-        endGameMessageText->text = Format(endResultText, Upper(level->name));
-        manager->CompleteLevel(level->id, score);
-    } else {
-        endGameMessageText->text = Format(endResultText, Upper(engine::World::Current().ActiveSceneName()));
-    }
+    const std::string name = level ? level->name : engine::World::Current().ActiveSceneName();
+    endGameMessageText->text = Core::Utilities::FormatText(endResultText, {Core::Utilities::ToUpper(name)});
+    if (level) manager->CompleteLevel(level->id, score);
 }
 
 void MyEndGameScreen::Victory() {
