@@ -8,6 +8,7 @@ battle objects."""
 import json
 import math
 import os
+import random
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -444,7 +445,70 @@ def waves(spec):
     return objects, refs
 
 
-def level(name, comment, extent, ground_colour, camera, nodes, bases, grids, walls, wave_spec, currency, income):
+# ---- the map's looks: sky, path on the ground, surrounding land and scenery ------------------------------------
+
+PATH_WIDTH = 2.2
+PATH_TOP = 0.005  # above the ground's top (y 0), below the placement tiles' top (0.01), which stay visible on it
+
+
+def environment(look):
+    """The map's Environment (sky gradient, sun, ambient light and fog): `look` holds its settings."""
+    return obj("environment", [dict({"type": "Environment"}, **look)], name="Environment")
+
+
+def path_strips(nodes, bases, colour):
+    """The road enemies walk, drawn on the ground: a thin strip along every link of the node network and a round
+    patch at every node and home base so the strips join without gaps. Renderers only: no collider, so the
+    navigation mesh and physics see nothing of it."""
+    where = {n[0]: n[1] for n in nodes}
+    where.update({b[0]: b[1] for b in bases})
+    strips = [obj("path", name="Path")]
+    for i, (nid, pos) in enumerate(where.items()):
+        strips.append(obj(f"path-{nid}", [mesh("Cylinder", colour, "path")], parent="path",
+                          pos=[pos[0], PATH_TOP / 2, pos[2]], scale=[PATH_WIDTH, PATH_TOP / 2, PATH_WIDTH]))
+    for n in nodes:
+        for link in (n[2].get("links", []) if len(n) > 2 else []):
+            a, b = where[n[0]], where[link]
+            dx, dz = b[0] - a[0], b[2] - a[2]
+            length = math.hypot(dx, dz)
+            strips.append(obj(f"path-{n[0]}-{link}", [mesh("Cube", colour, "path")], parent="path",
+                              pos=[round((a[0] + b[0]) / 2, 3), PATH_TOP / 2, round((a[2] + b[2]) / 2, 3)],
+                              rot=[0, round(math.degrees(math.atan2(dx, dz)), 2), 0],
+                              scale=[PATH_WIDTH, PATH_TOP, round(length, 3)]))
+    return strips
+
+
+def surroundings(extent, colour, plantings, seed):
+    """Land round the board (a wide flat mesh just below the board's top, so the map does not float in the sky) and
+    scenery models (tools/art/scenery.py) stood on it outside the board: never on a placement cell or the path.
+    Visual only: no colliders."""
+    w, d = extent
+    objects = [obj("land", [mesh("Cube", colour, "land")], name="Land", pos=[0, -0.6, 0], scale=[400, 1, 400]),
+               obj("scenery", name="Scenery")]
+    rng = random.Random(seed)
+    placed = []
+    for model, count, near, far in plantings:
+        made = tries = 0
+        while made < count and tries < 400:
+            tries += 1
+            x = rng.uniform(-w / 2 - far, w / 2 + far)
+            # Nothing on the camera's side (south): it would stand between the camera and the home bases.
+            z = rng.uniform(-d / 2, d / 2 + far)
+            outside = max(abs(x) - w / 2, abs(z) - d / 2)
+            if outside < near or any(math.hypot(x - px, z - pz) < 3.5 for px, pz in placed):
+                continue
+            placed.append((x, z))
+            made += 1
+            size = round(rng.uniform(0.8, 1.25), 2)
+            objects.append(obj(f"scenery-{model.replace('_', '-')}-{made}",
+                               [{"type": "MeshRenderer", "mesh": "Cube", "model": "scenery/" + model,
+                                 "material": {"name": model, "color": [0.4, 0.45, 0.35]}}],
+                               parent="scenery", pos=[round(x, 2), -0.1, round(z, 2)],
+                               rot=[0, rng.randrange(360), 0], scale=[size, size, size]))
+    return objects
+
+
+def level(name, comment, extent, ground_colour, camera, nodes, bases, grids, walls, wave_spec, currency, income, looks):
     wave_objects, wave_refs = waves(wave_spec)
     w, d = extent
     objects = [
@@ -461,7 +525,8 @@ def level(name, comment, extent, ground_colour, camera, nodes, bases, grids, wal
         # The ground's mesh is a child, so the collider keeps its own size.
         obj("ground", [{"type": "BoxCollider", "size": [w, 1, d]}], pos=[0, -0.5, 0]),
         obj("ground-mesh", [mesh("Cube", ground_colour, "ground")], parent="ground", scale=[w, 1, d]),
-    ] + wave_objects
+        environment(looks["environment"]),
+    ] + path_strips(nodes, bases, looks["path"]) + surroundings(extent, looks["land"], looks["scenery"], name) + wave_objects
     for n in nodes:
         objects.append(node(*n[:2], **n[2]) if len(n) > 2 else node(*n))
     for b in bases:
@@ -479,7 +544,7 @@ def level(name, comment, extent, ground_colour, camera, nodes, bases, grids, wal
     write(f"scenes/{name}.json", {"comment": comment, "objects": objects + kept})
 
 
-GENERATED_PREFIXES = ("wave", "node-", "base", "grid", "wall")
+GENERATED_PREFIXES = ("wave", "node-", "base", "grid", "wall", "path", "scenery", "land", "environment")
 
 
 def defence1():
@@ -498,7 +563,14 @@ def defence1():
                      ("Wave", None, [("attacker", 2, "node-start"), ("walker", 1, "node-start"), ("walker", 0, "node-start"),
                                      ("flier", 1.5, "node-start"), ("attacker", 1.5, "node-start"), ("walker", 1, "node-start"),
                                      ("walker", 1, "node-start"), ("flier", 1, "node-start")])],
-          currency=320, income=(6, 1))
+          currency=320, income=(6, 1),
+          looks={"environment": {"comment": "A clear spring day over the meadow.", "skyTopColor": [0.2, 0.45, 0.85, 1],
+                                 "skyHorizonColor": [0.78, 0.88, 0.97, 1], "sunColor": [1, 0.97, 0.88, 1],
+                                 "ambientColor": [0.4, 0.42, 0.45, 1], "sunRotation": [55, -30, 0], "sunSize": 3.5,
+                                 "fogColor": [0.74, 0.84, 0.92, 1], "fogStart": 110, "fogEnd": 320},
+                 "path": [0.47, 0.37, 0.25], "land": [0.3, 0.45, 0.22],
+                 "scenery": [("pine_a", 6, 1.5, 14), ("pine_b", 5, 1.5, 14), ("tree_a", 6, 1.0, 10), ("rock_a", 6, 0.8, 10),
+                             ("rock_b", 3, 1.5, 12)]})
 
 
 def defence2():
@@ -526,7 +598,13 @@ def defence2():
                      ("Wave", None, [("attacker", 2, "node-start"), ("attacker", 1.5, "node-start"), ("walker", 1, "node-start"),
                                      ("walker", 0, "node-start"), ("walker", 0, "node-start"), ("flier", 1, "node-start"),
                                      ("flier", 1, "node-start"), ("attacker", 1, "node-start")])],
-          currency=360, income=(6, 1))
+          currency=360, income=(6, 1),
+          looks={"environment": {"comment": "A hot, hazy late afternoon over dry hills.", "skyTopColor": [0.32, 0.48, 0.78, 1],
+                                 "skyHorizonColor": [0.96, 0.84, 0.62, 1], "sunColor": [1, 0.86, 0.6, 1],
+                                 "ambientColor": [0.42, 0.38, 0.34, 1], "sunRotation": [32, 60, 0], "sunSize": 4.5,
+                                 "fogColor": [0.88, 0.78, 0.6, 1], "fogStart": 90, "fogEnd": 260},
+                 "path": [0.7, 0.6, 0.43], "land": [0.55, 0.5, 0.3],
+                 "scenery": [("tree_gold", 7, 1.5, 12), ("tree_b", 5, 1.5, 12), ("rock_a", 5, 0.8, 10), ("rock_b", 4, 1.5, 12)]})
 
 
 def defence3():
@@ -550,7 +628,14 @@ def defence3():
                      ("Wave", None, [("attacker", 2, "node-start"), ("attacker", 0, "node-start"), ("flier", 1, "node-start"),
                                      ("flier", 0, "node-start"), ("attacker", 1.5, "node-start"), ("flier", 1, "node-start"),
                                      ("attacker", 1, "node-start"), ("flier", 1, "node-start")])],
-          currency=520, income=(6, 1))
+          currency=520, income=(6, 1),
+          looks={"environment": {"comment": "Dusk over a stony waste: a cold sky, a low red sun, grey mist.",
+                                 "skyTopColor": [0.16, 0.18, 0.32, 1], "skyHorizonColor": [0.72, 0.5, 0.45, 1],
+                                 "sunColor": [1, 0.72, 0.52, 1], "ambientColor": [0.46, 0.45, 0.54, 1],
+                                 "sunRotation": [28, -70, 0], "sunSize": 5,
+                                 "fogColor": [0.45, 0.43, 0.5, 1], "fogStart": 80, "fogEnd": 230},
+                 "path": [0.3, 0.28, 0.3], "land": [0.22, 0.19, 0.17],
+                 "scenery": [("dead_tree", 9, 1.0, 10), ("rock_dark", 10, 0.8, 12), ("rock_b", 3, 1.5, 12)]})
 
 
 def main():
