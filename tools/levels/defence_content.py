@@ -456,6 +456,11 @@ def environment(look):
     return obj("environment", [dict({"type": "Environment"}, **look)], name="Environment")
 
 
+def flat(renderer):
+    """A renderer lying flat on the ground: it casts no shadow."""
+    return dict(renderer, castShadows=False)
+
+
 def path_strips(nodes, bases, colour):
     """The road enemies walk, drawn on the ground: a thin strip along every link of the node network and a round
     patch at every node and home base so the strips join without gaps. Renderers only: no collider, so the
@@ -464,14 +469,14 @@ def path_strips(nodes, bases, colour):
     where.update({b[0]: b[1] for b in bases})
     strips = [obj("path", name="Path")]
     for i, (nid, pos) in enumerate(where.items()):
-        strips.append(obj(f"path-{nid}", [mesh("Cylinder", colour, "path")], parent="path",
+        strips.append(obj(f"path-{nid}", [flat(mesh("Cylinder", colour, "path"))], parent="path",
                           pos=[pos[0], PATH_TOP / 2, pos[2]], scale=[PATH_WIDTH, PATH_TOP / 2, PATH_WIDTH]))
     for n in nodes:
         for link in (n[2].get("links", []) if len(n) > 2 else []):
             a, b = where[n[0]], where[link]
             dx, dz = b[0] - a[0], b[2] - a[2]
             length = math.hypot(dx, dz)
-            strips.append(obj(f"path-{n[0]}-{link}", [mesh("Cube", colour, "path")], parent="path",
+            strips.append(obj(f"path-{n[0]}-{link}", [flat(mesh("Cube", colour, "path"))], parent="path",
                               pos=[round((a[0] + b[0]) / 2, 3), PATH_TOP / 2, round((a[2] + b[2]) / 2, 3)],
                               rot=[0, round(math.degrees(math.atan2(dx, dz)), 2), 0],
                               scale=[PATH_WIDTH, PATH_TOP, round(length, 3)]))
@@ -483,7 +488,7 @@ def surroundings(extent, colour, plantings, seed):
     scenery models (tools/art/scenery.py) stood on it outside the board: never on a placement cell or the path.
     Visual only: no colliders."""
     w, d = extent
-    objects = [obj("land", [mesh("Cube", colour, "land")], name="Land", pos=[0, -0.6, 0], scale=[400, 1, 400]),
+    objects = [obj("land", [flat(mesh("Cube", colour, "land"))], name="Land", pos=[0, -0.6, 0], scale=[400, 1, 400]),
                obj("scenery", name="Scenery")]
     rng = random.Random(seed)
     placed = []
