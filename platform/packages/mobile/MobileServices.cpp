@@ -1,12 +1,15 @@
 #include "platform/packages/mobile/MobileServices.h"
 
 #include <ctime>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonInput.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/services/Application.h"
 #include "platform/services/DurableFile.h"
 #include "platform/services/WallClock.h"
@@ -53,10 +56,11 @@ LocalNotification NotificationFromJson(const nlohmann::json& j) {
 // Reads the store; a missing file is an empty store, a damaged one is logged and read as empty.
 NotificationStore ReadStore(const std::filesystem::path& file) {
     NotificationStore store;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return store;
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) return store;
     try {
-        nlohmann::json doc = nlohmann::json::parse(in);
+        // Read like every other file from outside the program: size-capped, strict, nesting-capped.
+        nlohmann::json doc = engine::ParseJsonInput(engine::ReadContentFile(file));
         store.badge = doc.value("badge", 0);
         for (const auto& n : doc.value("pending", nlohmann::json::array())) store.pending.push_back(NotificationFromJson(n));
         for (const auto& n : doc.value("delivered", nlohmann::json::array()))

@@ -72,6 +72,20 @@ TEST_F(RewardAndReminderTest, TheBadgeIsOneAboveTheIconsAndADueReminderCountsAsD
     EXPECT_EQ(Notifications::Pending().at(0).badge, 4);
 }
 
+TEST_F(RewardAndReminderTest, ADamagedReminderFileIsReadAsEmptyAndReplacedByTheNextReminder) {
+    // Nested far past the readers' cap, and a file past the size cap: both are refused unread, not walked.
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const std::string huge = "{\"badge\": 1, \"pad\": \"" + std::string(9u << 20, 'x') + "\"}";
+    for (const std::string& text : {deep, huge}) {
+        testsupport::WriteBytes(m_folder.Path() / "notifications.json", {text.begin(), text.end()});
+        EXPECT_TRUE(Notifications::Pending().empty());
+        EXPECT_EQ(Notifications::ApplicationIconBadgeNumber(), 0);  // nothing of the refused file was taken
+        Open();
+        w.Step();
+        EXPECT_EQ(Notifications::PendingIn(m_folder.Path()).size(), 1u);
+    }
+}
+
 TEST_F(RewardAndReminderTest, NoReminderWithoutTheServiceButPendingOnesAreStillCancelled) {
     Open();
     ASSERT_EQ(Notifications::Pending().size(), 1u);
