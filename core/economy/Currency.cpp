@@ -17,6 +17,8 @@ void Currency::ChangeBy(std::int64_t increment) {
 }
 
 bool Currency::TryPurchase(int cost) {
+    // Nothing to pay: free even on a balance below zero (which CanAfford(0) would refuse).
+    if (cost == 0) return true;
     if (!CanAfford(cost)) return false;
     ChangeBy(-static_cast<std::int64_t>(cost));
     return true;

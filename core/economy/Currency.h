@@ -21,6 +21,7 @@ public:
 
     bool CanAfford(int cost) const { return cost <= m_CurrentCurrency; }
     // False with nothing changed when the balance is below cost; otherwise pays cost and returns true.
+    // A cost of 0 always succeeds and changes and raises nothing, whatever the balance (even below zero).
     bool TryPurchase(int cost);
 
     // Raised after every change of the balance by a non-zero amount.

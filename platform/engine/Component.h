@@ -9,6 +9,7 @@
 // - OnDestroy once, when it is destroyed, if OnCreate ran.
 // Hooks may create, activate and destroy objects and components; the loop stays valid. An exception thrown out
 // of a hook is caught, logged with the object and component, and the frame goes on.
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -80,6 +81,7 @@ private:
     friend class GameObject;
     friend class World;
     friend class Scene;
+    friend class ComponentIndex;
 
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;
@@ -91,6 +93,8 @@ private:
     unsigned m_hooks = k_HookFixedUpdate | k_HookUpdate | k_HookLateUpdate;  // ComponentHooks it overrides
     std::size_t m_updateIndex = 0;
     std::size_t m_hookIndex[3] = {0, 0, 0};  // place in the world's list of each hook it overrides
+    std::uint64_t m_indexSerial = 0;  // registration order, for the world's lists by type (ComponentIndex)
+    void* m_indexType = nullptr;      // those lists' record of this component's class
 };
 
 namespace detail {

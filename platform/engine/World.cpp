@@ -313,6 +313,7 @@ void World::Register(Component& c) {
     c.m_registered = true;
     c.m_updateIndex = m_components.size();
     m_components.push_back(&c);
+    m_index.Add(c);
     for (int k = 0; k < 3; ++k)
         if (c.m_hooks & (1u << k)) {
             c.m_hookIndex[k] = m_hookLists[k].size();
@@ -323,6 +324,7 @@ void World::Register(Component& c) {
 void World::Unregister(Component& c) {
     if (!c.m_registered) return;
     m_components[c.m_updateIndex] = nullptr;
+    m_index.Remove(c);
     for (int k = 0; k < 3; ++k)
         if (c.m_hooks & (1u << k)) m_hookLists[k][c.m_hookIndex[k]] = nullptr;
     m_hasNulls = true;
@@ -492,6 +494,7 @@ void World::FlushDestroyed() {
 }
 
 void World::Compact() {
+    m_index.Compact();
     if (!m_hasNulls) return;
     std::erase(m_components, nullptr);
     for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_updateIndex = i;

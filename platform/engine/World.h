@@ -27,11 +27,13 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/engine/AssetStore.h"
+#include "platform/engine/ComponentIndex.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Routine.h"
@@ -141,21 +143,40 @@ public:
     void DontDestroyOnLoad(GameObject& object);
     bool IsPersistent(const GameObject& object) const;
 
-    // Queries over live objects (active scene and persistent set).
+    // Queries over live objects (active scene and persistent set), in creation order. They visit only the
+    // components of type T (ComponentIndex), never the whole world.
     template <typename T>
     T* FindFirstObjectOfType(bool includeInactive = false) const {
-        for (Component* c : m_components)
-            if (c && !c->m_destroying && (includeInactive || c->gameObject().activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
+        T* found = nullptr;
+        ForEachObjectOfType<T>([&found](T& t) {
+            found = &t;
+            return false;
+        }, includeInactive);
+        return found;
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : m_components)
-            if (c && !c->m_destroying && (includeInactive || c->gameObject().activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        ForEachObjectOfType<T>([&out](T& t) {
+            out.push_back(&t);
+            return true;
+        }, includeInactive);
         return out;
+    }
+    // Calls visit(T&) for each live component of type T (on an active object unless includeInactive) until it
+    // returns false; allocates nothing once T has been asked for. Components added during the walk may or may
+    // not be visited; those destroyed before their turn are not.
+    template <typename T, typename Visit>
+    void ForEachObjectOfType(Visit&& visit, bool includeInactive = false) const {
+        const std::vector<Component*>& list = m_index.List(ComponentIndex::SlotOf<T>(), m_components);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
+            if (!c || c->m_destroying || !(includeInactive || c->gameObject().activeInHierarchy())) continue;
+            T* t;
+            if constexpr (std::is_base_of_v<Component, T>) t = static_cast<T*>(c);
+            else t = dynamic_cast<T*>(c);
+            if (!visit(*t)) return;
+        }
     }
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
@@ -290,6 +311,7 @@ private:
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;
     std::vector<Component*> m_components;  // creation order; null where destroyed
+    mutable ComponentIndex m_index;        // the same components by queried type
     // Per hook (fixed update, update, late update), the components whose type overrides it, in creation order.
     std::vector<Component*> m_hookLists[3];
     struct SystemRun {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Screen.h"
@@ -76,12 +77,61 @@ std::pair<int, std::size_t> Canvas::drawKey() const { return {sortOrder, m_seria
 
 std::vector<Canvas*> Canvas::AllInDrawOrder() {
     std::vector<Canvas*> out;
-    World* world = World::CurrentOrNull();
-    if (!world) return out;
-    for (Canvas* c : world->FindObjectsOfType<Canvas>())
-        if (c->isShown()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->drawKey() < b->drawKey(); });
+    ShownInDrawOrder(out);
     return out;
+}
+
+void Canvas::ShownInDrawOrder(std::vector<Canvas*>& out) {
+    out.clear();
+    World* world = World::CurrentOrNull();
+    if (!world) return;
+    world->ForEachObjectOfType<Canvas>([&out](Canvas& c) {
+        if (c.isShown()) out.push_back(&c);
+        return true;
+    });
+    // Shown canvases have run OnCreate, so their keys differ: an unstable sort (which needs no buffer) is enough.
+    std::sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->drawKey() < b->drawKey(); });
+}
+
+bool Canvas::VisitHitsAt(Vector2 point, bool (*visit)(Widget&, void*), void* context) const {
+    if (!isShown()) return false;
+    // The draw order reversed, without building it: an object's subtree draws after its own widgets, and its
+    // later children after its earlier ones, so children go last to first, then the object's widgets backwards.
+    // One reused stack (nested calls stack above the running one), so a warm call allocates nothing.
+    struct Frame {
+        const GameObject* object;
+        std::size_t childrenLeft;
+    };
+    static std::vector<Frame> stack;
+    const std::size_t base = stack.size();
+    struct Unwind {
+        std::size_t base;
+        ~Unwind() { stack.resize(base); }
+    } unwind{base};
+    stack.push_back({&gameObject(), transform().children().size()});
+    while (stack.size() > base) {
+        Frame& top = stack.back();
+        if (top.childrenLeft > 0) {
+            const GameObject& child = top.object->transform().children()[--top.childrenLeft]->gameObject();
+            if (!child.activeInHierarchy()) continue;
+            if (Canvas* own = child.GetComponent<Canvas>(); own && own != this) continue;  // it answers for itself
+            stack.push_back({&child, child.transform().children().size()});
+            continue;
+        }
+        const GameObject* object = top.object;
+        stack.pop_back();
+        const auto& components = object->components();
+        for (auto it = components.rbegin(); it != components.rend(); ++it) {
+            auto* w = dynamic_cast<Widget*>(it->get());
+            if (!w || !w->isActiveAndEnabled() || !w->rectTransform()) continue;
+            // Hit inside the viewports of the scroll views around it: a button scrolled out of a list's view
+            // cannot be pressed.
+            if (!w->screenRect().Contains(point) || !w->isRaycastable()) continue;
+            if (const std::optional<Rect> clip = w->clipRect(); clip && !clip->Contains(point)) continue;
+            if (visit(*w, context)) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace engine

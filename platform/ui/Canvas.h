@@ -7,6 +7,7 @@
 //
 // Scaling: with a referenceResolution, sizes in canvas units are scaled to the screen by
 // (w / refW)^(1 - match) * (h / refH)^match, match = matchWidthOrHeight (0: by width, 1: by height).
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -37,12 +38,25 @@ public:
     std::vector<DrawItem> DrawList() const;
     // Every shown canvas of the world, bottom first (the order to draw in).
     static std::vector<Canvas*> AllInDrawOrder();
+    // The same into a caller's buffer (cleared first): no allocation once it has grown to the canvas count.
+    static void ShownInDrawOrder(std::vector<Canvas*>& out);
+    // Calls visit(Widget&) on each widget of this canvas (not of nested canvases) that a pointer at `point` hits
+    // (Widget::isRaycastable, inside its scroll views' viewports), topmost first (the reverse of the draw order), until visit returns true; returns
+    // whether it did. Visits only the hit widgets' rectangles, builds no list, allocates nothing once warm.
+    // `visit` must not change the hierarchy.
+    template <typename Visit>
+    bool VisitHitsAt(Vector2 point, Visit&& visit) const {
+        return VisitHitsAt(point, [](Widget& w, void* v) { return (*static_cast<std::remove_reference_t<Visit>*>(v))(w); },
+                           &visit);
+    }
     // The position of this canvas in the draw order; a higher key is on top.
     std::pair<int, std::size_t> drawKey() const;
 
     void OnCreate() override;
 
 private:
+    bool VisitHitsAt(Vector2 point, bool (*visit)(Widget&, void*), void* context) const;
+
     std::size_t m_serial = 0;
 };
 

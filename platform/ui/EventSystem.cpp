@@ -28,26 +28,18 @@ GameObject* FindHandler(GameObject* start) {
     return nullptr;
 }
 
+// Every active component of the target that implements Handler, in component order, through the engine's walk
+// over a snapshot of handles (a handler may destroy or add components), allocating nothing.
 template <typename Handler, typename Fn>
 void Execute(World& world, const Ref<GameObject>& target, const char* what, Fn fn) {
     GameObject* object = target.get();
     if (!object) return;
-    std::vector<Ref<Component>> receivers;
-    for (const auto& c : object->components())
-        if (dynamic_cast<Handler*>(c.get())) receivers.emplace_back(c.get());
-    for (const Ref<Component>& r : receivers) {
-        Component* c = r.get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        world.Guard(c, what, [&] { fn(*dynamic_cast<Handler*>(c)); });
-    }
-}
-
-// A draw item is hit where its rectangle holds the point inside the viewports of the scroll views around it: a
-// button scrolled out of a list's view cannot be pressed.
-bool ItemHitAt(const Canvas::DrawItem& item, Vector2 point) {
-    if (!item.rect.Contains(point) || !item.widget->isRaycastable()) return false;
-    const std::optional<Rect> clip = item.widget->clipRect();
-    return !clip || clip->Contains(point);
+    world.ForEachComponentOf(
+        *object, what,
+        [&fn](Component& c) {
+            if (auto* h = dynamic_cast<Handler*>(&c)) fn(*h);
+        },
+        [] { return true; });
 }
 
 }  // namespace
@@ -62,23 +54,24 @@ EventSystem& EventSystem::Current() {
 
 std::vector<Widget*> EventSystem::RaycastAll(Vector2 point) const {
     std::vector<Widget*> hits;
-    std::vector<Canvas*> canvases = Canvas::AllInDrawOrder();
-    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        std::vector<Canvas::DrawItem> items = (*c)->DrawList();
-        for (auto it = items.rbegin(); it != items.rend(); ++it)
-            if (ItemHitAt(*it, point)) hits.push_back(it->widget);
-    }
+    Canvas::ShownInDrawOrder(m_canvases);
+    for (auto c = m_canvases.rbegin(); c != m_canvases.rend(); ++c)
+        (*c)->VisitHitsAt(point, [&hits](Widget& w) {
+            hits.push_back(&w);
+            return false;
+        });
     return hits;
 }
 
 Widget* EventSystem::RaycastWidget(Vector2 point) const {
-    std::vector<Canvas*> canvases = Canvas::AllInDrawOrder();
-    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        std::vector<Canvas::DrawItem> items = (*c)->DrawList();
-        for (auto it = items.rbegin(); it != items.rend(); ++it)
-            if (ItemHitAt(*it, point)) return it->widget;
-    }
-    return nullptr;
+    Widget* hit = nullptr;
+    Canvas::ShownInDrawOrder(m_canvases);
+    for (auto c = m_canvases.rbegin(); c != m_canvases.rend() && !hit; ++c)
+        (*c)->VisitHitsAt(point, [&hit](Widget& w) {
+            hit = &w;
+            return true;
+        });
+    return hit;
 }
 
 bool EventSystem::IsPointerOverWidget(int pointerId) const {
@@ -92,27 +85,36 @@ Selectable* EventSystem::selected() const { return m_selected.get(); }
 
 void EventSystem::SetSelected(Selectable* selectable) { m_selected = Ref<Selectable>(selectable); }
 
+EventSystem::PointerState* EventSystem::FindPointer(int pointerId) {
+    for (PointerState& p : m_pointers)
+        if (p.data.pointerId == pointerId) return &p;
+    return nullptr;
+}
+
 void EventSystem::SceneLoaded(Scene&) {
     m_pointers.clear();
     m_selected.Reset();
 }
 
 void EventSystem::BeforeFrame() {
-    const std::vector<Touch> touches = Input::touches();
+    // This frame's touches, copied into storage kept from frame to frame: handlers below run game code.
+    const std::vector<Touch>& current = Input::touches();
+    m_touches.assign(current.begin(), current.end());
     // Pointers whose finger is gone without an end (input reset) are dropped silently.
-    for (auto it = m_pointers.begin(); it != m_pointers.end();) {
-        bool present = it->first == k_MousePointer;
-        for (const Touch& t : touches) present = present || t.fingerId == it->first;
-        it = present ? std::next(it) : m_pointers.erase(it);
-    }
-    for (const Touch& t : touches) {
+    std::erase_if(m_pointers, [this](const PointerState& p) {
+        if (p.data.pointerId == k_MousePointer) return false;
+        for (const Touch& t : m_touches)
+            if (t.fingerId == p.data.pointerId) return false;
+        return true;
+    });
+    for (const Touch& t : m_touches) {
         switch (t.phase) {
             case TouchPhase::Began: Press(t.fingerId, t.position); break;
             case TouchPhase::Moved: Move(t.fingerId, t.position); break;
             case TouchPhase::Stationary: break;
             case TouchPhase::Ended: Release(t.fingerId, t.position); break;
             case TouchPhase::Canceled:
-                if (auto it = m_pointers.find(t.fingerId); it != m_pointers.end()) it->second.eligibleForClick = false;
+                if (PointerState* p = FindPointer(t.fingerId)) p->eligibleForClick = false;
                 Release(t.fingerId, t.position);
                 break;
         }
@@ -120,19 +122,18 @@ void EventSystem::BeforeFrame() {
     const Vector2 mouse = Input::mousePosition();
     if (Input::GetMouseButtonDown(0)) {
         Press(k_MousePointer, mouse);
-    } else if (auto it = m_pointers.find(k_MousePointer); it != m_pointers.end()) {
-        if (!(it->second.data.position == mouse)) Move(k_MousePointer, mouse);
+    } else if (PointerState* p = FindPointer(k_MousePointer)) {
+        if (!(p->data.position == mouse)) Move(k_MousePointer, mouse);
         if (Input::GetMouseButtonUp(0)) Release(k_MousePointer, mouse);
     }
     Navigate();
 }
 
 void EventSystem::Press(int pointerId, Vector2 position) {
-    if (m_pointers.count(pointerId)) Release(pointerId, position);
+    if (FindPointer(pointerId)) Release(pointerId, position);
     Widget* hit = RaycastWidget(position);
     GameObject* hitObject = hit ? &hit->gameObject() : nullptr;
-    PointerState& s = m_pointers[pointerId];
-    s.data = {};
+    PointerState s;
     s.data.pointerId = pointerId;
     s.data.position = s.data.pressPosition = position;
     s.data.hovered = Ref<GameObject>(hitObject);
@@ -140,6 +141,7 @@ void EventSystem::Press(int pointerId, Vector2 position) {
     s.data.pressed = Ref<GameObject>(FindHandler<IPointerClickHandler>(hitObject));
     s.dragTarget = Ref<GameObject>(FindHandler<IDragHandler>(hitObject));
     s.eligibleForClick = true;
+    m_pointers.push_back(s);
 
     Selectable* selectable = hitObject ? hitObject->GetComponentInParent<Selectable>() : nullptr;
     m_selected = Ref<Selectable>(selectable && selectable->IsInteractable() ? selectable : nullptr);
@@ -149,38 +151,45 @@ void EventSystem::Press(int pointerId, Vector2 position) {
 }
 
 void EventSystem::Move(int pointerId, Vector2 position) {
-    auto it = m_pointers.find(pointerId);
-    if (it == m_pointers.end()) return;
-    PointerState& s = it->second;
-    s.data.delta = position - s.data.position;
-    s.data.position = position;
-    if (!s.dragTarget) return;
-    if (!s.data.dragging && Vector2::Distance(position, s.data.pressPosition) >= k_DragThreshold) {
-        s.data.dragging = true;
-        if (!(s.dragTarget == s.data.pressed)) {
+    PointerState* s = FindPointer(pointerId);
+    if (!s) return;
+    s->data.delta = position - s->data.position;
+    s->data.position = position;
+    if (!s->dragTarget) return;
+    if (!s->data.dragging && Vector2::Distance(position, s->data.pressPosition) >= k_DragThreshold) {
+        s->data.dragging = true;
+        if (!(s->dragTarget == s->data.pressed)) {
             // Dragging something other than what was pressed: the press ends here and will not click.
-            PointerEventData up = s.data;
-            Execute<IPointerUpHandler>(m_world, s.downTarget, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(up); });
-            s.downTarget.Reset();
-            s.eligibleForClick = false;
+            PointerEventData up = s->data;
+            const Ref<GameObject> downTarget = s->downTarget;
+            s->downTarget.Reset();
+            s->eligibleForClick = false;
+            Execute<IPointerUpHandler>(m_world, downTarget, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(up); });
+            // A handler may have loaded a scene (which forgets every pointer).
+            if (!(s = FindPointer(pointerId))) return;
         }
-        PointerEventData begin = s.data;
-        Execute<IBeginDragHandler>(m_world, s.dragTarget, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(begin); });
+        PointerEventData begin = s->data;
+        Execute<IBeginDragHandler>(m_world, s->dragTarget, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(begin); });
+        if (!(s = FindPointer(pointerId))) return;
     }
-    if (!s.data.dragging) return;
+    if (!s->data.dragging) return;
     Widget* hit = RaycastWidget(position);
-    s.data.hovered = Ref<GameObject>(hit ? &hit->gameObject() : nullptr);
-    PointerEventData drag = s.data;
-    Execute<IDragHandler>(m_world, s.dragTarget, "OnDrag", [&](IDragHandler& h) { h.OnDrag(drag); });
+    s->data.hovered = Ref<GameObject>(hit ? &hit->gameObject() : nullptr);
+    PointerEventData drag = s->data;
+    const Ref<GameObject> dragTarget = s->dragTarget;
+    Execute<IDragHandler>(m_world, dragTarget, "OnDrag", [&](IDragHandler& h) { h.OnDrag(drag); });
 }
 
 void EventSystem::Release(int pointerId, Vector2 position) {
-    auto it = m_pointers.find(pointerId);
-    if (it == m_pointers.end()) return;
-    if (!(it->second.data.position == position)) Move(pointerId, position);
+    PointerState* found = FindPointer(pointerId);
+    if (!found) return;
+    if (!(found->data.position == position)) {
+        Move(pointerId, position);
+        if (!(found = FindPointer(pointerId))) return;
+    }
     // Take the state out first: a handler may press again or load a scene.
-    PointerState s = it->second;
-    m_pointers.erase(pointerId);
+    PointerState s = *found;
+    std::erase_if(m_pointers, [pointerId](const PointerState& p) { return p.data.pointerId == pointerId; });
     s.data.position = position;
     Widget* hit = RaycastWidget(position);
     GameObject* hitObject = hit ? &hit->gameObject() : nullptr;

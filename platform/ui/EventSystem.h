@@ -23,15 +23,16 @@
 //
 // Keys: when a Selectable is selected, the arrow keys move the selection to its navigation neighbours and
 // "Return" submits it (a Button clicks, a Toggle flips).
-#include <map>
 #include <vector>
 
 #include "platform/engine/Object.h"
 #include "platform/engine/World.h"
+#include "platform/input/Input.h"
 #include "platform/math/Geometry.h"
 
 namespace engine {
 
+class Canvas;
 class GameObject;
 class Selectable;
 class Widget;
@@ -115,9 +116,14 @@ private:
     void Move(int pointerId, Vector2 position);
     void Release(int pointerId, Vector2 position);
     void Navigate();
+    PointerState* FindPointer(int pointerId);
 
     World& m_world;
-    std::map<int, PointerState> m_pointers;
+    // The pointers down now, in the order they went down (a handful: a linear search beats a map's nodes).
+    std::vector<PointerState> m_pointers;
+    std::vector<Touch> m_touches;  // this frame's, copied into storage reused every frame
+    // The shown canvases of the hit test running now (no hook runs inside one), kept to reuse its storage.
+    mutable std::vector<Canvas*> m_canvases;
     Ref<Selectable> m_selected;
 };
 

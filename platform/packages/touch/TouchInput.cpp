@@ -96,8 +96,8 @@ void TouchInput::BeforeFrame() {
         if (down) Press(name);
         if (up) Release(name);
     }
-    // Copy: nothing here changes the list, but a destroyed button is skipped.
-    for (const auto& ref : std::vector<engine::Ref<TouchButton>>(m_sources)) {
+    // Press and Release never change the list; a destroyed button reads as absent and is skipped.
+    for (const engine::Ref<TouchButton>& ref : m_sources) {
         TouchButton* button = ref.get();
         if (!button || button->key.empty() || !button->isActiveAndEnabled()) continue;
         if (engine::Input::GetKeyDown(button->key)) Press(button->buttonName);

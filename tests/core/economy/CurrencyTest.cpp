@@ -32,6 +32,15 @@ TEST(CurrencyTest, PurchaseOfTheWholeBalanceThenNothingLeft) {
     EXPECT_EQ(c.raised, 1);
 }
 
+TEST(CurrencyTest, FreePurchaseSucceedsSilentlyOnAnyBalance) {
+    for (int start : {0, 40, -1, -500, std::numeric_limits<int>::min()}) {
+        Counted c(start);
+        EXPECT_TRUE(c.currency.TryPurchase(0)) << "balance " << start;
+        EXPECT_EQ(c.currency.currentCurrency(), start);
+        EXPECT_EQ(c.raised, 0) << "balance " << start;
+    }
+}
+
 TEST(CurrencyTest, ChangesAndWhatTheyRaise) {
     constexpr int kMax = std::numeric_limits<int>::max();
     constexpr int kMin = std::numeric_limits<int>::min();
