@@ -1,12 +1,66 @@
-// Cost of the frame loop itself: hooks, routines, delayed calls and events for many components, with the
-// number of heap allocations per frame once warm (the goal is zero).
+// Cost of the engine's own machinery, with the heap allocations per frame once warm (the goal is zero):
+//
+//   BM_Frame               the frame loop: hooks, routines, delayed calls and events for many components.
+//   BM_PhysicsSyncEngine   one physics step (PhysicsWorld::FixedStep: sync in, Bullet step, sync out, reports)
+//                          with 1000 static box colliders and N trigger spheres moved by their transforms.
+//   BM_PhysicsSyncBullet   the same step in a bare Bullet world configured as the engine configures it: moving
+//                          the N objects, stepSimulation, walking the contact manifolds once.
+//
+// After the table a summary line per N gives the engine step against Bullet alone (goal: at most 1.2x) and
+// the engine's own cost per moved collider, which should stay flat as N grows (the cost follows what moved,
+// not the number of colliders).
+#include <btBulletDynamicsCommon.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "bench/support/AllocationCounter.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace {
+
+void* EngineBenchAlignedAlloc(size_t size, int alignment) {
+    bench::CountAllocation();
+    void* p = nullptr;
+    if (posix_memalign(&p, static_cast<size_t>(alignment) < sizeof(void*) ? sizeof(void*) : alignment, size) != 0)
+        return nullptr;
+    return p;
+}
+void EngineBenchAlignedFree(void* p) { std::free(p); }
+void* EngineBenchAlloc(size_t size) {
+    bench::CountAllocation();
+    return std::malloc(size);
+}
+void EngineBenchFree(void* p) { std::free(p); }
+
+struct EngineBenchBulletCounters {
+    EngineBenchBulletCounters() {
+        btAlignedAllocSetCustomAligned(EngineBenchAlignedAlloc, EngineBenchAlignedFree);
+        btAlignedAllocSetCustom(EngineBenchAlloc, EngineBenchFree);
+    }
+} s_engineBenchBulletCounters;
+
+// Microseconds per iteration of the last run of each benchmark case, for the summary lines.
+std::map<std::string, double> s_microsPerStep;
+
+template <typename F>
+void TimedLoop(benchmark::State& state, const std::string& name, F&& body) {
+    long long before = bench::AllocationCount();
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) body();
+    double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    double n = static_cast<double>(state.iterations());
+    s_microsPerStep[name] = micros / n;
+    state.counters["allocs_per_step"] = static_cast<double>(bench::AllocationCount() - before) / n;
+}
 
 class Spinner : public engine::Component {
 public:
@@ -58,6 +112,137 @@ void BM_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// ---- physics sync -------------------------------------------------------------------------------------------
+
+constexpr int k_staticColliders = 1000;
+constexpr float k_physicsDt = 0.02f;
+
+// A 40 x 25 grid of 2 m boxes, 4 m apart.
+engine::Vector3 StaticBoxPosition(int i) {
+    return {static_cast<float>(i % 40) * 4.0f, 1.0f, static_cast<float>(i / 40) * 4.0f};
+}
+
+// Mover i at frame f: a circle of radius 6 m around its own point of the grid, crossing boxes as it goes.
+engine::Vector3 MoverPosition(int i, long long frame) {
+    float angle = static_cast<float>(frame) * 0.05f + static_cast<float>(i);
+    engine::Vector3 c = StaticBoxPosition((i * 97) % k_staticColliders);
+    return {c.x + 6.0f * std::cos(angle), 1.0f, c.z + 6.0f * std::sin(angle)};
+}
+
+class SyncBenchReports : public engine::Component {
+public:
+    static long long s_reports;
+    void OnTriggerEnter(engine::Collider&) override { ++s_reports; }
+    void OnTriggerExit(engine::Collider&) override { ++s_reports; }
+};
+long long SyncBenchReports::s_reports = 0;
+BW_COMPONENT(SyncBenchReports, "EngineBenchSyncReports") {}
+
+void BM_PhysicsSyncEngine(benchmark::State& state) {
+    engine::Log::SetPrinting(false);
+    engine::World world;
+    const int moving = static_cast<int>(state.range(0));
+    for (int i = 0; i < k_staticColliders; ++i) {
+        engine::GameObject* go = world.CreateObject("wall");
+        go->transform().SetPosition(StaticBoxPosition(i));
+        go->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
+    }
+    std::vector<engine::Transform*> movers;
+    for (int i = 0; i < moving; ++i) {
+        engine::GameObject* go = world.CreateObject("walker");
+        go->transform().SetPosition(MoverPosition(i, 0));
+        auto* sphere = go->AddComponent<engine::SphereCollider>();
+        sphere->radius = 0.5f;
+        sphere->isTrigger = true;
+        go->AddComponent<SyncBenchReports>();
+        movers.push_back(&go->transform());
+    }
+    auto* physics = world.System<engine::PhysicsWorld>();
+    long long frame = 0;
+    auto step = [&] {
+        ++frame;
+        for (int i = 0; i < moving; ++i) movers[static_cast<std::size_t>(i)]->SetPosition(MoverPosition(i, frame));
+        physics->FixedStep(k_physicsDt);
+    };
+    for (int i = 0; i < 200; ++i) step();
+    long long reports = SyncBenchReports::s_reports;
+    TimedLoop(state, "engine/" + std::to_string(moving), step);
+    state.counters["reports_per_step"] =
+        static_cast<double>(SyncBenchReports::s_reports - reports) / static_cast<double>(state.iterations());
+}
+
+void BM_PhysicsSyncBullet(benchmark::State& state) {
+    const int moving = static_cast<int>(state.range(0));
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics(&dispatcher, &broadphase, &solver, &config);
+    dynamics.setGravity(btVector3(0, -9.81f, 0));
+    btBoxShape box(btVector3(1, 1, 1));
+    btSphereShape sphere(0.5f);
+    auto pose = [](engine::Vector3 p) { return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)); };
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    for (int i = 0; i < k_staticColliders; ++i) {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(&box);
+        o->setWorldTransform(pose(StaticBoxPosition(i)));
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        o->forceActivationState(DISABLE_DEACTIVATION);
+        dynamics.addCollisionObject(o.get());
+        objects.push_back(std::move(o));
+    }
+    std::vector<btCollisionObject*> movers;
+    for (int i = 0; i < moving; ++i) {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(&sphere);
+        o->setWorldTransform(pose(MoverPosition(i, 0)));
+        o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        o->forceActivationState(DISABLE_DEACTIVATION);
+        dynamics.addCollisionObject(o.get());
+        movers.push_back(o.get());
+        objects.push_back(std::move(o));
+    }
+    long long frame = 0, touching = 0;
+    auto step = [&] {
+        ++frame;
+        for (int i = 0; i < moving; ++i) {
+            movers[static_cast<std::size_t>(i)]->setWorldTransform(pose(MoverPosition(i, frame)));
+            dynamics.updateSingleAabb(movers[static_cast<std::size_t>(i)]);
+        }
+        dynamics.stepSimulation(k_physicsDt, 0);
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
+            touching += dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0;
+    };
+    for (int i = 0; i < 200; ++i) step();
+    TimedLoop(state, "bullet/" + std::to_string(moving), step);
+    benchmark::DoNotOptimize(touching);
+    for (auto& o : objects) dynamics.removeCollisionObject(o.get());
+}
+
+BENCHMARK(BM_PhysicsSyncEngine)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsSyncBullet)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void PrintPhysicsSummary() {
+    for (int moving : {10, 100, 1000}) {
+        auto e = s_microsPerStep.find("engine/" + std::to_string(moving));
+        auto b = s_microsPerStep.find("bullet/" + std::to_string(moving));
+        if (e == s_microsPerStep.end() || b == s_microsPerStep.end()) continue;
+        std::printf(
+            "physics step, %d static + %d moving colliders: engine %.1f us, Bullet alone %.1f us, ratio %.2fx "
+            "(goal <= 1.2x); engine's own cost %.1f us = %.3f us per moved collider\n",
+            k_staticColliders, moving, e->second, b->second, e->second / b->second, e->second - b->second,
+            (e->second - b->second) / moving);
+    }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintPhysicsSummary();
+    return 0;
+}

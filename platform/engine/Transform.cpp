@@ -7,33 +7,110 @@
 
 namespace engine {
 
-Vector3 Transform::position() const {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+namespace {
+
+bool TransformSameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool TransformSameRotation(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+}  // namespace
+
+void Transform::SetLocalPosition(Vector3 p) {
+    if (TransformSameVector(p, m_localPosition)) return;
+    m_localPosition = p;
+    InvalidateWorld();
 }
 
-void Transform::SetPosition(Vector3 p) { m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p; }
+void Transform::SetLocalRotation(Quaternion q) { SetLocalRotationExactly(q.normalized()); }
+
+void Transform::SetLocalRotationExactly(Quaternion q) {
+    if (TransformSameRotation(q, m_localRotation)) return;
+    m_localRotation = q;
+    InvalidateWorld();
+}
+
+void Transform::SetLocalScale(Vector3 s) {
+    if (TransformSameVector(s, m_localScale)) return;
+    m_localScale = s;
+    InvalidateWorld();
+}
+
+std::uint32_t Transform::worldPoseVersion() const {
+    // Reading makes the cache current, so the next change is sure to move the version on.
+    if (m_worldStale) RefreshWorld();
+    return m_worldVersion;
+}
+
+void Transform::InvalidateWorld() {
+    if (m_worldStale) return;
+    m_worldStale = true;
+    ++m_worldVersion;
+    if (m_children.empty()) return;
+    thread_local std::vector<Transform*> pending;
+    pending.clear();
+    for (Transform* c : m_children)
+        if (!c->m_worldStale) pending.push_back(c);
+    while (!pending.empty()) {
+        Transform* t = pending.back();
+        pending.pop_back();
+        if (t->m_worldStale) continue;
+        t->m_worldStale = true;
+        ++t->m_worldVersion;
+        for (Transform* c : t->m_children)
+            if (!c->m_worldStale) pending.push_back(c);
+    }
+}
+
+void Transform::ComputeWorldFromParent() const {
+    Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+    if (m_parent) {
+        m_worldMatrix = m_parent->m_worldMatrix * local;
+        m_worldRotation = (m_parent->m_worldRotation * m_localRotation).normalized();
+        m_worldScale = Vector3::Scale(m_parent->m_worldScale, m_localScale);
+    } else {
+        m_worldMatrix = local;
+        m_worldRotation = m_localRotation;
+        m_worldScale = m_localScale;
+    }
+    m_worldStale = false;
+}
+
+void Transform::RefreshWorld() const {
+    if (!m_parent || !m_parent->m_worldStale) {
+        ComputeWorldFromParent();
+        return;
+    }
+    // Stale parents are brought up to date from the topmost down; a loop, so any depth is safe.
+    thread_local std::vector<const Transform*> chain;
+    chain.clear();
+    for (const Transform* t = this; t && t->m_worldStale; t = t->m_parent) chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ComputeWorldFromParent();
+}
+
+Vector3 Transform::position() const {
+    return m_parent ? m_parent->WorldMatrix().MultiplyPoint(m_localPosition) : m_localPosition;
+}
+
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const {
-    return m_parent ? (m_parent->rotation() * m_localRotation).normalized() : m_localRotation;
+    if (!m_parent) return m_localRotation;
+    if (m_worldStale) RefreshWorld();
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(Quaternion q) {
-    m_localRotation = m_parent ? (Quaternion::Inverse(m_parent->rotation()) * q).normalized() : q.normalized();
+    SetLocalRotationExactly(m_parent ? (Quaternion::Inverse(m_parent->rotation()) * q).normalized() : q.normalized());
 }
 
 Vector3 Transform::lossyScale() const {
-    return m_parent ? Vector3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
+    if (!m_parent) return m_localScale;
+    if (m_worldStale) RefreshWorld();
+    return m_worldScale;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
-    return m_parent ? m_parent->localToWorldMatrix() * local : local;
-}
+Matrix4x4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
-Vector3 Transform::TransformPoint(Vector3 p) const {
-    Vector3 local = m_localRotation * Vector3::Scale(p, m_localScale) + m_localPosition;
-    return m_parent ? m_parent->TransformPoint(local) : local;
-}
+Vector3 Transform::TransformPoint(Vector3 p) const { return WorldMatrix().MultiplyPoint(p); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     Vector3 inParent = m_parent ? m_parent->InverseTransformPoint(p) : p;
@@ -49,7 +126,7 @@ void Transform::Translate(Vector3 delta, bool worldSpace) {
 void Transform::Rotate(Vector3 euler, bool worldSpace) {
     Quaternion q = Quaternion::Euler(euler);
     if (worldSpace) SetRotation(q * rotation());
-    else m_localRotation = (m_localRotation * q).normalized();
+    else SetLocalRotationExactly((m_localRotation * q).normalized());
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
@@ -79,12 +156,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (m_parent) std::erase(m_parent->m_children, this);
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    InvalidateWorld();
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(r);
         Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
         auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        m_localScale = {safeDiv(s.x, ps.x), safeDiv(s.y, ps.y), safeDiv(s.z, ps.z)};
+        SetLocalScale({safeDiv(s.x, ps.x), safeDiv(s.y, ps.y), safeDiv(s.z, ps.z)});
     }
     GameObject& go = gameObject();
     go.RefreshActiveInHierarchy();

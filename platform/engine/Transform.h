@@ -1,5 +1,12 @@
 #pragma once
 // Position, rotation and scale of a GameObject and its place in the hierarchy.
+//
+// The world placement is cached: a local change or a re-parent marks the transform and everything below it
+// stale, and the next read recomputes it from the parent's cached placement (no walk up the chain when the
+// parent is current). worldPoseVersion() changes whenever the world placement may have changed, so a system
+// that mirrors transforms (physics) looks only at the ones that moved. Setting a value equal to the current one
+// changes nothing.
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -12,11 +19,16 @@ public:
     Vector3 localPosition() const { return m_localPosition; }
     Quaternion localRotation() const { return m_localRotation; }
     Vector3 localScale() const { return m_localScale; }
-    void SetLocalPosition(Vector3 p) { m_localPosition = p; }
-    void SetLocalRotation(Quaternion q) { m_localRotation = q.normalized(); }
-    void SetLocalScale(Vector3 s) { m_localScale = s; }
+    void SetLocalPosition(Vector3 p);
+    void SetLocalRotation(Quaternion q);
+    void SetLocalScale(Vector3 s);
     Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { m_localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotationExactly(Quaternion::Euler(e)); }
+
+    // A number that differs from any earlier reading whenever the world position, rotation or scale may have
+    // changed since (a local change of this transform or of a parent, a re-parent). Equal readings mean the
+    // world placement is the same.
+    std::uint32_t worldPoseVersion() const;
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -69,11 +81,31 @@ public:
 private:
     friend class GameObject;
     friend class World;
+
+    void SetLocalRotationExactly(Quaternion q);
+    // Marks this transform and its descendants stale (stopping where they already are: below a stale transform
+    // everything is stale) and moves their versions on.
+    void InvalidateWorld();
+    // Brings the cached world placement up to date, parents first, without recursion.
+    void RefreshWorld() const;
+    void ComputeWorldFromParent() const;
+    const Matrix4x4& WorldMatrix() const {
+        if (m_worldStale) RefreshWorld();
+        return m_worldMatrix;
+    }
+
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::one();
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+
+    // The cached world placement; m_worldStale means it must be recomputed before use.
+    mutable Matrix4x4 m_worldMatrix = Matrix4x4::Identity();
+    mutable Quaternion m_worldRotation;
+    mutable Vector3 m_worldScale = Vector3::one();
+    mutable bool m_worldStale = true;
+    std::uint32_t m_worldVersion = 0;
 };
 
 }  // namespace engine

@@ -33,26 +33,51 @@ Vector3 ClosestOnSegment(Vector3 a, Vector3 b, Vector3 p) {
 
 }  // namespace
 
-ScaledShape DescribeShape(const Collider& collider, Vector3 scale) {
+ShapeSettings SettingsOf(const Collider& collider) {
+    ShapeSettings s;
+    s.kind = collider.shapeKind();
+    switch (s.kind) {
+        case ShapeKind::Box: {
+            const auto& box = static_cast<const BoxCollider&>(collider);
+            s.center = box.center;
+            s.size = box.size;
+            break;
+        }
+        case ShapeKind::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(collider);
+            s.center = sphere.center;
+            s.radius = sphere.radius;
+            break;
+        }
+        case ShapeKind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            s.center = capsule.center;
+            s.radius = capsule.radius;
+            s.height = capsule.height;
+            s.direction = capsule.direction;
+            break;
+        }
+    }
+    return s;
+}
+
+ScaledShape DescribeShape(const ShapeSettings& settings, Vector3 scale) {
     ScaledShape s;
-    if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        s.kind = ShapeKind::Box;
-        s.offset = Vector3::Scale(box->center, scale);
-        s.halfExtents = Abs(Vector3::Scale(box->size, scale)) * 0.5f;
-    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        s.kind = ShapeKind::Sphere;
-        s.offset = Vector3::Scale(sphere->center, scale);
-        s.radius = std::fabs(sphere->radius) * std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z));
-    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        s.kind = ShapeKind::Capsule;
-        s.axis = std::clamp(capsule->direction, 0, 2);
-        s.offset = Vector3::Scale(capsule->center, scale);
-        float along = std::fabs(scale[s.axis]);
-        float across = MaxAbs(scale[(s.axis + 1) % 3], scale[(s.axis + 2) % 3]);
-        s.radius = std::fabs(capsule->radius) * across;
-        s.halfSegment = std::max(0.0f, std::fabs(capsule->height) * along * 0.5f - s.radius);
-    } else {
-        throw EngineError("unknown collider shape");
+    s.kind = settings.kind;
+    s.offset = Vector3::Scale(settings.center, scale);
+    switch (settings.kind) {
+        case ShapeKind::Box: s.halfExtents = Abs(Vector3::Scale(settings.size, scale)) * 0.5f; break;
+        case ShapeKind::Sphere:
+            s.radius = std::fabs(settings.radius) * std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z));
+            break;
+        case ShapeKind::Capsule: {
+            s.axis = std::clamp(settings.direction, 0, 2);
+            float along = std::fabs(scale[s.axis]);
+            float across = MaxAbs(scale[(s.axis + 1) % 3], scale[(s.axis + 2) % 3]);
+            s.radius = std::fabs(settings.radius) * across;
+            s.halfSegment = std::max(0.0f, std::fabs(settings.height) * along * 0.5f - s.radius);
+            break;
+        }
     }
     return s;
 }

@@ -13,9 +13,14 @@ namespace engine {
 class Rigidbody;
 class PhysicsWorld;
 
+enum class ShapeKind { Box, Sphere, Capsule };
+
 class Collider : public Component {
 public:
     ~Collider() override;
+
+    // Which of the shape classes this is (fixed at construction).
+    ShapeKind shapeKind() const { return m_shapeKind; }
 
     // A trigger reports OnTriggerEnter/Exit and never pushes anything.
     bool isTrigger = false;
@@ -31,9 +36,14 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+protected:
+    explicit Collider(ShapeKind kind) : m_shapeKind(kind) {}
+
 private:
     friend class PhysicsWorld;
     friend class Rigidbody;
+
+    ShapeKind m_shapeKind;
 
     // Set by PhysicsWorld while the collider is in it: the world and the collider's entry there.
     PhysicsWorld* m_world = nullptr;
@@ -42,6 +52,7 @@ private:
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(ShapeKind::Box) {}
     Vector3 center;
     Vector3 size = {1, 1, 1};
     Bounds bounds() const override;
@@ -49,6 +60,7 @@ public:
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(ShapeKind::Sphere) {}
     Vector3 center;
     float radius = 0.5f;
     Bounds bounds() const override;
@@ -56,6 +68,7 @@ public:
 
 class CapsuleCollider : public Collider {
 public:
+    CapsuleCollider() : Collider(ShapeKind::Capsule) {}
     Vector3 center;
     float radius = 0.5f;
     float height = 2.0f;  // end to end, caps included

@@ -68,6 +68,9 @@ int LayerOf(const Collider& c) { return std::clamp(c.gameObject().layer, 0, Laye
 struct ColliderEntry {
     Collider* collider = nullptr;  // null: free slot
     std::uint32_t serial = 0;      // enable order; never reused
+    const Transform* transform = nullptr;
+    std::uint32_t poseVersion = 0;  // the transform's worldPoseVersion when last synced
+    ShapeSettings settings;         // the collider's settings the shape was built from
     ScaledShape shape;
     std::unique_ptr<btCollisionShape> btShape;
     std::unique_ptr<btCollisionObject> object;  // when standalone (not a child of a body's compound)
@@ -285,7 +288,10 @@ struct PhysicsWorld::Impl {
         e.serial = keepSerial ? keepSerial : nextSerial++;
         e.ignoreCount = keepIgnores;
         e.trigger = c.isTrigger;
-        e.shape = DescribeShape(c, c.transform().lossyScale());
+        e.transform = &c.transform();
+        e.poseVersion = e.transform->worldPoseVersion();
+        e.settings = SettingsOf(c);
+        e.shape = DescribeShape(e.settings, e.transform->lossyScale());
         e.btShape = MakeShape(e.shape);
         c.m_world = &owner;
         c.m_slot = slot;
@@ -391,7 +397,13 @@ struct PhysicsWorld::Impl {
             RebuildCollider(c);
             return;
         }
-        ScaledShape s = DescribeShape(c, c.transform().lossyScale());
+        // Only a moved transform or edited settings cost more than these two comparisons.
+        ShapeSettings settings = SettingsOf(c);
+        std::uint32_t version = e.transform->worldPoseVersion();
+        if (version == e.poseVersion && settings == e.settings) return;
+        e.poseVersion = version;
+        e.settings = settings;
+        ScaledShape s = DescribeShape(settings, e.transform->lossyScale());
         Vector3 p;
         Quaternion q;
         e.shape.offset = s.offset;
@@ -451,6 +463,7 @@ struct PhysicsWorld::Impl {
         const Transform& t = rb.transform();
         rb.m_syncedPosition = t.position();
         rb.m_syncedRotation = t.rotation();
+        rb.m_syncedVersion = t.worldPoseVersion();
         btTransform pose = Pose(rb.m_syncedPosition, rb.m_syncedRotation);
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
@@ -607,9 +620,17 @@ struct PhysicsWorld::Impl {
         if (rb.m_hasMoveTarget) t.SetPosition(rb.m_movePosition);
         if (rb.m_hasMoveRotation) t.SetRotation(rb.m_moveRotation);
         rb.m_hasMoveTarget = rb.m_hasMoveRotation = false;
-        Vector3 p = t.position();
-        Quaternion q = t.rotation();
-        if (!(p == rb.m_syncedPosition) || !(q == rb.m_syncedRotation)) {
+        std::uint32_t version = t.worldPoseVersion();
+        Vector3 p;
+        Quaternion q;
+        bool moved = false;
+        if (version != rb.m_syncedVersion) {
+            rb.m_syncedVersion = version;
+            p = t.position();
+            q = t.rotation();
+            moved = !(p == rb.m_syncedPosition) || !(q == rb.m_syncedRotation);
+        }
+        if (moved) {
             btTransform pose = Pose(p, q);
             body.setWorldTransform(pose);
             // A kinematic body keeps its previous pose so Bullet derives its velocity from the move.
@@ -641,10 +662,15 @@ struct PhysicsWorld::Impl {
             t.SetRotation(FromBt(pose.getRotation()));
             rb.m_syncedPosition = t.position();
             rb.m_syncedRotation = t.rotation();
+            rb.m_syncedVersion = t.worldPoseVersion();
+            // The body carried its colliders: their poses relative to it are unchanged, so the move it just
+            // wrote is no news to them.
+            for (int s : b.children) colliders[s].poseVersion = colliders[s].transform->worldPoseVersion();
         }
         for (int s : b.followers) {
             ColliderEntry& e = colliders[s];
             TransformPose(e, e.position, e.rotation);
+            e.poseVersion = e.transform->worldPoseVersion();
             e.object->setWorldTransform(Pose(e.position, e.rotation));
             dynamics.updateSingleAabb(e.object.get());
         }
@@ -1116,6 +1142,7 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb) {
     m->dynamics.updateSingleAabb(rb.m_body);
     rb.m_syncedPosition = t.position();
     rb.m_syncedRotation = t.rotation();
+    rb.m_syncedVersion = t.worldPoseVersion();
 }
 
 int PhysicsWorld::colliderCount() const {

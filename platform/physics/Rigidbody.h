@@ -3,6 +3,8 @@
 //
 // Sync rules: before each fixed step a moved transform is pushed into the body (a teleport); after the step a
 // dynamic body writes its position and rotation back to the transform. Velocity and forces act at the next step.
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 #include "platform/math/Geometry.h"
 
@@ -81,6 +83,7 @@ private:
     // The transform placement at the last sync; a difference means code moved the object.
     Vector3 m_syncedPosition;
     Quaternion m_syncedRotation;
+    std::uint32_t m_syncedVersion = 0;  // the transform's worldPoseVersion at the last sync
     Vector3 m_velocity;          // kept while the body is not in the world
     Vector3 m_angularVelocity;
     Vector3 m_pendingForce;      // Force/Acceleration accumulated until the next step (as acceleration*mass)

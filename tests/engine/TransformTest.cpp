@@ -1,0 +1,139 @@
+// World placement through a hierarchy: what a cached world pose must keep true after every kind of change, and the
+// version that tells a mirroring system (physics) which transforms moved.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+constexpr float k_eps = 1e-4f;
+
+void ExpectNear(Vector3 actual, Vector3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, k_eps);
+    EXPECT_NEAR(actual.y, expected.y, k_eps);
+    EXPECT_NEAR(actual.z, expected.z, k_eps);
+}
+
+// top (root) > middle > leaf, plus an unrelated root `other` and a sibling of the leaf.
+struct Chain {
+    TestWorld w;
+    Transform *top, *middle, *leaf, *sibling, *other;
+    Chain() {
+        top = &w.Create("top")->transform();
+        middle = &w.Create("middle", top)->transform();
+        leaf = &w.Create("leaf", middle)->transform();
+        sibling = &w.Create("sibling", middle)->transform();
+        other = &w.Create("other")->transform();
+        top->SetLocalPosition({10, 0, 0});
+        middle->SetLocalPosition({0, 2, 0});
+        leaf->SetLocalPosition({1, 0, 0});
+        other->SetLocalPosition({0, 0, 5});
+    }
+};
+
+TEST(TransformWorldPose, EveryChangeAboveOrAtATransformReachesItsWorldPlacement) {
+    struct Case {
+        const char* name;
+        std::function<void(Chain&)> change;
+        Vector3 leafPosition;
+        Vector3 leafForward;
+        Vector3 leafScale;
+    };
+    const Case cases[] = {
+        {"nothing", [](Chain&) {}, {11, 2, 0}, {0, 0, 1}, {1, 1, 1}},
+        {"leaf moved", [](Chain& c) { c.leaf->SetLocalPosition({3, 0, 0}); }, {13, 2, 0}, {0, 0, 1}, {1, 1, 1}},
+        {"top moved", [](Chain& c) { c.top->SetPosition({0, 0, 0}); }, {1, 2, 0}, {0, 0, 1}, {1, 1, 1}},
+        {"top turned", [](Chain& c) { c.top->SetLocalEulerAngles({0, 90, 0}); }, {10, 2, -1}, {1, 0, 0}, {1, 1, 1}},
+        {"middle turned", [](Chain& c) { c.middle->Rotate({0, 180, 0}); }, {9, 2, 0}, {0, 0, -1}, {1, 1, 1}},
+        {"top scaled", [](Chain& c) { c.top->SetLocalScale({2, 3, 1}); }, {12, 6, 0}, {0, 0, 1}, {2, 3, 1}},
+        {"middle re-parented keeping local values",
+         [](Chain& c) { c.middle->SetParent(c.other, false); }, {1, 2, 5}, {0, 0, 1}, {1, 1, 1}},
+        {"middle re-parented keeping its placement",
+         [](Chain& c) { c.middle->SetParent(c.other, true); }, {11, 2, 0}, {0, 0, 1}, {1, 1, 1}},
+        {"middle made a root", [](Chain& c) { c.middle->SetParent(nullptr, false); }, {1, 2, 0}, {0, 0, 1}, {1, 1, 1}},
+        {"top turned then moved by its new axes",
+         [](Chain& c) {
+             c.top->SetLocalEulerAngles({0, 90, 0});
+             c.top->Translate({0, 0, 1});
+         },
+         {11, 2, -1}, {1, 0, 0}, {1, 1, 1}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Chain c;
+        // Read everything once so every cache is filled before the change.
+        (void)c.leaf->position();
+        (void)c.leaf->rotation();
+        (void)c.leaf->lossyScale();
+        (void)c.sibling->localToWorldMatrix();
+        k.change(c);
+        ExpectNear(c.leaf->position(), k.leafPosition);
+        ExpectNear(c.leaf->forward(), k.leafForward);
+        ExpectNear(c.leaf->lossyScale(), k.leafScale);
+        ExpectNear(c.leaf->TransformPoint({0, 0, 0}), k.leafPosition);
+        ExpectNear(c.leaf->localToWorldMatrix().MultiplyPoint({0, 0, 0}), k.leafPosition);
+        ExpectNear(c.leaf->InverseTransformPoint(k.leafPosition), {0, 0, 0});
+    }
+}
+
+TEST(TransformWorldPose, TheVersionMovesExactlyWhenTheWorldPlacementMayHaveChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(Chain&)> change;
+        bool leafMoves;
+    };
+    const Case cases[] = {
+        {"leaf moved", [](Chain& c) { c.leaf->SetLocalPosition({2, 0, 0}); }, true},
+        {"leaf turned", [](Chain& c) { c.leaf->SetLocalRotation(Quaternion::Euler(0, 10, 0)); }, true},
+        {"leaf scaled", [](Chain& c) { c.leaf->SetLocalScale({2, 2, 2}); }, true},
+        {"top moved", [](Chain& c) { c.top->SetPosition({0, 1, 0}); }, true},
+        {"middle turned", [](Chain& c) { c.middle->SetEulerAngles({0, 45, 0}); }, true},
+        {"leaf re-parented", [](Chain& c) { c.leaf->SetParent(c.other, false); }, true},
+        {"middle re-parented", [](Chain& c) { c.middle->SetParent(c.other); }, true},
+        {"same position set again", [](Chain& c) { c.leaf->SetLocalPosition({1, 0, 0}); }, false},
+        {"same parent set again", [](Chain& c) { c.leaf->SetParent(c.middle); }, false},
+        {"sibling moved", [](Chain& c) { c.sibling->SetLocalPosition({0, 9, 0}); }, false},
+        {"other root moved", [](Chain& c) { c.other->SetPosition({1, 1, 1}); }, false},
+        {"sibling order changed", [](Chain& c) { c.leaf->SetAsLastSibling(); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Chain c;
+        std::uint32_t before = c.leaf->worldPoseVersion();
+        k.change(c);
+        EXPECT_EQ(c.leaf->worldPoseVersion() != before, k.leafMoves);
+    }
+    // A second change before anyone looks, and a change after a look, both show.
+    Chain c;
+    std::uint32_t seen = c.leaf->worldPoseVersion();
+    c.top->SetPosition({1, 0, 0});
+    c.top->SetPosition({2, 0, 0});
+    std::uint32_t after = c.leaf->worldPoseVersion();
+    EXPECT_NE(after, seen);
+    c.middle->SetLocalPosition({0, 3, 0});
+    EXPECT_NE(c.leaf->worldPoseVersion(), after);
+    ExpectNear(c.leaf->position(), {3, 3, 0});
+}
+
+TEST(TransformWorldPose, AVeryDeepChainIsPlacedWithoutRecursion) {
+    TestWorld w;
+    const int depth = 20000;
+    Transform* top = &w.Create("link")->transform();
+    Transform* bottom = top;
+    for (int i = 1; i < depth; ++i) {
+        bottom = &w.Create("link", bottom)->transform();
+        bottom->SetLocalPosition({0, 1, 0});
+    }
+    ExpectNear(bottom->position(), {0, static_cast<float>(depth - 1), 0});
+    std::uint32_t version = bottom->worldPoseVersion();
+    top->SetPosition({5, 0, 0});
+    EXPECT_NE(bottom->worldPoseVersion(), version);
+    ExpectNear(bottom->position(), {5, static_cast<float>(depth - 1), 0});
+}
+
+}  // namespace
