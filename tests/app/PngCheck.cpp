@@ -3,8 +3,15 @@
 // or differing from another screenshot; --region limits the colour and difference checks to a rectangle
 // (pixels, from the top-left corner).
 //   png_check FILE [--region X,Y,W,H] [--has RRGGBB]... [--lacks RRGGBB]... [--differs OTHER.png]
+//             [--colours N] [--area NAME:X,Y,W,H:KIND]...
+// --colours N fails when the picture holds fewer than N distinct colours. --area checks a rectangle of its own
+// for what a player must see there: KIND "sky" (mostly bright or blue-ish, little green: daylight, dusk or a
+// red volcanic sky), "ground" (mostly not sky-like and not one flat colour) or "figure" (something standing out
+// from what surrounds it: at least 15% of the area differs clearly from the mean colour of its border, as the
+// dragon does from the ground and sky round it).
 // Exit 0 when every check holds, 1 otherwise (the reason on stderr).
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,9 +48,77 @@ std::string Decode(const std::string& file, Picture& out) {
     return "";
 }
 
+// One --area check (see the header); the reason it fails, or "".
+std::string CheckArea(const std::string& spec, std::uint32_t width, std::uint32_t height, int channels,
+                      const std::vector<std::uint8_t>& pixels) {
+    const std::size_t colon = spec.find(':'), kindAt = spec.find(':', colon + 1);
+    std::uint32_t x = 0, y = 0, w = 0, h = 0;
+    if (colon == std::string::npos || kindAt == std::string::npos ||
+        std::sscanf(spec.c_str() + colon + 1, "%u,%u,%u,%u", &x, &y, &w, &h) != 4 || w == 0 || h == 0 ||
+        x + w > width || y + h > height)
+        return "bad area " + spec;
+    const std::string name = spec.substr(0, colon), kind = spec.substr(kindAt + 1);
+    std::size_t skyLike = 0, total = 0;
+    double brightness = 0, brightness2 = 0;
+    std::set<std::uint32_t> colours;
+    for (std::uint32_t row = y; row < y + h; ++row)
+        for (std::uint32_t column = x; column < x + w; ++column) {
+            const std::size_t i = (std::size_t(row) * width + column) * std::size_t(channels);
+            const int r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+            colours.insert((std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b));
+            // Sky: blue above green, or a bright haze, or a red-orange glow; never a green or earthen mid-tone.
+            const bool blue = b > g && b > 90, haze = r + g + b > 560, glow = r > 150 && r > g + 50 && g < 150;
+            if (blue || haze || glow) ++skyLike;
+            const double l = (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255.0;
+            brightness += l;
+            brightness2 += l * l;
+            ++total;
+        }
+    const double share = double(skyLike) / double(total);
+    const double mean = brightness / double(total);
+    const double spread = std::sqrt(std::max(0.0, brightness2 / double(total) - mean * mean));
+    if (kind == "sky") {
+        if (share < 0.6) return name + ": no sky (" + std::to_string(int(share * 100)) + "% of the area looks like sky)";
+    } else if (kind == "ground") {
+        if (share > 0.5) return name + ": no ground (" + std::to_string(int(share * 100)) + "% of the area looks like sky)";
+        if (spread < 0.004) return name + ": the ground is one flat colour";
+    } else if (kind == "figure") {
+        double border[3] = {0, 0, 0};
+        std::size_t edge = 0;
+        auto pixel = [&](std::uint32_t column, std::uint32_t row) {
+            return &pixels[(std::size_t(row) * width + column) * std::size_t(channels)];
+        };
+        for (std::uint32_t row = y; row < y + h; ++row)
+            for (std::uint32_t column = x; column < x + w; ++column) {
+                if (row != y && row != y + h - 1 && column != x && column != x + w - 1) continue;
+                const std::uint8_t* p = pixel(column, row);
+                for (int k = 0; k < 3; ++k) border[k] += p[k];
+                ++edge;
+            }
+        for (double& c : border) c /= double(edge);
+        std::size_t standing = 0;
+        for (std::uint32_t row = y; row < y + h; ++row)
+            for (std::uint32_t column = x; column < x + w; ++column) {
+                const std::uint8_t* p = pixel(column, row);
+                double d = 0;
+                for (int k = 0; k < 3; ++k) d += std::abs(double(p[k]) - border[k]);
+                if (d > 60) ++standing;
+            }
+        if (standing * 100 < total * 15)
+            return name + ": nothing stands out there (" + std::to_string(standing * 100 / total) +
+                   "% of the area differs from its surroundings)";
+    } else {
+        return "bad area kind " + kind;
+    }
+    std::cout << "png_check: " << name << " holds: " << int(share * 100) << "% sky-like, " << colours.size()
+              << " colours\n";
+    return "";
+}
+
 int main(int argc, char** argv) {
     if (argc < 2 || argc % 2 != 0)
-        return Fail("usage: png_check FILE [--region X,Y,W,H] [--has RRGGBB]... [--lacks RRGGBB]... [--differs OTHER]");
+        return Fail("usage: png_check FILE [--region X,Y,W,H] [--has RRGGBB]... [--lacks RRGGBB]... [--differs OTHER] "
+                    "[--colours N] [--area NAME:X,Y,W,H:sky|ground|figure]...");
     Picture picture;
     if (std::string why = Decode(argv[1], picture); !why.empty()) return Fail(why);
     const std::uint32_t width = picture.width, height = picture.height;
@@ -98,7 +173,19 @@ int main(int argc, char** argv) {
             std::cout << "png_check: " << differing << " of " << std::size_t(rw) * rh << " pixels differ from " << hex
                       << "\n";
         }
-        if (flag != "--has" && flag != "--lacks" && flag != "--differs" && flag != "--region")
+        if (flag == "--colours") {
+            std::set<std::uint32_t> all;
+            for (std::size_t i = 0; i + 2 < pixels.size(); i += std::size_t(channels))
+                all.insert((std::uint32_t(pixels[i]) << 16) | (std::uint32_t(pixels[i + 1]) << 8) | pixels[i + 2]);
+            const unsigned long wanted = std::strtoul(hex.c_str(), nullptr, 10);
+            if (all.size() < wanted)
+                return Fail("only " + std::to_string(all.size()) + " colours, fewer than " + hex);
+        }
+        if (flag == "--area") {
+            if (std::string why = CheckArea(hex, width, height, channels, pixels); !why.empty()) return Fail(why);
+        }
+        if (flag != "--has" && flag != "--lacks" && flag != "--differs" && flag != "--region" && flag != "--colours" &&
+            flag != "--area")
             return Fail("unknown option " + flag);
     }
     std::cout << "png_check: " << argv[1] << " " << width << "x" << height << ", " << colours.size()

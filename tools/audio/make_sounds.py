@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sound effects and music loops.
+"""Synthesises every sound of the game: the effects, the flight game's effects and the music loops.
 
 Writes 16-bit mono WAV files to data/audio/ and, for each, an AudioClip asset data/assets/audio/<name>.json
 (its file and its length in seconds, which the engine uses as the voice's duration). Standard library only,
-deterministic (a fixed noise seed), so running it again rewrites identical files.
+deterministic (fixed noise seeds), so running it again rewrites identical files.
+
+Then it listens to what it wrote, as far as numbers can: one line per clip with its length, peak and RMS level,
+and it fails (exit 1) when a clip clips (samples beyond full scale before they are clamped) or is silent.
 
 Run from the project folder: python3 tools/audio/make_sounds.py
 """
@@ -12,6 +15,7 @@ import math
 import os
 import random
 import struct
+import sys
 import wave
 
 RATE = 22050
@@ -148,6 +152,19 @@ def effects(rng):
     }
 
 
+def runner_effects(rng):
+    """The flight game's effects, name: (samples, what the clip is)."""
+    coin = mix(tone(note("B5"), 0.07, "sine", 0.5, release=0.06), tone(note("B6"), 0.07, "sine", 0.15, release=0.06),
+               tone(note("E6"), 0.18, "sine", 0.5, release=0.17), tone(note("E7"), 0.18, "sine", 0.15, release=0.17),
+               offsets=[0.0, 0.0, 0.07, 0.07])
+    crash = mix(noise(0.6, rng, 0.8, 0.35, 5), tone(90, 0.6, "sine", 0.6, freq_end=30, release=0.5))
+    return {
+        "runner_coin": (normalise(coin, 0.55), "The runner's coin pick-up chime."),
+        "runner_crash": (normalise(crash, 0.8), "The runner dragon's crash."),
+        "runner_button": (normalise(tone(660, 0.08, "sine", 1.0, release=0.075), 0.45), "A runner screen button press."),
+    }
+
+
 def loops(rng):
     return {
         "music_menu": music(84, 4, [["C4", "E4", "G4"], ["A3", "C4", "E4"], ["F3", "A3", "C4"], ["G3", "B3", "D4"]],
@@ -166,6 +183,7 @@ def loops(rng):
 
 
 def write(name, samples, comment):
+    """Writes the clip and its asset; returns how many samples lay beyond full scale before clamping."""
     path = os.path.join(AUDIO, name + ".wav")
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
@@ -176,17 +194,43 @@ def write(name, samples, comment):
     with open(os.path.join(ASSETS, name + ".json"), "w") as f:
         json.dump(asset, f, indent=2)
         f.write("\n")
+    return sum(1 for s in samples if abs(s) > 1.0)
+
+
+def listen(name, clipped):
+    """Reads the written file back and prints its length, peak and RMS; the fault that makes it unusable, or None."""
+    with wave.open(os.path.join(AUDIO, name + ".wav"), "rb") as w:
+        frames = w.readframes(w.getnframes())
+        count = w.getnframes()
+    values = struct.unpack("<%dh" % count, frames) if count else ()
+    peak = max((abs(v) for v in values), default=0) / 32767
+    rms = math.sqrt(sum(v * v for v in values) / max(1, count)) / 32767
+    db = lambda x: 20 * math.log10(x) if x > 0 else float("-inf")
+    print("%-16s %6.3f s  peak %6.1f dBFS  rms %6.1f dBFS" % (name, count / RATE, db(peak), db(rms)))
+    if clipped:
+        return "%d samples clip" % clipped
+    if count == 0 or peak < 0.05 or db(rms) < -40:
+        return "silent (peak %.1f dBFS, rms %.1f dBFS)" % (db(peak), db(rms))
+    return None
 
 
 def main():
     os.makedirs(AUDIO, exist_ok=True)
     os.makedirs(ASSETS, exist_ok=True)
     rng = random.Random(1977)
-    for name, samples in effects(rng).items():
-        write(name, samples, f"Sound effect, made by tools/audio/make_sounds.py.")
-    for name, samples in loops(rng).items():
-        write(name, samples, f"Music loop, made by tools/audio/make_sounds.py.")
+    clips = [(name, samples, "Sound effect, made by tools/audio/make_sounds.py.") for name, samples in effects(rng).items()]
+    clips += [(name, samples, "Music loop, made by tools/audio/make_sounds.py.") for name, samples in loops(rng).items()]
+    clips += [(name, samples, what + " Made by tools/audio/make_sounds.py.")
+              for name, (samples, what) in runner_effects(random.Random(7)).items()]
+    faults = []
+    for name, samples, comment in clips:
+        fault = listen(name, write(name, samples, comment))
+        if fault:
+            faults.append("%s: %s" % (name, fault))
+    for fault in faults:
+        print("make_sounds: " + fault, file=sys.stderr)
+    return 1 if faults else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
