@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/frontend/Gl.h"
 #include "app/frontend/ShadowMap.h"
@@ -78,14 +79,8 @@ bool TerrainDrawer::Any(engine::World& world) {
     return false;
 }
 
-int TerrainDrawer::Draw(engine::World& world, ShadowMap* shadows, bool fog) {
+int TerrainDrawer::ForEachTerrain(engine::World& world, const std::function<void(const Mesh&, engine::Vector3)>& draw) {
     int calls = 0;
-    for (Mesh& m : m_meshes) m.used = false;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    // Ground is seen from above only: its normals are used as they are, whatever the winding.
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
     glMatrixMode(GL_MODELVIEW);
     for (engine::Terrain* terrain : world.FindObjectsOfType<engine::Terrain>()) {
         if (!terrain->isActiveAndEnabled()) continue;
@@ -94,15 +89,28 @@ int TerrainDrawer::Draw(engine::World& world, ShadowMap* shadows, bool fog) {
         glPushMatrix();
         glTranslatef(origin.x, origin.y, origin.z);
         glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &mesh.vertices[0].position);
+        draw(mesh, origin);
+        glPopMatrix();
+        ++calls;
+    }
+    return calls;
+}
+
+int TerrainDrawer::Draw(engine::World& world, ShadowMap* shadows, bool fog) {
+    for (Mesh& m : m_meshes) m.used = false;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    // Ground is seen from above only: its normals are used as they are, whatever the winding.
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    const int calls = ForEachTerrain(world, [&](const Mesh& mesh, engine::Vector3 origin) {
         glNormalPointer(GL_FLOAT, sizeof(Vertex), &mesh.vertices[0].normal);
         glColorPointer(4, GL_FLOAT, sizeof(Vertex), &mesh.vertices[0].color[0]);
         const bool shadowed = shadows && shadows->active();
         if (shadowed) shadows->BindReceiver(engine::Matrix4x4::TRS(origin, engine::Quaternion::identity(), engine::Vector3::one()), fog);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, mesh.indices.data());
         if (shadowed) shadows->Unbind();
-        glPopMatrix();
-        ++calls;
-    }
+    });
     glDisableClientState(GL_COLOR_ARRAY);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
     // Meshes of terrains gone from the scene are dropped.
@@ -111,21 +119,10 @@ int TerrainDrawer::Draw(engine::World& world, ShadowMap* shadows, bool fog) {
 }
 
 int TerrainDrawer::DrawShapes(engine::World& world) {
-    int calls = 0;
     glEnableClientState(GL_VERTEX_ARRAY);
-    glMatrixMode(GL_MODELVIEW);
-    for (engine::Terrain* terrain : world.FindObjectsOfType<engine::Terrain>()) {
-        if (!terrain->isActiveAndEnabled()) continue;
-        const Mesh& mesh = MeshFor(*terrain);
-        const engine::Vector3 origin = terrain->transform().position();
-        glPushMatrix();
-        glTranslatef(origin.x, origin.y, origin.z);
-        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &mesh.vertices[0].position);
+    return ForEachTerrain(world, [](const Mesh& mesh, engine::Vector3) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, mesh.indices.data());
-        glPopMatrix();
-        ++calls;
-    }
-    return calls;
+    });
 }
 
 }  // namespace app::frontend

@@ -2,6 +2,7 @@
 // Draws every enabled Terrain as one lit triangle mesh per terrain, coloured by height and slope; meshes are
 // built once and rebuilt only when the terrain's map changes.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -44,6 +45,8 @@ public:
 
 private:
     Mesh& MeshFor(const engine::Terrain& terrain);
+    // Each enabled terrain's mesh, its vertex positions pointed at and its placement loaded: `draw` draws it.
+    int ForEachTerrain(engine::World& world, const std::function<void(const Mesh&, engine::Vector3)>& draw);
 
     std::vector<Mesh> m_meshes;
 };
