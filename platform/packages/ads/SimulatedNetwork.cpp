@@ -154,6 +154,9 @@ bool SimulatedNetwork::DueLocked() const { return !m_queue.empty() && m_queue.to
 void SimulatedNetwork::AdvanceTo(double now) {
     std::unique_lock lock(m_mutex);
     m_now = std::max(m_now, now);
+    // Callback threads wait only for a due task: when none is due and none runs, waking them every frame would
+    // cost a broadcast and a futile wake-up per thread per frame, and change nothing.
+    if (m_running == 0 && !DueLocked()) return;
     if (!m_behaviour.lockstep) {
         m_wake.notify_all();
         return;
