@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include "app/frontend/model/ModelLoader.h"
 #include "platform/engine/Engine.h"
@@ -223,7 +224,7 @@ TEST(ModelLoaderTest, LocatesModelNamesInsideTheModelsFoldersOnly) {
     std::ofstream(second / "secret.glb") << "x";
     const std::vector<fs::path> folders{first, second};
     struct Case {
-        const char* name;
+        std::string name;
         fs::path expected;
     } cases[] = {
         {"dragon/red", first / "models" / "dragon" / "red.glb"},
@@ -233,7 +234,7 @@ TEST(ModelLoaderTest, LocatesModelNamesInsideTheModelsFoldersOnly) {
         {"dragon/blue", {}},
         {"../secret", {}},
         {"dragon/../../secret", {}},
-        {(second / "secret").c_str(), {}},
+        {(second / "secret").string(), {}},
         {"", {}},
     };
     for (const Case& c : cases) {
