@@ -21,32 +21,12 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/BulletAllocationCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace {
-
-void* EngineBenchAlignedAlloc(size_t size, int alignment) {
-    bench::CountAllocation();
-    void* p = nullptr;
-    if (posix_memalign(&p, static_cast<size_t>(alignment) < sizeof(void*) ? sizeof(void*) : alignment, size) != 0)
-        return nullptr;
-    return p;
-}
-void EngineBenchAlignedFree(void* p) { std::free(p); }
-void* EngineBenchAlloc(size_t size) {
-    bench::CountAllocation();
-    return std::malloc(size);
-}
-void EngineBenchFree(void* p) { std::free(p); }
-
-struct EngineBenchBulletCounters {
-    EngineBenchBulletCounters() {
-        btAlignedAllocSetCustomAligned(EngineBenchAlignedAlloc, EngineBenchAlignedFree);
-        btAlignedAllocSetCustom(EngineBenchAlloc, EngineBenchFree);
-    }
-} s_engineBenchBulletCounters;
 
 // Microseconds per iteration of the last run of each benchmark case, for the summary lines.
 std::map<std::string, double> s_microsPerStep;

@@ -18,32 +18,12 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/BulletAllocationCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace {
-
-void* CountingAlignedAlloc(size_t size, int alignment) {
-    bench::CountAllocation();
-    void* p = nullptr;
-    if (posix_memalign(&p, static_cast<size_t>(alignment) < sizeof(void*) ? sizeof(void*) : alignment, size) != 0)
-        return nullptr;
-    return p;
-}
-void CountingAlignedFree(void* p) { std::free(p); }
-void* CountingAlloc(size_t size) {
-    bench::CountAllocation();
-    return std::malloc(size);
-}
-void CountingFree(void* p) { std::free(p); }
-
-struct InstallBulletCounters {
-    InstallBulletCounters() {
-        btAlignedAllocSetCustomAligned(CountingAlignedAlloc, CountingAlignedFree);
-        btAlignedAllocSetCustom(CountingAlloc, CountingFree);
-    }
-} s_installBulletCounters;
 
 constexpr int k_volumes = 200;
 constexpr int k_projectiles = 500;
