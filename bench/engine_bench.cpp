@@ -5,6 +5,7 @@
 //                          with 1000 static box colliders and N trigger spheres moved by their transforms.
 //   BM_PhysicsSyncBullet   the same step in a bare Bullet world configured as the engine configures it: moving
 //                          the N objects, stepSimulation, walking the contact manifolds once.
+//   BM_PoolCycle           a physics step with 200 pooled projectiles, N of them returned and taken again.
 //
 // After the table a summary line per N gives the engine step against Bullet alone (goal: at most 1.2x) and
 // the engine's own cost per moved collider, which should stay flat as N grows (the cost follows what moved,
@@ -25,6 +26,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace {
 
@@ -203,6 +205,64 @@ void BM_PhysicsSyncBullet(benchmark::State& state) {
 BENCHMARK(BM_PhysicsSyncEngine)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsSyncBullet)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// ---- pooled projectiles ------------------------------------------------------------------------------------
+
+// 1000 static boxes and 200 flying projectiles (a sphere on a dynamic body, as the defence shells are); each
+// step `cycled` of them go back to the pool (SetActive false) and as many are taken out again (SetActive true,
+// placed and launched). Arg 0 is the same field without pool traffic, for the difference.
+void BM_PoolCycle(benchmark::State& state) {
+    engine::Log::SetPrinting(false);
+    engine::World world;
+    const int cycled = static_cast<int>(state.range(0));
+    for (int i = 0; i < k_staticColliders; ++i) {
+        engine::GameObject* go = world.CreateObject("wall");
+        go->transform().SetPosition(StaticBoxPosition(i));
+        go->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
+    }
+    constexpr int k_projectiles = 200;
+    std::vector<engine::GameObject*> shells;
+    std::vector<engine::Rigidbody*> bodies;
+    auto launch = [&](int i, long long frame) {
+        engine::Rigidbody* rb = bodies[static_cast<std::size_t>(i)];
+        rb->SetPosition(MoverPosition(i, frame) + engine::Vector3{0, 3, 0});
+        rb->SetVelocity({0, 0, 5});
+    };
+    for (int i = 0; i < k_projectiles; ++i) {
+        engine::GameObject* go = world.CreateObject("shell");
+        go->AddComponent<engine::SphereCollider>()->radius = 0.25f;
+        auto* rb = go->AddComponent<engine::Rigidbody>();
+        rb->useGravity = false;
+        shells.push_back(go);
+        bodies.push_back(rb);
+        launch(i, 0);
+    }
+    auto* physics = world.System<engine::PhysicsWorld>();
+    long long frame = 0;
+    int next = 0;
+    auto step = [&] {
+        ++frame;
+        for (int k = 0; k < cycled; ++k) {
+            int i = (next + k) % k_projectiles;
+            shells[static_cast<std::size_t>(i)]->SetActive(false);
+            shells[static_cast<std::size_t>(i)]->SetActive(true);
+            launch(i, frame);
+        }
+        next = (next + cycled) % k_projectiles;
+        physics->FixedStep(k_physicsDt);
+    };
+    for (int i = 0; i < 200; ++i) step();
+    TimedLoop(state, "pool/" + std::to_string(cycled), step);
+}
+BENCHMARK(BM_PoolCycle)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+void PrintPoolSummary() {
+    auto steady = s_microsPerStep.find("pool/0");
+    auto cycling = s_microsPerStep.find("pool/10");
+    if (steady == s_microsPerStep.end() || cycling == s_microsPerStep.end()) return;
+    std::printf("pooled projectiles: 10 returned and taken again per step cost %.1f us (%.2f us per return and take)\n",
+                cycling->second - steady->second, (cycling->second - steady->second) / 10.0);
+}
+
 void PrintPhysicsSummary() {
     for (int moving : {10, 100, 1000}) {
         auto e = s_microsPerStep.find("engine/" + std::to_string(moving));
@@ -224,5 +284,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintPhysicsSummary();
+    PrintPoolSummary();
     return 0;
 }

@@ -44,6 +44,7 @@ void Transform::InvalidateWorld() {
     if (m_worldStale) return;
     m_worldStale = true;
     ++m_worldVersion;
+    if (m_watcher) m_watcher->TransformMoved(m_watchTag);
     if (m_children.empty()) return;
     thread_local std::vector<Transform*> pending;
     pending.clear();
@@ -55,6 +56,7 @@ void Transform::InvalidateWorld() {
         if (t->m_worldStale) continue;
         t->m_worldStale = true;
         ++t->m_worldVersion;
+        if (t->m_watcher) t->m_watcher->TransformMoved(t->m_watchTag);
         for (Transform* c : t->m_children)
             if (!c->m_worldStale) pending.push_back(c);
     }

@@ -14,6 +14,17 @@
 
 namespace engine {
 
+// Hears that a watched transform's world placement has changed: once per change after the placement was last
+// read, so a system can keep a list of what moved instead of looking at every transform.
+class TransformWatcher {
+public:
+    // `tag` is the one the watcher gave in Transform::SetWatcher.
+    virtual void TransformMoved(int tag) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return m_localPosition; }
@@ -29,6 +40,17 @@ public:
     // changed since (a local change of this transform or of a parent, a re-parent). Equal readings mean the
     // world placement is the same.
     std::uint32_t worldPoseVersion() const;
+
+    // One system (the physics world) may watch a transform: its TransformMoved(tag) runs when a change of this
+    // transform or of a parent (or a re-parent) first makes its cached world placement stale, so at least once
+    // after each worldPoseVersion() reading, never twice unless the placement was read between. nullptr stops
+    // watching.
+    void SetWatcher(TransformWatcher* watcher, int tag) {
+        m_watcher = watcher;
+        m_watchTag = tag;
+    }
+    TransformWatcher* watcher() const { return m_watcher; }
+    int watchTag() const { return m_watchTag; }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -106,6 +128,8 @@ private:
     mutable Vector3 m_worldScale = Vector3::one();
     mutable bool m_worldStale = true;
     std::uint32_t m_worldVersion = 0;
+    TransformWatcher* m_watcher = nullptr;
+    int m_watchTag = -1;
 };
 
 }  // namespace engine

@@ -120,6 +120,33 @@ TEST(TransformWorldPose, TheVersionMovesExactlyWhenTheWorldPlacementMayHaveChang
     ExpectNear(c.leaf->position(), {3, 3, 0});
 }
 
+TEST(TransformWorldPose, AWatcherHearsOfEachMoveOnceUntilItLooksAgain) {
+    struct Counter : TransformWatcher {
+        int heard[2] = {0, 0};
+        void TransformMoved(int tag) override { ++heard[tag]; }
+    } counter;
+    Chain c;
+    c.leaf->SetWatcher(&counter, 0);
+    c.other->SetWatcher(&counter, 1);
+    (void)c.leaf->worldPoseVersion();
+    (void)c.other->worldPoseVersion();
+    c.top->SetPosition({0, 5, 0});
+    c.middle->SetLocalPosition({0, 1, 0});
+    c.leaf->SetLocalPosition({4, 0, 0});
+    EXPECT_EQ(counter.heard[0], 1) << "three moves before a look are one piece of news";
+    EXPECT_EQ(counter.heard[1], 0) << "an unrelated root did not move";
+    (void)c.leaf->worldPoseVersion();
+    c.sibling->SetLocalPosition({1, 1, 1});
+    EXPECT_EQ(counter.heard[0], 1) << "a sibling's move is not the leaf's";
+    c.leaf->SetParent(c.other, false);
+    EXPECT_EQ(counter.heard[0], 2) << "a re-parent after a look is news again";
+    c.leaf->SetWatcher(nullptr, -1);
+    (void)c.leaf->worldPoseVersion();
+    c.other->SetPosition({9, 9, 9});
+    EXPECT_EQ(counter.heard[0], 2) << "no longer watched";
+    EXPECT_EQ(counter.heard[1], 1);
+}
+
 TEST(TransformWorldPose, AVeryDeepChainIsPlacedWithoutRecursion) {
     TestWorld w;
     const int depth = 20000;

@@ -1,0 +1,272 @@
+// The agents: placed on the mesh, given paths, stepped by Detour's crowd, written back to their transforms.
+#include "platform/navigation/NavMeshSystemImpl.h"
+
+namespace engine {
+
+int NavMeshSystem::Impl::FilterFor(int mask) {
+    for (int i = 0; i < filterCount; ++i)
+        if (filterMasks[i] == mask) return i;
+    if (filterCount == DT_CROWD_MAX_QUERY_FILTER_TYPE) {
+        if (!warnedFilters) Log::Warning("Navigation: too many different agent area masks; using the first");
+        warnedFilters = true;
+        return 0;
+    }
+    filterMasks[filterCount] = mask;
+    crowd->getEditableFilter(filterCount)->setIncludeFlags(IncludeFlags(mask));
+    crowd->getEditableFilter(filterCount)->setExcludeFlags(0);
+    return filterCount++;
+}
+
+bool NavMeshSystem::Impl::EnsureCrowd() {
+    if (crowd) return true;
+    if (!HasMesh()) return false;
+    crowd = dtAllocCrowd();
+    if (!crowd || !crowd->init(k_maxAgents, std::max(1.0f, cfg.agentRadius * 2.0f), navMesh)) {
+        Log::Error("Navigation: the agent crowd could not start");
+        if (crowd) dtFreeCrowd(crowd);
+        crowd = nullptr;
+        return false;
+    }
+    filterCount = 0;
+    FilterFor(NavMesh::AllAreas);
+    return true;
+}
+
+dtCrowdAgentParams NavMeshSystem::Impl::ParamsOf(NavMeshAgent& a) {
+    dtCrowdAgentParams p{};
+    p.radius = std::max(0.01f, a.radius);
+    p.height = std::max(0.01f, a.height);
+    p.maxAcceleration = std::max(0.0f, a.acceleration);
+    p.maxSpeed = a.isStopped ? 0.0f : std::max(0.0f, a.speed);
+    p.collisionQueryRange = p.radius * 12.0f;
+    p.pathOptimizationRange = p.radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = k_agentFlags;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = static_cast<unsigned char>(FilterFor(a.areaMask));
+    a.m_appliedSpeed = p.maxSpeed;
+    a.m_appliedAcceleration = a.acceleration;
+    a.m_appliedRadius = a.radius;
+    a.m_appliedHeight = a.height;
+    a.m_appliedFilter = a.areaMask;
+    return p;
+}
+
+bool NavMeshSystem::Impl::ParamsChanged(const NavMeshAgent& a) const {
+    float speed = a.isStopped ? 0.0f : std::max(0.0f, a.speed);
+    return speed != a.m_appliedSpeed || a.acceleration != a.m_appliedAcceleration || a.radius != a.m_appliedRadius ||
+           a.height != a.m_appliedHeight || a.areaMask != a.m_appliedFilter;
+}
+
+void NavMeshSystem::Impl::Unplace(NavMeshAgent& a) {
+    if (crowd && a.m_crowdIndex >= 0) crowd->removeAgent(a.m_crowdIndex);
+    a.m_crowdIndex = -1;
+    a.m_velocity = {};
+}
+
+bool NavMeshSystem::Impl::Place(NavMeshAgent& a, Vector3 at, bool keepOnFail) {
+    a.m_lastPosition = a.transform().position();
+    if (!EnsureCrowd()) return false;
+    float nearest[3];
+    if (!Nearest(at, std::max(2.0f, a.radius * 4.0f), a.areaMask, nearest)) {
+        if (!keepOnFail) Unplace(a);
+        return false;
+    }
+    Unplace(a);
+    dtCrowdAgentParams p = ParamsOf(a);
+    int idx = crowd->addAgent(nearest, &p);
+    if (idx < 0) {
+        if (!warnedFull) Log::Warning(Str("Navigation: more than ", k_maxAgents, " agents; the rest stay still"));
+        warnedFull = true;
+        return false;
+    }
+    a.m_crowdIndex = idx;
+    a.transform().SetPosition(FromDt(nearest));
+    a.m_lastPosition = a.transform().position();
+    return true;
+}
+
+bool NavMeshSystem::Impl::Submit(NavMeshAgent& a) {
+    a.m_waitingOnPartial = false;
+    a.m_partialGoal = false;
+    if (a.m_crowdIndex < 0 || !a.m_hasDestination) return false;
+    float nearest[3];
+    dtPolyRef ref = Nearest(a.m_destination, std::max(1.0f, a.radius * 2.0f + 0.5f), a.areaMask, nearest);
+    if (!ref) {
+        crowd->resetMoveTarget(a.m_crowdIndex);
+        a.m_pathStatus = NavMeshPathStatus::PathInvalid;
+        a.m_pathPending = false;
+        a.m_hasPath = false;
+        return false;
+    }
+    crowd->requestMoveTarget(a.m_crowdIndex, ref, nearest);
+    a.m_pathPending = true;
+    a.m_hasPath = false;
+    a.m_remainingDistance = Vector3::Distance(a.transform().position(), FromDt(nearest));
+    return true;
+}
+
+void NavMeshSystem::Impl::Stop(NavMeshAgent& a) {
+    if (a.m_crowdIndex < 0) return;
+    crowd->resetMoveTarget(a.m_crowdIndex);
+    dtCrowdAgent* ag = crowd->getEditableAgent(a.m_crowdIndex);
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    dtVset(ag->dvel, 0, 0, 0);
+    a.m_velocity = {};
+    a.m_hasPath = false;
+    a.m_pathPending = false;
+}
+
+void NavMeshSystem::Impl::BeforeCrowd(NavMeshAgent& a) {
+    Vector3 pos = a.transform().position();
+    bool moved = (pos - a.m_lastPosition).sqrMagnitude() > k_movedSqr;
+    if (a.m_crowdIndex < 0) {
+        if (moved || meshChanged) {
+            if (Place(a, pos)) Submit(a);
+        }
+        return;
+    }
+    if (moved) {
+        if (Place(a, pos)) Submit(a);
+        return;
+    }
+    if (ParamsChanged(a)) {
+        dtCrowdAgentParams p = ParamsOf(a);
+        crowd->updateAgentParameters(a.m_crowdIndex, &p);
+    }
+    if (meshChanged && (a.m_waitingOnPartial || a.m_partialGoal)) Submit(a);
+}
+
+void NavMeshSystem::Impl::AfterCrowd(NavMeshAgent& a, float dt) {
+    if (a.m_crowdIndex < 0) return;
+    const dtCrowdAgent* ag = crowd->getAgent(a.m_crowdIndex);
+    if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+        // Its polygon went away (carved or rebuilt): stand on the nearest mesh point and carry on.
+        if (Place(a, a.transform().position())) Submit(a);
+        return;
+    }
+    Vector3 pos = FromDt(ag->npos);
+    a.m_velocity = FromDt(ag->vel);
+    switch (ag->targetState) {
+        case DT_CROWDAGENT_TARGET_NONE:
+        case DT_CROWDAGENT_TARGET_VELOCITY:
+            a.m_pathPending = false;
+            a.m_hasPath = false;
+            break;
+        case DT_CROWDAGENT_TARGET_FAILED:
+            a.m_pathPending = false;
+            a.m_hasPath = false;
+            a.m_pathStatus = NavMeshPathStatus::PathInvalid;
+            break;
+        case DT_CROWDAGENT_TARGET_VALID: {
+            if (!a.m_partialGoal && ag->corridor.getLastPoly() != ag->targetRef) {
+                // Cut off: walk to the reachable point nearest the destination instead.
+                dtPolyRef bestRef = 0;
+                float best[3];
+                if (ClosestReachable(ag->corridor.getFirstPoly(), ag->npos, ag->targetRef, ag->targetPos,
+                                     crowd->getFilter(ag->params.queryFilterType), bestRef, best)) {
+                    crowd->requestMoveTarget(a.m_crowdIndex, bestRef, best);
+                    a.m_partialGoal = true;
+                    a.m_pathEnd = FromDt(best);
+                }
+            }
+            a.m_pathPending = false;
+            a.m_hasPath = true;
+            const bool partial = a.m_partialGoal || ag->corridor.getLastPoly() != ag->targetRef;
+            a.m_pathStatus = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+            Vector3 end = FromDt(ag->corridor.getTarget());
+            a.m_pathEnd = end;
+            float dist = 0;
+            bool reachesEnd = ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+            Vector3 prev = pos;
+            for (int i = 0; i < ag->ncorners; ++i) {
+                Vector3 c = FromDt(&ag->cornerVerts[i * 3]);
+                dist += Vector3::Distance(prev, c);
+                prev = c;
+            }
+            if (ag->ncorners == 0 || !reachesEnd) dist += Vector3::Distance(prev, end);
+            a.m_remainingDistance = dist;
+            if (reachesEnd && dist <= std::max(a.stoppingDistance, k_arriveTolerance)) {
+                if (a.stoppingDistance < k_arriveTolerance) {
+                    dtCrowdAgent* e = crowd->getEditableAgent(a.m_crowdIndex);
+                    float target[3];
+                    ToDt(end, target);
+                    e->corridor.movePosition(target, query, crowd->getFilter(e->params.queryFilterType));
+                    dtVcopy(e->npos, e->corridor.getPos());
+                    pos = FromDt(e->npos);
+                    a.m_remainingDistance = Vector3::Distance(pos, end);
+                }
+                Stop(a);
+                a.m_waitingOnPartial = partial;
+            }
+            break;
+        }
+        default:  // requesting or waiting for the path queue
+            if (a.m_partialGoal) break;  // heading for the nearest reachable point: the path is known
+            a.m_pathPending = true;
+            a.m_hasPath = false;
+            if (a.m_hasDestination) a.m_remainingDistance = Vector3::Distance(pos, a.m_destination);
+            break;
+    }
+    Transform& t = a.transform();
+    t.SetPosition(pos);
+    a.m_lastPosition = t.position();
+    Vector3 flat{a.m_velocity.x, 0, a.m_velocity.z};
+    if (flat.sqrMagnitude() > 0.01f && a.angularSpeed > 0) {
+        Quaternion want = Quaternion::LookRotation(flat);
+        t.SetRotation(Quaternion::RotateTowards(t.rotation(), want, a.angularSpeed * dt));
+    }
+}
+
+void NavMeshSystem::Impl::Step(float dt) {
+    if (stale && (!agents.empty() || !obstacles.empty())) Build();
+    if (!tileCache && !crowd) return;
+    if (tileCache) {
+        UpdateObstacles(false);
+        FinishCarving(k_maxTileRebuildsPerFrame);
+    }
+    if (!crowd) {
+        meshChanged = false;
+        return;
+    }
+    for (std::size_t i = 0; i < agents.size(); ++i)
+        if (NavMeshAgent* a = agents[i].get()) BeforeCrowd(*a);
+    meshChanged = false;
+    crowd->update(dt, nullptr);
+    for (std::size_t i = 0; i < agents.size(); ++i)
+        if (NavMeshAgent* a = agents[i].get()) AfterCrowd(*a, dt);
+}
+
+void NavMeshSystem::AddAgent(NavMeshAgent& agent) {
+    if (agent.m_listIndex >= 0) return;
+    agent.m_listIndex = static_cast<int>(m->agents.size());
+    m->agents.emplace_back(&agent);
+    // Built now (so the agent stands on the mesh at once) unless there is a mesh already; a scene load that
+    // enables agents builds here, and SceneLoaded then keeps that build.
+    m->EnsureBuilt();
+    if (m->Place(agent, agent.transform().position())) m->Submit(agent);
+}
+
+void NavMeshSystem::RemoveAgent(NavMeshAgent& agent) {
+    if (agent.m_listIndex < 0) return;
+    m->Unplace(agent);
+    std::size_t i = static_cast<std::size_t>(agent.m_listIndex);
+    m->agents[i] = m->agents.back();
+    m->agents.pop_back();
+    if (i < m->agents.size())
+        if (NavMeshAgent* moved = m->agents[i].get()) moved->m_listIndex = static_cast<int>(i);
+    agent.m_listIndex = -1;
+}
+
+bool NavMeshSystem::RequestPath(NavMeshAgent& agent) { return m->Submit(agent); }
+
+bool NavMeshSystem::WarpAgent(NavMeshAgent& agent, Vector3 position) {
+    m->EnsureBuilt();
+    if (agent.m_listIndex < 0) return false;
+    return m->Place(agent, position, true);
+}
+
+void NavMeshSystem::StopAgent(NavMeshAgent& agent) { m->Stop(agent); }
+
+}  // namespace engine

@@ -1,0 +1,228 @@
+#pragma once
+// The inside of PhysicsWorld, shared by its sources (bodies, sync, reports, queries); only they include it.
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+struct PhysicsWorld::Impl : TransformWatcher {
+    // Contact points closer than this count as touching (Bullet keeps points up to its breaking threshold).
+    static constexpr float k_touchDistance = 0.005f;
+    // An infinite ray is cast this far.
+    static constexpr float k_maxRayLength = 100000.0f;
+    static constexpr float k_minExtent = 0.001f;
+    // Bullet rounds box edges by the margin; kept small so casts graze edges where the box really ends.
+    static constexpr float k_boxMargin = 0.01f;
+    // Bullet user index 2 marks what a collision object stands for.
+    static constexpr int k_kindCollider = 0;
+    static constexpr int k_kindBody = 1;
+
+    static btVector3 ToBt(Vector3 v) { return bullet::ToBt(v); }
+    static btQuaternion ToBt(Quaternion q) { return bullet::ToBt(q); }
+    static Vector3 FromBt(const btVector3& v) { return bullet::FromBt(v); }
+    static Quaternion FromBt(const btQuaternion& q) { return bullet::FromBt(q); }
+    static btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+    static std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+        if (a > b) std::swap(a, b);
+        return (static_cast<std::uint64_t>(a) << 32) | b;
+    }
+    static int LayerOf(const Collider& c) {
+        return std::clamp(c.gameObject().layer, 0, LayerMask::k_layerCount - 1);
+    }
+    static std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& s);
+
+    struct ColliderEntry {
+        Collider* collider = nullptr;  // null: free slot
+        std::uint32_t serial = 0;      // enable order; never reused
+        Transform* transform = nullptr;
+        std::uint32_t poseVersion = 0;  // the transform's worldPoseVersion when last synced
+        ShapeSettings settings;         // the collider's settings the shape was built from
+        ScaledShape shape;
+        std::unique_ptr<btCollisionShape> btShape;
+        std::unique_ptr<btCollisionObject> object;  // when standalone (not a child of a body's compound)
+        int bodySlot = -1;     // the body it is a child of, or the body a standalone trigger follows
+        int nextOnTransform = -1;  // the next entry watching the same transform
+        bool child = false;
+        bool moving = false;   // a standalone collider without a body that has moved: kinematic from then on
+        bool trigger = false;
+        bool queued = false;   // in `moved`, to be synced at the next step
+        bool polled = false;   // its transform has another watcher: looked at every step
+        Vector3 position;      // world pose (standalone) or pose relative to the body (child) at the last sync
+        Quaternion rotation;
+        int ignoreCount = 0;   // entries of the ignored-pair set naming it
+    };
+
+    struct BodyEntry {
+        Rigidbody* rb = nullptr;  // null: free slot
+        std::unique_ptr<btRigidBody> body;
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btEmptyShape> empty;
+        std::vector<int> children;   // collider slots in compound order
+        std::vector<int> followers;  // trigger collider slots moved with the body
+        // Settings as last applied to Bullet.
+        float mass = -1, drag = -1, angularDrag = -1;
+        bool useGravity = false, isKinematic = false;
+        RigidbodyConstraints constraints = RigidbodyConstraints::None;
+        bool applied = false;
+        Vector3 preStepVelocity;
+    };
+
+    // A report to deliver, with the collision data (as seen from A) read while the contacts were current.
+    struct Report {
+        ReportKind kind = ReportKind::TriggerEnter;
+        std::uint32_t serialA = 0, serialB = 0;
+        int slotA = -1, slotB = -1;
+        std::array<ContactPoint, Collision::k_maxContacts> points{};
+        int pointCount = 0;
+        Vector3 relativeVelocity;
+    };
+
+    struct Dispatcher : btCollisionDispatcher {
+        Impl* impl;
+        Dispatcher(btCollisionConfiguration* config, Impl* i) : btCollisionDispatcher(config), impl(i) {}
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            return btCollisionDispatcher::needsCollision(a, b) && impl->ObjectsMayTouch(a, b);
+        }
+    };
+    struct BroadphaseFilter : btOverlapFilterCallback {
+        Impl* impl;
+        explicit BroadphaseFilter(Impl* i) : impl(i) {}
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return !impl->IsStill(static_cast<const btCollisionObject*>(p0->m_clientObject)) ||
+                   !impl->IsStill(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        }
+    };
+    struct RayCallback;
+    struct SweepCallback;
+    struct OverlapCollector;
+
+    World& world;
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    Dispatcher dispatcher{&config, this};
+    btDbvtBroadphase broadphase;
+    BroadphaseFilter filter{this};
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    Vector3 gravity{0, -9.81f, 0};
+
+    std::vector<ColliderEntry> colliders;
+    std::vector<int> freeColliders;
+    std::vector<BodyEntry> bodies;
+    std::vector<int> freeBodies;
+    std::uint32_t nextSerial = 1;
+    // Entries whose transform moved since the last step (each once: `queued`).
+    std::vector<int> moved;
+    std::vector<int> syncing;
+
+    std::array<std::uint32_t, LayerMask::k_layerCount> layerMatrix{};
+    std::unordered_set<std::uint64_t> ignoredPairs;
+
+    ContactTracker contacts;
+    std::vector<PairReport> pairReports;
+    std::vector<Report> reports;
+    btAlignedObjectArray<const btDbvtNode*> queryStack;
+
+    Impl(World& w, PhysicsWorld& o);
+    ~Impl();
+
+    // ---- lookup (PhysicsBodies.cpp) ---------------------------------------------------------------------
+    ColliderEntry* Live(int slot, std::uint32_t serial);
+    ColliderEntry* Resolve(const btCollisionObject* o, int index);
+    bool IsStill(const btCollisionObject* o) const;
+    bool IsDynamic(const ColliderEntry& e) const;
+    Vector3 VelocityOf(const ColliderEntry& e) const;
+    bool CollidersMayTouch(const ColliderEntry& a, const ColliderEntry& b) const;
+    bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b);
+    btCollisionObject* ObjectOf(const ColliderEntry& e);
+    // The shape's world pose as Bullet has it.
+    btTransform BulletPose(const ColliderEntry& e);
+    // The shape's pose from the transforms: world for standalone entries, relative to the body for children.
+    void TransformPose(const ColliderEntry& e, Vector3& p, Quaternion& q);
+
+    template <typename F>
+    void ForEachCollider(const btCollisionObject* o, F&& f) {
+        if (o->getUserIndex2() == k_kindCollider) {
+            f(colliders[o->getUserIndex()]);
+        } else {
+            for (int slot : bodies[o->getUserIndex()].children) f(colliders[slot]);
+        }
+    }
+
+    // ---- colliders and bodies (PhysicsBodies.cpp) --------------------------------------------------------
+    void AddCollider(Collider& c, std::uint32_t keepSerial = 0, int keepIgnores = 0);
+    // Takes the entry out of Bullet and frees its slot; no report names it again unless `rebuilding`.
+    void RemoveCollider(Collider& c, bool fromBody = false, bool rebuilding = false);
+    // Builds the collider's Bullet side afresh (trigger flag changed, body joined or left) keeping its place in
+    // the report order, its ignored pairs and its current contacts.
+    void RebuildCollider(Collider& c, bool fromBody = false);
+    void ForgetIgnores(std::uint32_t serial);
+    // Re-adding an object makes the broadphase look for its pairs afresh.
+    void Readd(btCollisionObject* o);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void RebuildCompound(int slot);
+    void ApplyActivation(btRigidBody& body, bool kinematic);
+    void ApplySettings(int slot);
+    // Entries on one transform form a list whose head is the transform's watch tag.
+    void Watch(int slot);
+    void Unwatch(int slot);
+    void TransformMoved(int tag) override;
+
+    // ---- sync (PhysicsSync.cpp) ---------------------------------------------------------------------------
+    void Step(float dt);
+    void SyncColliderIn(int slot);
+    void SyncBodyIn(int slot);
+    void SyncBodyOut(int slot);
+
+    // ---- reports (PhysicsReports.cpp) ---------------------------------------------------------------------
+    void CollectTouching();
+    void FillContacts(Report& r, const TouchPair& p);
+    void QueueReports();
+    void FillCollision(Collision& col, const Report& r, bool forA);
+    void Deliver();
+
+    // Calls `hook` on every enabled component of `self`'s object while both colliders stay in the world.
+    template <typename F>
+    void Notify(int selfSlot, std::uint32_t selfSerial, int otherSlot, std::uint32_t otherSerial, const char* hook,
+                F&& call) {
+        ColliderEntry* self = Live(selfSlot, selfSerial);
+        if (!self || !Live(otherSlot, otherSerial)) return;
+        // A handler may destroy its own component, the object or either collider: the report goes on to the other
+        // components while both colliders are still in the world.
+        world.ForEachComponentOf(self->collider->gameObject(), hook, call,
+                                 [&] { return Live(selfSlot, selfSerial) && Live(otherSlot, otherSerial); });
+    }
+
+    // ---- filters (PhysicsWorld.cpp) -----------------------------------------------------------------------
+    // Drops cached contacts of a pair so the solver stops using them at once.
+    void ClearContacts(btCollisionObject* a, btCollisionObject* b);
+    void ClearFilteredContacts();
+
+    // ---- queries (PhysicsQueries.cpp) ---------------------------------------------------------------------
+    static bool Passes(const ColliderEntry& e, int mask, bool triggers);
+    bool Contains(ColliderEntry& e, Vector3 p);
+    float DistanceTo(ColliderEntry& e, Vector3 p);
+    // Keeps `out` sorted nearest first, at most `capacity` entries.
+    static void InsertHit(RaycastHit* out, int capacity, int& count, const RaycastHit& hit);
+};
+
+}  // namespace engine
