@@ -1,125 +1,176 @@
 #include "app/frontend/AudioOutput.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 
 #include "platform/engine/Log.h"
 
 namespace app::frontend {
+namespace {
+
+// Effects playing at once before the output makes more room, and the most it makes (then new effects are
+// dropped, never a playing one cut).
+constexpr int k_AudioFirstChannels = 32;
+constexpr int k_AudioMostChannels = 256;
+
+}  // namespace
 
 AudioOutput::AudioOutput() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Info(engine::Str("No sound: ", SDL_GetError()));
         return;
     }
-    SDL_AudioSpec want{};
-    want.freq = 48000;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = &AudioOutput::Callback;
-    want.userdata = this;
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &m_spec, 0);
-    if (m_device == 0) {
-        engine::Log::Info(engine::Str("No sound: ", SDL_GetError()));
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        engine::Log::Warning(engine::Str("No Ogg Vorbis decoder in SDL_mixer: ", Mix_GetError()));
+    if (Mix_OpenAudio(48000, AUDIO_S16SYS, 2, 1024) != 0) {
+        engine::Log::Info(engine::Str("No sound: ", Mix_GetError()));
         return;
     }
-    SDL_PauseAudioDevice(m_device, 0);
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&m_frequency, &format, &channels);
+    m_bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    m_channelVoice.assign(static_cast<std::size_t>(Mix_AllocateChannels(k_AudioFirstChannels)), 0);
+    m_open = true;
 }
 
 AudioOutput::~AudioOutput() {
-    if (m_device) SDL_CloseAudioDevice(m_device);
+    if (m_open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [file, chunk] : m_chunks)
+            if (chunk) Mix_FreeChunk(chunk);
+        for (auto& [file, music] : m_music)
+            if (music) Mix_FreeMusic(music);
+        Mix_CloseAudio();
+    }
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::shared_ptr<const AudioOutput::Sound> AudioOutput::Load(const std::filesystem::path& file) {
-    if (auto it = m_sounds.find(file); it != m_sounds.end()) return it->second;
-    std::shared_ptr<Sound> sound;
-    {
-        SDL_AudioSpec spec{};
-        Uint8* data = nullptr;
-        Uint32 length = 0;
-        if (SDL_LoadWAV(file.string().c_str(), &spec, &data, &length)) {
-            SDL_AudioCVT cvt;
-            if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, m_spec.freq) >= 0) {
-                std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-                std::memcpy(buffer.data(), data, length);
-                cvt.buf = buffer.data();
-                cvt.len = static_cast<int>(length);
-                if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
-                    std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
-                    sound = std::make_shared<Sound>();
-                    sound->samples.resize(bytes / sizeof(float));
-                    std::memcpy(sound->samples.data(), buffer.data(), sound->samples.size() * sizeof(float));
-                }
-            }
-            SDL_FreeWAV(data);
-        }
-        if (!sound) engine::Log::Warning(engine::Str("Cannot play ", file.string(), ": ", SDL_GetError()));
+int AudioOutput::MixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * static_cast<float>(k_FullVolume)));
+}
+
+Mix_Chunk* AudioOutput::Chunk(const std::filesystem::path& file) {
+    if (auto it = m_chunks.find(file); it != m_chunks.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    if (!chunk) engine::Log::Warning(engine::Str("Cannot play ", file.string(), ": ", Mix_GetError()));
+    m_chunks[file] = chunk;
+    return chunk;
+}
+
+Mix_Music* AudioOutput::Music(const std::filesystem::path& file) {
+    if (auto it = m_music.find(file); it != m_music.end()) return it->second;
+    Mix_Music* music = Mix_LoadMUS(file.string().c_str());
+    if (!music) engine::Log::Warning(engine::Str("Cannot play ", file.string(), ": ", Mix_GetError()));
+    m_music[file] = music;
+    return music;
+}
+
+double AudioOutput::Prepare(const std::filesystem::path& file, bool streaming) {
+    if (!m_open) return 0;
+    if (streaming) {
+        Mix_Music* music = Music(file);
+        return music ? std::max(0.0, Mix_MusicDuration(music)) : 0.0;
     }
-    m_sounds[file] = sound;
-    return sound;
+    Mix_Chunk* chunk = Chunk(file);
+    if (!chunk || m_frequency <= 0 || m_bytesPerFrame <= 0) return 0;
+    return static_cast<double>(chunk->alen / static_cast<Uint32>(m_bytesPerFrame)) / m_frequency;
 }
 
-double AudioOutput::Decode(const std::filesystem::path& file) {
-    if (!m_device) return 0;
-    auto sound = Load(file);
-    if (!sound || m_spec.freq <= 0) return 0;
-    return static_cast<double>(sound->samples.size() / 2) / m_spec.freq;
+int AudioOutput::FreeChannel() {
+    int channel = Mix_GroupAvailable(-1);
+    if (channel >= 0) return channel;
+    const int count = static_cast<int>(m_channelVoice.size());
+    if (count >= k_AudioMostChannels) {
+        if (!m_warnedFull)
+            engine::Log::Warning(engine::Str("Sound: ", count, " effects already play; further ones are dropped"));
+        m_warnedFull = true;
+        return -1;
+    }
+    m_channelVoice.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::min(count * 2, k_AudioMostChannels))), 0);
+    return Mix_GroupAvailable(-1);
 }
 
-std::uint64_t AudioOutput::Play(const std::filesystem::path& file, float volume, bool loop) {
-    if (!m_device) return 0;
-    auto sound = Load(file);
-    if (!sound || sound->samples.empty()) return 0;
-    std::lock_guard lock(m_mutex);
-    Voice v;
-    v.id = m_nextVoice++;
-    v.sound = std::move(sound);
-    v.volume = volume;
-    v.loop = loop;
-    m_voices.push_back(std::move(v));
-    return m_voices.back().id;
+int AudioOutput::ChannelOf(std::uint64_t voice) const {
+    if (voice == 0) return -1;
+    auto it = std::find(m_channelVoice.begin(), m_channelVoice.end(), voice);
+    return it == m_channelVoice.end() ? -1 : static_cast<int>(it - m_channelVoice.begin());
+}
+
+std::uint64_t AudioOutput::Play(const std::filesystem::path& file, float volume, bool loop, bool streaming) {
+    if (!m_open) return 0;
+    if (streaming) {
+        Mix_Music* music = Music(file);
+        if (!music) return 0;
+        Mix_VolumeMusic(MixVolume(volume));
+        // The next scene looping the same music: it plays on instead of starting over.
+        const bool goesOn = loop && m_musicLoops && file == m_musicFile && Mix_PlayingMusic();
+        m_musicFile = file;
+        m_musicLoops = loop;
+        if (goesOn) return m_musicVoice = m_nextVoice++;
+        if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+            engine::Log::Warning(engine::Str("Cannot play ", file.string(), ": ", Mix_GetError()));
+            return 0;
+        }
+        return m_musicVoice = m_nextVoice++;
+    }
+    Mix_Chunk* chunk = Chunk(file);
+    if (!chunk) return 0;
+    const int channel = FreeChannel();
+    if (channel < 0) return 0;
+    // The volume first: the channel may still hold the last effect's.
+    Mix_Volume(channel, MixVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        engine::Log::Warning(engine::Str("Cannot play ", file.string(), ": ", Mix_GetError()));
+        return 0;
+    }
+    return m_channelVoice[static_cast<std::size_t>(channel)] = m_nextVoice++;
 }
 
 void AudioOutput::SetVolume(std::uint64_t voice, float volume) {
-    std::lock_guard lock(m_mutex);
-    for (auto& v : m_voices)
-        if (v.id == voice) v.volume = volume;
+    if (!m_open || voice == 0) return;
+    if (voice == m_musicVoice) {
+        Mix_VolumeMusic(MixVolume(volume));
+    } else if (int channel = ChannelOf(voice); channel >= 0) {
+        Mix_Volume(channel, MixVolume(volume));
+    }
+}
+
+std::optional<float> AudioOutput::VolumeOf(std::uint64_t voice) const {
+    if (!IsPlaying(voice)) return std::nullopt;
+    const int volume = voice == m_musicVoice ? Mix_VolumeMusic(-1) : Mix_Volume(ChannelOf(voice), -1);
+    return static_cast<float>(volume) / static_cast<float>(k_FullVolume);
 }
 
 void AudioOutput::Stop(std::uint64_t voice) {
-    std::lock_guard lock(m_mutex);
-    std::erase_if(m_voices, [voice](const Voice& v) { return v.id == voice; });
+    if (!m_open || voice == 0) return;
+    if (voice == m_musicVoice) {
+        Mix_HaltMusic();
+        m_musicVoice = 0;
+    } else if (int channel = ChannelOf(voice); channel >= 0) {
+        Mix_HaltChannel(channel);
+        m_channelVoice[static_cast<std::size_t>(channel)] = 0;
+    }
 }
 
-bool AudioOutput::IsPlaying(std::uint64_t voice) {
-    std::lock_guard lock(m_mutex);
-    return std::any_of(m_voices.begin(), m_voices.end(), [voice](const Voice& v) { return v.id == voice; });
+bool AudioOutput::IsPlaying(std::uint64_t voice) const {
+    if (!m_open || voice == 0) return false;
+    if (voice == m_musicVoice) return Mix_PlayingMusic() != 0;
+    const int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
 void AudioOutput::StopAll() {
-    std::lock_guard lock(m_mutex);
-    m_voices.clear();
-}
-
-void AudioOutput::Callback(void* self, Uint8* stream, int bytes) {
-    static_cast<AudioOutput*>(self)->Mix(reinterpret_cast<float*>(stream),
-                                         static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
-}
-
-void AudioOutput::Mix(float* out, std::size_t frames) {
-    std::fill(out, out + frames * 2, 0.0f);
-    std::lock_guard lock(m_mutex);
-    for (auto& v : m_voices) {
-        const auto& s = v.sound->samples;
-        for (std::size_t i = 0; i < frames * 2 && v.cursor < s.size(); ++i) {
-            out[i] += s[v.cursor++] * v.volume;
-            if (v.cursor >= s.size() && v.loop) v.cursor = 0;
-        }
-    }
-    std::erase_if(m_voices, [](const Voice& v) { return v.cursor >= v.sound->samples.size(); });
-    for (std::size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (!m_open) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    std::fill(m_channelVoice.begin(), m_channelVoice.end(), 0);
+    m_musicVoice = 0;
 }
 
 }  // namespace app::frontend

@@ -1,14 +1,14 @@
 #pragma once
-// Plays sound files through SDL audio: a mixer of voices, each one loaded clip at its own volume.
-#include <SDL2/SDL.h>
-
+// Plays sound files (Ogg Vorbis, WAV) through SDL2_mixer: effects decoded once and mixed on channels, music
+// streamed from its file, one piece at a time; every voice at its own volume.
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <memory>
-#include <mutex>
-#include <string>
+#include <optional>
 #include <vector>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace app::frontend {
 
@@ -20,38 +20,43 @@ public:
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    bool available() const { return m_device != 0; }
-    // Starts a WAV file (loaded once, then kept); returns a voice id, or 0 when it cannot be played.
-    std::uint64_t Play(const std::filesystem::path& file, float volume, bool loop);
+    bool available() const { return m_open; }
+    // Starts a sound file at `volume` (0..1); returns a voice id, or 0 when it cannot be played. A `streaming`
+    // file is read while it plays, and replaces the streamed file playing before (the same file, looping, plays
+    // on without starting over); others are decoded on first use and kept.
+    std::uint64_t Play(const std::filesystem::path& file, float volume, bool loop, bool streaming);
     void SetVolume(std::uint64_t voice, float volume);
+    // The volume the mixer plays the voice at (0..1, in the mixer's steps); none once the voice has ended.
+    std::optional<float> VolumeOf(std::uint64_t voice) const;
     void Stop(std::uint64_t voice);
-    bool IsPlaying(std::uint64_t voice);
+    bool IsPlaying(std::uint64_t voice) const;
     void StopAll();
-    // Loads a WAV file into the cache as Play would; returns its length in seconds, 0 when it cannot be decoded
-    // (or there is no device to decode it for).
-    double Decode(const std::filesystem::path& file);
+    // Loads a file as Play would (decodes it, or opens it for streaming) and returns its length in seconds; 0
+    // when it cannot be played (or there is no device to play it on).
+    double Prepare(const std::filesystem::path& file, bool streaming);
+
+    // The mixer's integer volume (0..k_FullVolume) for a volume of 0..1.
+    static int MixVolume(float volume);
+    static constexpr int k_FullVolume = 128;
 
 private:
-    struct Sound {
-        std::vector<float> samples;  // interleaved stereo at the device rate
-    };
-    struct Voice {
-        std::uint64_t id = 0;
-        std::shared_ptr<const Sound> sound;
-        std::size_t cursor = 0;
-        float volume = 1;
-        bool loop = false;
-    };
-    std::shared_ptr<const Sound> Load(const std::filesystem::path& file);
-    static void Callback(void* self, Uint8* stream, int bytes);
-    void Mix(float* out, std::size_t frames);
+    Mix_Chunk* Chunk(const std::filesystem::path& file);
+    Mix_Music* Music(const std::filesystem::path& file);
+    int FreeChannel();
+    int ChannelOf(std::uint64_t voice) const;
 
-    SDL_AudioDeviceID m_device = 0;
-    SDL_AudioSpec m_spec{};
-    std::map<std::filesystem::path, std::shared_ptr<const Sound>> m_sounds;  // null: the file would not load
-    std::mutex m_mutex;                                            // guards m_voices (audio thread)
-    std::vector<Voice> m_voices;
+    bool m_open = false;
+    int m_frequency = 0;
+    int m_bytesPerFrame = 0;
+    // Loaded once per file; null: the file would not load (warned about once).
+    std::map<std::filesystem::path, Mix_Chunk*> m_chunks;
+    std::map<std::filesystem::path, Mix_Music*> m_music;
+    std::vector<std::uint64_t> m_channelVoice;  // the voice last started on each channel
+    std::uint64_t m_musicVoice = 0;              // the voice of the streamed file, 0: none started
+    std::filesystem::path m_musicFile;           // the streamed file last started
+    bool m_musicLoops = false;
     std::uint64_t m_nextVoice = 1;
+    bool m_warnedFull = false;
 };
 
 }  // namespace app::frontend

@@ -69,11 +69,11 @@ float SoundBridge::MixerGain(engine::World& world, const std::string& group) con
 std::filesystem::path SoundBridge::FileFor(const engine::AudioClip& clip) const {
     if (auto it = m_files.find(&clip); it != m_files.end()) return it->second;
     std::vector<std::filesystem::path> candidates;
-    if (!clip.file.empty()) candidates.push_back(std::filesystem::path(clip.file).replace_extension(".wav"));
+    if (!clip.file.empty()) candidates.push_back(std::filesystem::path(clip.file));
     if (!clip.assetPath().empty()) {
         std::filesystem::path asset(clip.assetPath());
-        candidates.push_back(asset.filename().replace_extension(".wav"));
-        candidates.push_back(asset.replace_extension(".wav"));
+        candidates.push_back(asset.filename().replace_extension(".ogg"));
+        candidates.push_back(asset.replace_extension(".ogg"));
     }
     std::filesystem::path found;
     for (const auto& c : candidates) {
@@ -90,6 +90,14 @@ std::filesystem::path SoundBridge::FileFor(const engine::AudioClip& clip) const 
     }
     m_files[&clip] = found;
     return found;
+}
+
+std::uint64_t SoundBridge::VoiceOf(const engine::AudioSource& source, const engine::AudioClip& clip) const {
+    auto it = m_playing.find(&source);
+    if (it == m_playing.end()) return 0;
+    for (const auto& p : it->second)
+        if (p.clip == &clip && p.voice) return p.voice;
+    return 0;
 }
 
 void SoundBridge::Sync(engine::World& world) {
@@ -117,8 +125,12 @@ void SoundBridge::Sync(engine::World& world) {
             p.startedAt = startedAt;
             p.seen = true;
             std::filesystem::path file = FileFor(*v.clip);
-            if (!file.empty()) p.voice = m_output.Play(file, volume, v.loop);  // no file: silent, not an error
-            list.push_back(p);
+            if (!file.empty()) p.voice = m_output.Play(file, volume, v.loop, v.clip->streaming);
+            if (engine::Log::MinimumLevel() <= engine::LogLevel::Debug)
+                engine::Log::Debug(file.empty() ? engine::Str("Sound ", v.clip->name(), ": no file, silent")
+                                                : engine::Str("Sound ", v.clip->name(), ": ", file.filename().string(),
+                                                              " at volume ", volume, p.voice ? "" : ", not playing"));
+            list.push_back(p);  // no file: silent, not an error
         }
     }
     for (auto it = m_playing.begin(); it != m_playing.end();) {

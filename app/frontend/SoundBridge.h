@@ -1,6 +1,7 @@
 #pragma once
-// Plays what the game's audio sources say is playing: each source voice becomes an SDL voice at the source's
-// volume times the mixer's decibel gains, and stops when the source drops it.
+// Plays what the game's audio sources say is playing: each source voice becomes a voice of the audio output at
+// the source's volume times the mixer's decibel gains, follows those volumes every frame, and stops when the
+// source drops it. Each sound started is logged at debug level with the file and volume it plays at.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -27,9 +28,11 @@ public:
 
     // Linear gain of a decibel value (-80 dB and below: silence).
     static float GainOf(float decibels);
-    // The sound file for a clip: "audio/<file>" with the file's extension made ".wav", else "audio/<asset
-    // name>.wav", in the first data folder that has it; empty when none does.
+    // The sound file for a clip: "audio/<file>", else "audio/<asset name>.ogg", in the first data folder that
+    // has it; empty when none does.
     std::filesystem::path FileFor(const engine::AudioClip& clip) const;
+    // The output's voice that plays `clip` for `source` as of the last Sync; 0 when none does.
+    std::uint64_t VoiceOf(const engine::AudioSource& source, const engine::AudioClip& clip) const;
 
 private:
     struct Playing {

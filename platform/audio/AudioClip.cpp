@@ -7,6 +7,7 @@ namespace engine {
 BW_ASSET(AudioClip, "AudioClip") {
     t.Setting("length", &AudioClip::length);
     t.Setting("file", &AudioClip::file);
+    t.Setting("streaming", &AudioClip::streaming);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // A sound the game can play: a data asset with its name and length ("@audio/victory" -> data/assets/audio/
-// victory.json {"type": "AudioClip", "length": 2.5, "file": "victory.ogg"}).
+// victory.json {"type": "AudioClip", "length": 2.5, "file": "victory.ogg"}); long clips (music) say "streaming".
 #include <string>
 
 #include "platform/engine/DataAsset.h"
@@ -11,6 +11,9 @@ class AudioClip : public DataAsset {
 public:
     float length = 0.0f;  // seconds
     std::string file;     // the sound file a front-end plays, relative to data/audio/
+    // Read from the file while it plays instead of decoded whole when first played: for music, which is long
+    // and plays one piece at a time.
+    bool streaming = false;
 };
 
 }  // namespace engine

@@ -22,6 +22,9 @@ void AudioSource::Start(const AudioClip& c, float volumeScale, bool main) {
     m_voices.push_back({&c, volumeScale, 0.0f, main && loop, main});
     m_recentPlays[m_plays % k_PlayLogSize] = c.name();
     ++m_plays;
+    // What the game plays, with or without a window: `--log-level debug` lists every sound as it starts.
+    if (Log::MinimumLevel() <= LogLevel::Debug)
+        Log::Debug(Str("Play ", c.name(), main ? "" : " (one-shot)", " on ", gameObject().name()));
 }
 
 std::vector<std::string> AudioSource::playLog() const {

@@ -2,8 +2,9 @@
 // A source of sound on an object: one clip played with Play (looping or not) and any number of one-shot clips
 // on top. Sources play in real (unscaled) time, so pausing the game does not cut sounds short; a clip stops
 // playing once its length has passed. The front-end plays what `voices()` lists; headless runs keep the state
-// and the names of the most recent clips started (`playLog()`, for tests). A source with playOnAwake plays its
-// clip each time it is enabled (an object taken from a pool plays every time it is taken).
+// and the names of the most recent clips started (`playLog()`, for tests), and each start is logged at debug
+// level. A source with playOnAwake plays its clip each time it is enabled (an object taken from a pool plays
+// every time it is taken).
 #include <array>
 #include <cstddef>
 #include <string>

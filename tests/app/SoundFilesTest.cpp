@@ -69,13 +69,18 @@ TEST(ShippedSounds, EveryReferencedClipHasAFileThatDecodesToItsLength) {
         clips.insert(ref);
         const fs::path sound = bridge.FileFor(*clip);
         ASSERT_FALSE(sound.empty()) << "no sound file under " << (data / "audio");
-        const double seconds = output.Decode(sound);
+        // Ogg Vorbis keeps the sounds small; a WAV file slipped in would still play but not fit the budget.
+        EXPECT_EQ(sound.extension(), ".ogg") << sound;
+        // Music is streamed from its file, effects decoded whole: each as the window will play it.
+        const double seconds = output.Prepare(sound, clip->streaming);
         EXPECT_GT(seconds, 0.0) << sound << " does not decode";
+        EXPECT_EQ(clip->streaming, ref.rfind("audio/music_", 0) == 0) << "music streams, effects do not";
         // The engine ends a voice after the clip's length: a wrong length cuts the sound off or leaves a gap.
         EXPECT_NEAR(seconds, clip->length, 0.01) << sound;
     }
     // The shipped game's sounds: menus, levels, towers and end screens all name theirs.
     for (const char* expected : {"audio/click", "audio/music_menu", "audio/music_story", "audio/music_defence",
+                                 "audio/music_runner", "audio/music_race", "audio/wing_beat", "audio/hit",
                                  "audio/checkpoint", "audio/pickup", "audio/fireball", "audio/tower_shot",
                                  "audio/explosion", "audio/win", "audio/loss"})
         EXPECT_TRUE(clips.count(expected)) << expected << " is referenced by no scene or template";

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Synthesises every sound of the game: the effects, the flight game's effects and the music loops.
 
-Writes 16-bit mono WAV files to data/audio/ and, for each, an AudioClip asset data/assets/audio/<name>.json
-(its file and its length in seconds, which the engine uses as the voice's duration). Standard library only,
-deterministic (fixed noise seeds), so running it again rewrites identical files.
+Synthesises 16-bit mono samples with the standard library only, encodes each clip as Ogg Vorbis with oggenc
+(Debian package vorbis-tools) into data/audio/<name>.ogg, and writes an AudioClip asset data/assets/audio/<name>.json
+for it (its file, its length in seconds, which the engine uses as the voice's duration, and whether the front-end
+streams it from the file: the music loops). Deterministic: fixed noise seeds and a fixed stream serial number per
+clip, so running it again with the same oggenc rewrites identical files.
 
-Then it listens to what it wrote, as far as numbers can: one line per clip with its length, peak and RMS level,
-and it fails (exit 1) when a clip clips (samples beyond full scale before they are clamped) or is silent.
+Then it listens to what it wrote, as far as numbers can: it decodes every .ogg back with oggdec and prints one line
+per clip with its length, peak and RMS level, and it fails (exit 1) when a clip clips (samples beyond full scale
+before they are clamped), is silent, or decodes to another length than its asset says.
 
 Run from the project folder: python3 tools/audio/make_sounds.py
 """
@@ -14,8 +17,11 @@ import json
 import math
 import os
 import random
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 
 RATE = 22050
@@ -23,6 +29,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 AUDIO = os.path.join(ROOT, "data", "audio")
 ASSETS = os.path.join(ROOT, "data", "assets", "audio")
 TAU = 2 * math.pi
+QUALITY = 4  # oggenc's quality scale, -1..10: about 64 kbit/s for these mono clips
 
 
 def silence(seconds):
@@ -96,33 +103,40 @@ def note(name):
     return 440.0 * 2 ** ((names[name[:-1]] + 12 * (int(name[-1]) - 4)) / 12)
 
 
-def music(bpm, bars, chords, lead, bass_shape, lead_shape, rng, drums=True, peak=0.55):
-    """A looping piece: a bass on each chord's root, an arpeggio over the chord, a lead line, optional drums.
-    Its length is a whole number of beats so it loops without a gap."""
+def music(bpm, chords, lead, bass_shape, lead_shape, rng, drums=True, peak=0.55):
+    """A looping piece of one bar per chord: a pad holding the chord, a bass on each chord's root, an arpeggio over
+    the chord, a lead line (one entry per beat, None for a rest) and optional drums with a fill in the last bar.
+    Its length is a whole number of bars, and what rings past the end is folded back onto the start, so the loop
+    has neither a gap nor a click where it wraps."""
     beat = 60.0 / bpm
-    total = bars * 4 * beat
-    n = int(total * RATE)
+    bars = len(chords)
+    n = int(bars * 4 * beat * RATE)
     out = [0.0] * n
 
     def put(samples, at):
         start = int(at * RATE)
         for i, s in enumerate(samples):
-            if start + i < n:
-                out[start + i] += s
+            out[(start + i) % n] += s
 
-    for bar in range(bars):
-        chord = chords[bar % len(chords)]
+    for bar, chord in enumerate(chords):
         t0 = bar * 4 * beat
+        for name in chord:
+            put(tone(note(name), 4 * beat, "sine", 0.06, attack=0.3, release=beat), t0)
+            put(tone(note(name) * 1.004, 4 * beat, "sine", 0.04, attack=0.4, release=beat), t0)
         for b in range(4):
             put(tone(note(chord[0]) / 2, beat * 0.9, bass_shape, 0.35, release=beat * 0.5), t0 + b * beat)
         for k in range(8):
             f = note(chord[k % len(chord)])
-            put(tone(f, beat * 0.45, "triangle", 0.18, release=beat * 0.3), t0 + k * beat / 2)
+            put(tone(f, beat * 0.45, "triangle", 0.16, release=beat * 0.3), t0 + k * beat / 2)
         if drums:
+            last = bar == bars - 1
             for b in range(4):
                 kick = tone(110, 0.12, "sine", 0.5, freq_end=45, release=0.1)
                 put(kick if b % 2 == 0 else noise(0.1, rng, 0.25, 0.6, 30), t0 + b * beat)
                 put(noise(0.03, rng, 0.08, 1.0, 80), t0 + b * beat + beat / 2)
+                if last and b >= 2:  # a fill leading back to the top
+                    put(noise(0.08, rng, 0.18, 0.6, 35), t0 + b * beat + beat / 4)
+                    put(noise(0.08, rng, 0.2, 0.6, 35), t0 + b * beat + 3 * beat / 4)
     for i, name in enumerate(lead):
         if name:
             put(tone(note(name), beat * 0.95, lead_shape, 0.22, attack=0.02, release=beat * 0.6), i * beat)
@@ -165,68 +179,122 @@ def runner_effects(rng):
     }
 
 
+def chord(root, kind="major"):
+    """The three notes of a triad on root ("C4"), major or minor."""
+    names = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
+    i, octave = names.index(root[:-1]), int(root[-1])
+    steps = (0, 4, 7) if kind == "major" else (0, 3, 7)
+    return [names[(i + s) % 12] + str(octave + (i + s) // 12) for s in steps]
+
+
 def loops(rng):
+    """One loop per mode of play, each in its own key and tempo: the menus calm, the story levels adventurous,
+    tower defence tense, the flight game driving, the race fastest."""
+    m, M = "minor", "major"
+    _ = None
     return {
-        "music_menu": music(84, 4, [["C4", "E4", "G4"], ["A3", "C4", "E4"], ["F3", "A3", "C4"], ["G3", "B3", "D4"]],
-                            ["E5", None, "G5", None, "A5", None, "G5", "E5", "F5", None, "E5", None, "D5", None, None, None],
+        "music_menu": music(84, [chord("C4"), chord("A3", m), chord("F3"), chord("G3"),
+                                 chord("C4"), chord("A3", m), chord("D4", m), chord("G3")],
+                            ["E5", _, "G5", _, "A5", _, "G5", "E5", "F5", _, "E5", _, "D5", _, _, _,
+                             "E5", _, "C5", _, "A4", _, "C5", "E5", "F5", _, "A5", _, "G5", _, _, _],
                             "sine", "sine", rng, drums=False),
-        "music_story": music(100, 4, [["D4", "F4", "A4"], ["A#3", "D4", "F4"], ["C4", "E4", "G4"], ["A3", "C#4", "E4"]],
-                             ["A5", "F5", "D5", "F5", "A#5", "A5", "F5", None, "G5", "E5", "C5", "E5", "E5", "C#5", "A4", None],
+        "music_story": music(100, [chord("D4", m), chord("A#3"), chord("C4"), chord("A3"),
+                                   chord("D4", m), chord("A#3"), chord("G3", m), chord("A3")],
+                             ["A5", "F5", "D5", "F5", "A#5", "A5", "F5", _, "G5", "E5", "C5", "E5", "E5", "C#5", "A4", _,
+                              "D5", "F5", "A5", "D6", "D6", "A#5", "F5", _, "G5", "A#5", "D6", "A#5", "A5", _, "C#5", _],
                              "triangle", "triangle", rng),
-        "music_defence": music(116, 4, [["E4", "G4", "B4"], ["C4", "E4", "G4"], ["D4", "F#4", "A4"], ["B3", "D#4", "F#4"]],
-                               ["E5", None, "B4", None, "G5", None, "E5", None, "F#5", None, "D5", None, "D#5", None, "B4", None],
+        "music_defence": music(116, [chord("E4", m), chord("C4"), chord("D4"), chord("B3"),
+                                     chord("E4", m), chord("C4"), chord("A3", m), chord("B3")],
+                               ["E5", _, "B4", _, "G5", _, "E5", _, "F#5", _, "D5", _, "D#5", _, "B4", _,
+                                "E5", "G5", "B5", _, "C6", _, "G5", _, "A5", "C6", "E5", _, "D#5", "F#5", "B5", _],
                                "saw", "square", rng),
-        "music_runner": music(140, 4, [["A3", "C4", "E4"], ["F3", "A3", "C4"], ["C4", "E4", "G4"], ["G3", "B3", "D4"]],
-                              ["A5", "E5", "A5", "C6", "A5", "F5", "A5", "C6", "G5", "E5", "G5", "C6", "B5", "G5", "D5", "B5"],
+        "music_runner": music(140, [chord("A3", m), chord("F3"), chord("C4"), chord("G3"),
+                                    chord("A3", m), chord("F3"), chord("G3"), chord("E3")],
+                              ["A5", "E5", "A5", "C6", "A5", "F5", "A5", "C6", "G5", "E5", "G5", "C6", "B5", "G5", "D5", "B5",
+                               "C6", "A5", "E5", "A5", "C6", "A5", "F5", "A5", "B5", "G5", "D5", "G5", "G#5", "E5", "B4", "E5"],
                               "square", "square", rng),
+        "music_race": music(152, [chord("G3"), chord("D4"), chord("E4", m), chord("C4"),
+                                  chord("G3"), chord("D4"), chord("C4"), chord("D4")],
+                            ["G5", "B5", "D6", "B5", "A5", "F#5", "D5", "F#5", "G5", "E5", "B4", "E5", "C6", "G5", "E5", "G5",
+                             "D6", "B5", "G5", "B5", "A5", "D6", "F#5", "A5", "G5", "C6", "E5", "G5", "F#5", "A5", "D6", _],
+                            "saw", "triangle", rng),
     }
 
 
-def write(name, samples, comment):
-    """Writes the clip and its asset; returns how many samples lay beyond full scale before clamping."""
-    path = os.path.join(AUDIO, name + ".wav")
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32767)) for s in samples))
-    asset = {"type": "AudioClip", "comment": comment, "file": name + ".wav", "length": round(len(samples) / RATE, 4)}
+def encode(name, samples, serial, streaming, comment):
+    """Encodes the clip as data/audio/<name>.ogg and writes its asset; returns how many samples lay beyond full
+    scale before clamping."""
+    pcm = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32767)) for s in samples)
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, name + ".wav")
+        with wave.open(wav, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(RATE)
+            w.writeframes(pcm)
+        # A fixed serial number: oggenc picks a random one otherwise, and the file would differ on every run.
+        subprocess.run(["oggenc", "--quiet", "--quality", str(QUALITY), "--serial", str(serial),
+                        "--output", os.path.join(AUDIO, name + ".ogg"), wav], check=True)
+    asset = {"type": "AudioClip", "comment": comment, "file": name + ".ogg",
+             "length": round(len(samples) / RATE, 4)}
+    if streaming:
+        asset["streaming"] = True
     with open(os.path.join(ASSETS, name + ".json"), "w") as f:
         json.dump(asset, f, indent=2)
         f.write("\n")
     return sum(1 for s in samples if abs(s) > 1.0)
 
 
-def listen(name, clipped):
-    """Reads the written file back and prints its length, peak and RMS; the fault that makes it unusable, or None."""
-    with wave.open(os.path.join(AUDIO, name + ".wav"), "rb") as w:
-        frames = w.readframes(w.getnframes())
-        count = w.getnframes()
-    values = struct.unpack("<%dh" % count, frames) if count else ()
+def listen(name, expected_count, clipped):
+    """Decodes the written file back and prints its length, peak and RMS; the fault that makes it unusable, or None."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, name + ".wav")
+        subprocess.run(["oggdec", "--quiet", "--output", wav, os.path.join(AUDIO, name + ".ogg")], check=True)
+        with wave.open(wav, "rb") as w:
+            count = w.getnframes()
+            channels = w.getnchannels()
+            frames = w.readframes(count)
+    values = struct.unpack("<%dh" % (count * channels), frames) if count else ()
     peak = max((abs(v) for v in values), default=0) / 32767
-    rms = math.sqrt(sum(v * v for v in values) / max(1, count)) / 32767
+    rms = math.sqrt(sum(v * v for v in values) / max(1, len(values))) / 32767
     db = lambda x: 20 * math.log10(x) if x > 0 else float("-inf")
-    print("%-16s %6.3f s  peak %6.1f dBFS  rms %6.1f dBFS" % (name, count / RATE, db(peak), db(rms)))
+    print("%-16s %6.3f s  peak %6.1f dBFS  rms %6.1f dBFS  %6.1f kB" %
+          (name, count / RATE, db(peak), db(rms), os.path.getsize(os.path.join(AUDIO, name + ".ogg")) / 1024))
     if clipped:
         return "%d samples clip" % clipped
     if count == 0 or peak < 0.05 or db(rms) < -40:
         return "silent (peak %.1f dBFS, rms %.1f dBFS)" % (db(peak), db(rms))
+    if count != expected_count:
+        # The engine ends a voice after the asset's length: a file of another length is cut off or leaves a gap.
+        return "decodes to %d samples, made %d" % (count, expected_count)
     return None
 
 
 def main():
+    for tool in ("oggenc", "oggdec"):
+        if shutil.which(tool) is None:
+            print("make_sounds: %s is missing (Debian package vorbis-tools, see scripts/setup)" % tool, file=sys.stderr)
+            return 1
     os.makedirs(AUDIO, exist_ok=True)
     os.makedirs(ASSETS, exist_ok=True)
     rng = random.Random(1977)
-    clips = [(name, samples, "Sound effect, made by tools/audio/make_sounds.py.") for name, samples in effects(rng).items()]
-    clips += [(name, samples, "Music loop, made by tools/audio/make_sounds.py.") for name, samples in loops(rng).items()]
-    clips += [(name, samples, what + " Made by tools/audio/make_sounds.py.")
+    clips = [(name, samples, False, "Sound effect, made by tools/audio/make_sounds.py.")
+             for name, samples in effects(rng).items()]
+    clips += [(name, samples, True, "Music loop, streamed, made by tools/audio/make_sounds.py.")
+              for name, samples in loops(rng).items()]
+    clips += [(name, samples, False, what + " Made by tools/audio/make_sounds.py.")
               for name, (samples, what) in runner_effects(random.Random(7)).items()]
+    made = {name + ".ogg" for name, _, _, _ in clips}
+    for old in sorted(os.listdir(AUDIO)):
+        if old not in made and os.path.splitext(old)[1] in (".wav", ".ogg"):
+            os.remove(os.path.join(AUDIO, old))  # a clip no longer made, or the format it was made in before
     faults = []
-    for name, samples, comment in clips:
-        fault = listen(name, write(name, samples, comment))
+    for serial, (name, samples, streaming, comment) in enumerate(clips, start=1):
+        fault = listen(name, len(samples), encode(name, samples, serial, streaming, comment))
         if fault:
             faults.append("%s: %s" % (name, fault))
+    total = sum(os.path.getsize(os.path.join(AUDIO, f)) for f in made)
+    print("%d clips, %.1f kB" % (len(clips), total / 1024))
     for fault in faults:
         print("make_sounds: " + fault, file=sys.stderr)
     return 1 if faults else 0
