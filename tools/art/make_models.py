@@ -57,6 +57,8 @@ def main():
         written.append(save(make(), "scenery/" + name))
     for name in ("coin", "crate", "orb", "pillar", "spinner"):
         written.append(save(getattr(runner, name)(), "runner/" + name))
+    for name, model in runner.tunnel().items():
+        written.append(save(model, "runner/" + name))
     total = sum(os.path.getsize(p) for p in written)
     print("wrote %d models, %d bytes, under %s" % (len(written), total, os.path.relpath(MODELS, ROOT)))
 
