@@ -7,6 +7,8 @@
 //                          the N objects, stepSimulation, walking the contact manifolds once.
 //   BM_PoolCycle           a physics step with 200 pooled projectiles, N of them returned and taken again.
 //
+// The object cases (Instantiate, SetActive, pools, pointer hit tests) are in engine_object_bench.cpp.
+//
 // After the table a summary line per N gives the engine step against Bullet alone (goal: at most 1.2x) and
 // the engine's own cost per moved collider, which should stay flat as N grows (the cost follows what moved,
 // not the number of colliders).

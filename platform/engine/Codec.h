@@ -1,5 +1,7 @@
 #pragma once
-// Typed readers and writers of setting values (JSON <-> C++), one specialisation per kind of value.
+// Typed readers and writers of setting values (JSON <-> C++), one specialisation per kind of value, and their
+// copies from one object to another (Instantiate). A codec whose values hold references to objects, or parts that
+// do, also has Copy(T& self, const T& source, CopyContext&) remapping them; any other value is copied by assignment.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +22,7 @@ namespace detail {
 void ReadRecord(const TypeInfo& info, void* self, const Json& j, ReadContext& ctx);
 Json WriteRecord(const TypeInfo& info, const void* self, WriteContext& ctx);
 const TypeInfo& RequireRecord(std::type_index type, const char* cppName);
+void CopyRecord(const TypeInfo& info, void* self, const void* source, CopyContext& ctx);
 Object* ResolveRefOfType(const Json& j, ReadContext& ctx, const std::type_info& wanted,
                          Object* (*convert)(Object*));
 // Finite and within float range: a larger number would become infinite once stored.
@@ -187,6 +190,17 @@ struct Codec<Rect> {
     static Json Write(Rect r, WriteContext&) { return Json::array({r.x, r.y, r.width, r.height}); }
 };
 
+namespace detail {
+template <typename T>
+concept CodecCopies = requires(T& self, const T& source, CopyContext& ctx) { Codec<T>::Copy(self, source, ctx); };
+
+template <typename T>
+void CopySetting(T& self, const T& source, CopyContext& ctx) {
+    if constexpr (CodecCopies<T>) Codec<T>::Copy(self, source, ctx);
+    else self = source;
+}
+}  // namespace detail
+
 template <typename T>
 struct Codec<std::vector<T>> {
     static void Read(std::vector<T>& v, const Json& j, ReadContext& ctx) {
@@ -209,6 +223,16 @@ struct Codec<std::vector<T>> {
         for (const T& item : v) j.push_back(Codec<T>::Write(item, ctx));
         return j;
     }
+    // Items that copy through their codec start from a fresh item, as a read from a file does.
+    static void Copy(std::vector<T>& v, const std::vector<T>& source, CopyContext& ctx) {
+        if constexpr (detail::CodecCopies<T>) {
+            std::vector<T> out(source.size());
+            for (std::size_t i = 0; i < source.size(); ++i) detail::CopySetting(out[i], source[i], ctx);
+            v = std::move(out);
+        } else {
+            v = source;
+        }
+    }
 };
 
 template <typename T, std::size_t N>
@@ -222,6 +246,9 @@ struct Codec<std::array<T, N>> {
         for (const T& item : v) j.push_back(Codec<T>::Write(item, ctx));
         return j;
     }
+    static void Copy(std::array<T, N>& v, const std::array<T, N>& source, CopyContext& ctx) {
+        for (std::size_t i = 0; i < N; ++i) detail::CopySetting(v[i], source[i], ctx);
+    }
 };
 
 // Handles to objects and components: "#id" or "#id/Type" in files.
@@ -230,6 +257,10 @@ struct Codec<Ref<T>> {
     static Object* Convert(Object* o) { return dynamic_cast<T*>(o) ? o : nullptr; }
     static void Read(Ref<T>& v, const Json& j, ReadContext& ctx);
     static Json Write(const Ref<T>& v, WriteContext& ctx) { return ctx.WriteObject(v.get()); }
+    // A copy has the same class as its original, so the remapped object is a T.
+    static void Copy(Ref<T>& v, const Ref<T>& source, CopyContext& ctx) {
+        v = Ref<T>(static_cast<T*>(ctx.Remap(source.get())));
+    }
 };
 
 // Shared data assets: "@path" in files.
@@ -258,6 +289,10 @@ struct Codec {
     }
     static Json Write(const T& v, WriteContext& ctx) {
         return detail::WriteRecord(detail::RequireRecord(typeid(T), typeid(T).name()), &v, ctx);
+    }
+    // Setting by setting, as a read of the record's written form would.
+    static void Copy(T& v, const T& source, CopyContext& ctx) {
+        detail::CopyRecord(detail::RequireRecord(typeid(T), typeid(T).name()), &v, &source, ctx);
     }
 };
 

@@ -63,8 +63,8 @@ Json* Descend(Json& root, const std::vector<std::string>& parts, std::size_t fro
 
 Json WriteContext::WriteObject(const Object* object) {
     if (!object) return nullptr;
-    ObjectHandle h = object->handle();
-    return "$" + std::to_string(h.slot) + ":" + std::to_string(h.generation);
+    if (auto* c = dynamic_cast<const Component*>(object)) return "<" + c->gameObject().name() + "/" + c->TypeName() + ">";
+    return "<" + object->name() + ">";
 }
 
 Json WriteContext::WriteAsset(const DataAsset* asset) {
@@ -194,6 +194,18 @@ void ReadRecord(const TypeInfo& info, void* self, const Json& j, ReadContext& ct
             field->read(self, it.value(), ctx);
         } catch (const SettingError& e) {
             throw SettingError(it.key() + ": " + e.what());
+        }
+    }
+}
+
+void CopyRecord(const TypeInfo& info, void* self, const void* source, CopyContext& ctx) {
+    if (const TypeInfo* base = info.Base()) CopyRecord(*base, self, source, ctx);
+    for (const FieldInfo& f : info.fields) {
+        if (!f.copy) throw SettingError("setting '" + f.name + "' of " + info.name + " has no copy");
+        try {
+            f.copy(self, source, ctx);
+        } catch (const SettingError& e) {
+            throw SettingError(f.name + ": " + e.what());
         }
     }
 }

@@ -35,8 +35,7 @@ public:
     using SettingError::SettingError;
 };
 
-// Resolves references met while reading settings: "#id", "#id/Type", "@asset", "%template" (and, inside
-// cloning only, the "$slot:gen" tokens copies are written with).
+// Resolves references met while reading settings: "#id", "#id/Type", "@asset", "%template".
 class ReadContext {
 public:
     virtual ~ReadContext() = default;
@@ -45,7 +44,9 @@ public:
     virtual DataAsset* ResolveAsset(const std::string& reference) = 0;
 };
 
-// Writes references as tokens that a ReadContext understands.
+// Writes references for reading by people (--watch, --print, inspection): an asset as "@path", an object as
+// "<name>" and a component as "<name/Type>". No ReadContext accepts the object forms: a reference in a file is
+// always written by hand as "#id".
 class WriteContext {
 public:
     virtual ~WriteContext() = default;
@@ -53,10 +54,24 @@ public:
     virtual Json WriteAsset(const DataAsset* asset);
 };
 
+// Maps the objects and components of a hierarchy being copied to their copies while settings are copied field
+// to field (World::Instantiate): references inside the copied hierarchy then point at the copies.
+class CopyContext {
+public:
+    virtual ~CopyContext() = default;
+    // The copy of `original` when it is part of the copied hierarchy, else `original` itself (or nullptr).
+    virtual Object* Remap(Object* original) const = 0;
+    // Resolves references in values that are kept as file text and decoded again (an event's bound argument).
+    virtual ReadContext& references() = 0;
+};
+
 struct FieldInfo {
     std::string name;
     std::function<void(void* self, const Json& value, ReadContext& ctx)> read;
     std::function<Json(const void* self, WriteContext& ctx)> write;
+    // Copies the setting of `source` onto `self` (both of the declaring type), references remapped through the
+    // context; a value its check refuses throws SettingError. No JSON is made on the way.
+    std::function<void(void* self, const void* source, CopyContext& ctx)> copy;
 };
 
 struct PropertyInfo {
@@ -117,6 +132,13 @@ public:
 template <typename T, typename Enable = void>
 struct Codec;
 
+namespace detail {
+// Copies one setting value: through Codec<T>::Copy when the codec has one (values holding references, records,
+// lists of them), else by assignment (Codec.h).
+template <typename T>
+void CopySetting(T& self, const T& source, CopyContext& ctx);
+}  // namespace detail
+
 template <typename C>
 class TypeBuilder {
 public:
@@ -139,6 +161,9 @@ public:
             },
             [member](const void* self, WriteContext& ctx) {
                 return Codec<F>::Write(static_cast<const C*>(self)->*member, ctx);
+            },
+            [member](void* self, const void* source, CopyContext& ctx) {
+                detail::CopySetting(static_cast<C*>(self)->*member, static_cast<const C*>(source)->*member, ctx);
             }});
         return *this;
     }
@@ -157,6 +182,11 @@ public:
             },
             [member](const void* self, WriteContext& ctx) {
                 return Codec<F>::Write(static_cast<const C*>(self)->*member, ctx);
+            },
+            [member, check](void* self, const void* source, CopyContext& ctx) {
+                F& value = static_cast<C*>(self)->*member;
+                detail::CopySetting(value, static_cast<const C*>(source)->*member, ctx);
+                if (const char* bad = check(value)) throw SettingError(bad);
             }});
         return *this;
     }
@@ -181,6 +211,12 @@ public:
             },
             [getter](const void* self, WriteContext& ctx) {
                 return Codec<F>::Write((static_cast<const C*>(self)->*getter)(), ctx);
+            },
+            [getter, setter](void* self, const void* source, CopyContext& ctx) {
+                const F& got = (static_cast<const C*>(source)->*getter)();
+                F value{};
+                detail::CopySetting(value, got, ctx);
+                (static_cast<C*>(self)->*setter)(value);
             }});
         return *this;
     }

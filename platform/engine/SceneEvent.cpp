@@ -79,6 +79,15 @@ void Codec<SceneEvent>::Read(SceneEvent& e, const Json& j, ReadContext& ctx) {
     e.m_bindings = std::move(out.m_bindings);
 }
 
+void Codec<SceneEvent>::Copy(SceneEvent& e, const SceneEvent& source, CopyContext& ctx) {
+    std::vector<SceneEvent::Binding> bindings = source.m_bindings;
+    for (SceneEvent::Binding& b : bindings) {
+        b.target = Ref<Object>(ctx.Remap(b.target.get()));
+        if (!b.arg.is_null()) b.call = b.info->bind(b.arg, ctx.references());
+    }
+    e.m_bindings = std::move(bindings);
+}
+
 Json Codec<SceneEvent>::Write(const SceneEvent& e, WriteContext& ctx) {
     Json out = Json::array();
     for (const auto& b : e.m_bindings) {

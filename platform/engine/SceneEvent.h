@@ -48,6 +48,9 @@ template <>
 struct Codec<SceneEvent> {
     static void Read(SceneEvent& e, const Json& j, ReadContext& ctx);
     static Json Write(const SceneEvent& e, WriteContext& ctx);
+    // The bindings, targets remapped; a bound argument is decoded again, as a read of the file form would.
+    // Listeners added in code stay those of `e`.
+    static void Copy(SceneEvent& e, const SceneEvent& source, CopyContext& ctx);
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "platform/engine/SceneLoader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 #include <fstream>
 #include <sstream>
@@ -48,36 +47,6 @@ protected:
 
 private:
     const std::unordered_map<std::string, GameObject*>& m_ids;
-};
-
-// Parses a whole unsigned 32-bit number; false for anything else (signs, spaces, overflow, trailing text).
-bool ParseHandlePart(std::string_view text, std::uint32_t& out) {
-    if (text.empty()) return false;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
-// Reads the "$slot:gen" tokens a copy is written with through the map of originals to copies. The token exists
-// only inside cloning: scene files and scripts never accept it.
-class CloneReadContext : public WorldReadContext {
-public:
-    CloneReadContext(World& world, const std::unordered_map<const Object*, Object*>& remap)
-        : WorldReadContext(world), m_remap(remap) {}
-    Object* ResolveObject(const std::string& reference) override {
-        if (reference.empty() || reference[0] != '$') return WorldReadContext::ResolveObject(reference);
-        std::string_view body = std::string_view(reference).substr(1);
-        auto colon = body.find(':');
-        ObjectHandle h;
-        if (colon == std::string_view::npos || !ParseHandlePart(body.substr(0, colon), h.slot) ||
-            !ParseHandlePart(body.substr(colon + 1), h.generation))
-            throw SettingError("bad handle token '" + reference + "'");
-        Object* o = ObjectTable::Get(h);
-        auto it = m_remap.find(o);
-        return it == m_remap.end() ? o : it->second;
-    }
-
-private:
-    const std::unordered_map<const Object*, Object*>& m_remap;
 };
 
 void ReadTransform(Transform& t, const Json& j) {
@@ -388,63 +357,87 @@ void SceneLoader::ReadAssetSettings(World& world, Object& asset, const TypeInfo&
     }
 }
 
+namespace {
+
+// The originals of a hierarchy being copied and their copies, sorted by original for lookup.
+class HierarchyCopy : public CopyContext {
+public:
+    explicit HierarchyCopy(World& world) : m_references(world) {}
+    void Add(const Object* original, Object* copy) { m_pairs.emplace_back(original, copy); }
+    void Seal() { std::sort(m_pairs.begin(), m_pairs.end()); }
+    Object* Remap(Object* original) const override {
+        auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), original,
+                                   [](const auto& pair, const Object* o) { return pair.first < o; });
+        return it != m_pairs.end() && it->first == original ? it->second : original;
+    }
+    ReadContext& references() override { return m_references; }
+
+private:
+    std::vector<std::pair<const Object*, Object*>> m_pairs;
+    WorldReadContext m_references;
+};
+
+// Copies every setting of `type` and its bases from `source` onto `copy`, bases first.
+void CopyComponentSettings(const TypeInfo& type, const Component& source, Component& copy, HierarchyCopy& ctx) {
+    if (const TypeInfo* base = type.Base()) CopyComponentSettings(*base, source, copy, ctx);
+    if (type.fields.empty()) return;
+    void* self = type.fromObject(&copy);
+    const void* from = type.fromObject(const_cast<Component*>(&source));
+    for (const FieldInfo& f : type.fields) {
+        try {
+            if (!f.copy) throw SettingError("the setting has no copy");
+            f.copy(self, from, ctx);
+        } catch (const SettingError& e) {
+            throw EngineError("cannot copy setting '" + f.name + "' of " + type.name + ": " + e.what());
+        }
+    }
+}
+
+}  // namespace
+
 GameObject* CloneHierarchy(World& world, const GameObject& original, Scene& into, Transform* parent) {
-    std::unordered_map<const Object*, Object*> remap;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    auto copy = [&](const GameObject& src, Transform* under) {
-        GameObject* dst = into.Adopt(std::make_unique<GameObject>(src.name()));
-        dst->InitActive(src.activeSelf());
-        dst->layer = src.layer;
-        dst->tag = src.tag;
-        dst->InitFileId(src.fileId());
-        Transform& st = src.transform();
+    // Parents before children (hierarchy order), without recursion: any depth is safe.
+    std::vector<GameObject*> sources;
+    CollectHierarchy(original, sources);
+    HierarchyCopy ctx(world);
+    std::vector<std::pair<const Component*, Component*>> components;
+    std::vector<GameObject*> copies;
+    copies.reserve(sources.size());
+    for (GameObject* src : sources) {
+        GameObject* dst = into.Adopt(std::make_unique<GameObject>(src->name()));
+        copies.push_back(dst);
+        dst->InitActive(src->activeSelf());
+        dst->layer = src->layer;
+        dst->tag = src->tag;
+        dst->InitFileId(src->fileId());
+        Transform& st = src->transform();
         Transform& dt = dst->transform();
         dt.SetLocalPosition(st.localPosition());
         dt.SetLocalRotation(st.localRotation());
         dt.SetLocalScale(st.localScale());
-        if (under) dt.SetParent(under, false);
-        remap[&src] = dst;
-        remap[&st] = &dt;
-        for (const auto& c : src.components()) {
+        ctx.Add(src, dst);
+        ctx.Add(&st, &dt);
+        for (const auto& c : src->components()) {
             if (c.get() == &st) continue;
             const Component& component = *c;
             const TypeInfo* info = Registry::Find(typeid(component));
             if (!info || !info->addComponent)
-                throw EngineError("cannot copy '" + src.name() + "': component type " + c->TypeName() +
+                throw EngineError("cannot copy '" + src->name() + "': component type " + c->TypeName() +
                                   " is not registered");
             Component* made = info->addComponent(*dst);
             made->SetEnabled(c->enabled());
-            remap[c.get()] = made;
-            pairs.emplace_back(c.get(), made);
+            ctx.Add(c.get(), made);
+            components.emplace_back(c.get(), made);
         }
-        return dst;
-    };
-    // Parents before children (hierarchy order), without recursion: any depth is safe.
-    std::vector<GameObject*> sources;
-    CollectHierarchy(original, sources);
-    GameObject* root = nullptr;
-    for (GameObject* src : sources) {
-        Transform* under = parent;
-        if (src != &original) under = static_cast<Transform*>(remap.at(src->transform().parent()));
-        GameObject* made = copy(*src, under);
-        if (!root) root = made;
     }
-    CloneReadContext ctx(world, remap);
-    WriteContext wctx;
-    for (auto& pair : pairs) {
-        const Component* src = pair.first;
-        Component* dst = pair.second;
-        const TypeInfo* info = Registry::Find(typeid(*src));
-        info->ForEachField([&](const TypeInfo& declaring, const FieldInfo& f) {
-            Json value = f.write(declaring.fromObject(const_cast<Component*>(src)), wctx);
-            try {
-                f.read(declaring.fromObject(dst), value, ctx);
-            } catch (const SettingError& e) {
-                throw EngineError("cannot copy setting '" + f.name + "' of " + info->name + ": " + e.what());
-            }
-        });
+    ctx.Seal();
+    // Each copy under the copy of its original's parent, in hierarchy order (so siblings keep their order).
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        Transform* under = i == 0 ? parent : static_cast<Transform*>(ctx.Remap(sources[i]->transform().parent()));
+        if (under) copies[i]->transform().SetParent(under, false);
     }
-    return root;
+    for (const auto& [src, dst] : components) CopyComponentSettings(*Registry::Find(typeid(*src)), *src, *dst, ctx);
+    return copies.empty() ? nullptr : copies.front();
 }
 
 GameObject* WorldReadContext::FindId(const std::string& id) { return m_world.FindById(id); }

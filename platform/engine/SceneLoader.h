@@ -35,11 +35,12 @@ std::string ReadContentFile(const std::filesystem::path& file);
 // Parses JSON text read from `file`; any JSON error (syntax, number overflow, ...) is a LoadError naming it.
 Json ParseContentJson(const std::string& file, const std::string& text);
 
-// A copy of a hierarchy in `into` (not live): every registered setting copied, references inside the copied
-// hierarchy remapped to the copies. Throws EngineError if a component type is not registered.
+// A copy of a hierarchy in `into` (not live): every registered setting copied field to field (no JSON on the
+// way), references inside the copied hierarchy remapped to the copies. Throws EngineError if a component type
+// is not registered or a setting's check refuses the copied value.
 GameObject* CloneHierarchy(World& world, const GameObject& original, Scene& into, Transform* parent);
 
-// Resolves references at run time: "#id" and "#id/Type" among live objects, "@asset", "%template", "$slot:gen".
+// Resolves references at run time: "#id" and "#id/Type" among live objects, "@asset", "%template".
 class WorldReadContext : public ReadContext {
 public:
     explicit WorldReadContext(World& world) : m_world(world) {}

@@ -24,6 +24,10 @@ BW_COMPONENT(NavMeshAgent, "NavMeshAgent") {
         [](const void* self, WriteContext& ctx) -> Json {
             auto* a = static_cast<const NavMeshAgent*>(self);
             return a->hasDestination() ? Codec<Vector3>::Write(a->destination(), ctx) : Json();
+        },
+        [](void* self, const void* source, CopyContext&) {
+            auto* a = static_cast<const NavMeshAgent*>(source);
+            if (a->hasDestination()) static_cast<NavMeshAgent*>(self)->SetDestination(a->destination());
         }});
     t.Setting("speed", &NavMeshAgent::speed);
     t.Setting("acceleration", &NavMeshAgent::acceleration);

@@ -22,6 +22,13 @@ struct Stats {
 
 enum class Mood { Calm, Angry };
 
+// A reference held inside a list of records.
+struct Link {
+    Ref<Transform> to;
+    float weight = 1;
+    int unregistered = 0;  // not a setting: a copy starts with the default
+};
+
 class Holder : public Component {
 public:
     int count = 0;
@@ -34,6 +41,8 @@ public:
     Ref<Transform> anchor;
     Ref<Holder> peer;
     Ref<GameObject> prefab;
+    std::vector<Link> links;
+    float radius = 0;  // never negative
     SceneEvent onFire;
     int fired = 0;
     void Fire() { ++fired; }
@@ -43,6 +52,10 @@ public:
 BW_RECORD(Stats, "TestStats") {
     t.Setting("maxHealth", &Stats::maxHealth);
     t.Setting("weights", &Stats::weights);
+}
+BW_RECORD(Link, "TestLink") {
+    t.Setting("to", &Link::to);
+    t.Setting("weight", &Link::weight);
 }
 BW_ENUM(Mood, "TestMood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
 BW_COMPONENT(Holder, "Holder") {
@@ -56,6 +69,8 @@ BW_COMPONENT(Holder, "Holder") {
     t.Setting("anchor", &Holder::anchor);
     t.Setting("peer", &Holder::peer);
     t.Setting("prefab", &Holder::prefab);
+    t.Setting("links", &Holder::links);
+    t.Setting("radius", &Holder::radius, &checks::NonNegative);
     t.Setting("onFire", &Holder::onFire);
     t.Method("Fire", &Holder::Fire);
     t.Method("Add", &Holder::Add);
@@ -311,6 +326,66 @@ TEST_F(SceneFileTest, FailedInstantiateLeavesNothingBehind) {
     EXPECT_EQ(w->FindObjectsOfType<Holder>().size(), holdersBefore);
     EXPECT_EQ(w->FindGameObjectsWithTag("Crate").size(), cratesBefore);
     w.Step();
+}
+
+// A copy carries every setting; each reference into the copied hierarchy (plain, inside a list of records, an
+// event's target) points at the copy's own object, and each one out of it at the same object as the original's.
+TEST_F(SceneFileTest, CopyRemapsReferencesOfEveryKindIntoTheCopy) {
+    w.Load(R"({"objects":[
+      {"id":"a","components":[{"type":"Holder","count":3,"label":"hi","mood":"Angry","offset":[1,2,3],
+        "stats":{"maxHealth":50,"weights":[0.5,1.5]},"radius":2,
+        "target":"#b","anchor":"#out","peer":"#b/Holder","prefab":"%crate",
+        "links":[{"to":"#b","weight":2},{"to":"#out","weight":3},{"to":"#a"}],
+        "onFire":[{"target":"#b/Holder","method":"Add","arg":4},{"target":"#out/Holder","method":"Fire"}]}]},
+      {"id":"b","parent":"a","components":[{"type":"Holder"}]},
+      {"id":"out","components":[{"type":"Holder"}]}]})");
+    auto* a = w.Find<Holder>("a");
+    a->links[0].unregistered = 9;
+    GameObject* copy = w->Instantiate(a->gameObject());
+    auto* ca = copy->GetComponent<Holder>();
+    GameObject& cb = copy->transform().GetChild(0).gameObject();
+    GameObject* out = w.Find("out");
+    EXPECT_EQ(ca->count, 3);
+    EXPECT_EQ(ca->label, "hi");
+    EXPECT_EQ(ca->mood, Mood::Angry);
+    EXPECT_EQ(ca->offset, Vector3(1, 2, 3));
+    EXPECT_EQ(ca->stats.maxHealth, 50);
+    EXPECT_EQ(ca->stats.weights, (std::vector<float>{0.5f, 1.5f}));
+    EXPECT_EQ(ca->prefab.get(), a->prefab.get()) << "a template is shared, not copied";
+
+    struct Case {
+        const char* label;
+        Object* got;
+        Object* expected;
+    };
+    ASSERT_EQ(ca->links.size(), 3u);
+    const Case cases[] = {
+        {"object inside", ca->target.get(), &cb},
+        {"transform outside", ca->anchor.get(), &out->transform()},
+        {"component inside", ca->peer.get(), cb.GetComponent<Holder>()},
+        {"list item inside", ca->links[0].to.get(), &cb.transform()},
+        {"list item outside", ca->links[1].to.get(), &out->transform()},
+        {"list item at the copied root", ca->links[2].to.get(), &copy->transform()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.label;
+    EXPECT_FLOAT_EQ(ca->links[1].weight, 3.0f);
+    EXPECT_EQ(ca->links[0].unregistered, 0) << "only settings are copied";
+
+    ca->onFire.Invoke();
+    EXPECT_EQ(cb.GetComponent<Holder>()->count, 4) << "the copy's event calls the copy's child, with its argument";
+    EXPECT_EQ(w.Find<Holder>("b")->count, 0);
+    EXPECT_EQ(out->GetComponent<Holder>()->fired, 1);
+
+    // A copy of a value its check refuses (set at run time) fails whole, naming the setting.
+    a->radius = -1;
+    const std::size_t liveBefore = ObjectTable::LiveCount();
+    try {
+        w->Instantiate(a->gameObject());
+        ADD_FAILURE() << "a negative radius was copied";
+    } catch (const EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("radius"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ObjectTable::LiveCount(), liveBefore);
 }
 
 TEST_F(SceneFileTest, RestartingASceneStartedFromAFileReloadsThatFile) {

@@ -16,6 +16,10 @@ struct ValidatedRecordCodec {
     static Json Write(const T& v, WriteContext& ctx) {
         return detail::WriteRecord(detail::RequireRecord(typeid(T), typeid(T).name()), &v, ctx);
     }
+    static void Copy(T& v, const T& source, CopyContext& ctx) {
+        detail::CopyRecord(detail::RequireRecord(typeid(T), typeid(T).name()), &v, &source, ctx);
+        T::AfterSettingsRead(v);
+    }
 };
 
 }  // namespace engine
