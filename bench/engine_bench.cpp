@@ -3,8 +3,10 @@
 //   BM_Frame               the frame loop: hooks, routines, delayed calls and events for many components.
 //   BM_PhysicsSyncEngine   one physics step (PhysicsWorld::FixedStep: sync in, Bullet step, sync out, reports)
 //                          with 1000 static box colliders and N trigger spheres moved by their transforms.
-//   BM_PhysicsSyncBullet   the same step in a bare Bullet world configured as the engine configures it: moving
-//                          the N objects, stepSimulation, walking the contact manifolds once.
+//   BM_PhysicsSyncBullet   the same step in a bare Bullet world set up as one would for this scene: static
+//                          boxes inactive and never paired with each other, the N spheres kinematic no-response
+//                          objects pairing with everything; moving them, stepSimulation, walking the contact
+//                          manifolds once. Both report the pairs touching per step, so the work is seen to match.
 //   BM_PoolCycle           a physics step with 200 pooled projectiles, N of them returned and taken again.
 //
 // The object cases (Instantiate, SetActive, pools, pointer hit tests) are in engine_object_bench.cpp.
@@ -153,6 +155,7 @@ void BM_PhysicsSyncEngine(benchmark::State& state) {
     TimedLoop(state, "engine/" + std::to_string(moving), step);
     state.counters["reports_per_step"] =
         static_cast<double>(SyncBenchReports::s_reports - reports) / static_cast<double>(state.iterations());
+    state.counters["touching_per_step"] = physics->touchingPairCount();
 }
 
 void BM_PhysicsSyncBullet(benchmark::State& state) {
@@ -163,6 +166,7 @@ void BM_PhysicsSyncBullet(benchmark::State& state) {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics(&dispatcher, &broadphase, &solver, &config);
     dynamics.setGravity(btVector3(0, -9.81f, 0));
+    dynamics.setForceUpdateAllAabbs(false);
     btBoxShape box(btVector3(1, 1, 1));
     btSphereShape sphere(0.5f);
     auto pose = [](engine::Vector3 p) { return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)); };
@@ -172,8 +176,11 @@ void BM_PhysicsSyncBullet(benchmark::State& state) {
         o->setCollisionShape(&box);
         o->setWorldTransform(pose(StaticBoxPosition(i)));
         o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        o->forceActivationState(DISABLE_DEACTIVATION);
-        dynamics.addCollisionObject(o.get());
+        // Static objects are inactive (Bullet then leaves their boxes alone each step) and never pair with
+        // each other; everything else pairs with everything (as in the engine).
+        o->forceActivationState(ISLAND_SLEEPING);
+        dynamics.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         objects.push_back(std::move(o));
     }
     std::vector<btCollisionObject*> movers;
@@ -183,7 +190,7 @@ void BM_PhysicsSyncBullet(benchmark::State& state) {
         o->setWorldTransform(pose(MoverPosition(i, 0)));
         o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         o->forceActivationState(DISABLE_DEACTIVATION);
-        dynamics.addCollisionObject(o.get());
+        dynamics.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         movers.push_back(o.get());
         objects.push_back(std::move(o));
     }
@@ -199,8 +206,10 @@ void BM_PhysicsSyncBullet(benchmark::State& state) {
             touching += dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0;
     };
     for (int i = 0; i < 200; ++i) step();
+    touching = 0;
     TimedLoop(state, "bullet/" + std::to_string(moving), step);
-    benchmark::DoNotOptimize(touching);
+    // Pairs with contact points: the same work the engine's reports start from.
+    state.counters["touching_per_step"] = static_cast<double>(touching) / static_cast<double>(state.iterations());
     for (auto& o : objects) dynamics.removeCollisionObject(o.get());
 }
 

@@ -104,9 +104,14 @@ void PhysicsWorld::Impl::AddCollider(Collider& c, std::uint32_t keepSerial, int 
     } else {
         slot = static_cast<int>(colliders.size());
         colliders.emplace_back();
+        checks.emplace_back();
     }
     ColliderEntry& e = colliders[slot];
     e = ColliderEntry{};
+    SettingsCheck& check = checks[slot];
+    check = SettingsCheck{};
+    check.collider = &c;
+    check.trigger = c.isTrigger;
     e.collider = &c;
     e.serial = keepSerial ? keepSerial : nextSerial++;
     e.ignoreCount = keepIgnores;
@@ -114,8 +119,8 @@ void PhysicsWorld::Impl::AddCollider(Collider& c, std::uint32_t keepSerial, int 
     e.transform = &c.transform();
     e.poseVersion = e.transform->worldPoseVersion();
     Watch(slot);
-    e.settings = SettingsOf(c);
-    e.shape = DescribeShape(e.settings, e.transform->lossyScale());
+    check.settings = SettingsOf(c);
+    e.shape = DescribeShape(check.settings, e.transform->lossyScale());
     e.btShape = MakeShape(e.shape);
     c.m_world = &owner;
     c.m_slot = slot;
@@ -164,6 +169,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool fromBody, bool rebuild
         dynamics.removeCollisionObject(e.object.get());
     }
     e = ColliderEntry{};
+    checks[slot] = SettingsCheck{};
     freeColliders.push_back(slot);
     c.m_world = nullptr;
     c.m_slot = -1;
@@ -375,7 +381,7 @@ void PhysicsWorld::Impl::Watch(int slot) {
     Transform& t = *e.transform;
     if (t.watcher() && t.watcher() != this) {
         // Someone else watches it: looked at every step instead.
-        e.polled = true;
+        checks[slot].polled = true;
         return;
     }
     e.nextOnTransform = t.watcher() == this ? t.watchTag() : -1;
@@ -385,7 +391,7 @@ void PhysicsWorld::Impl::Watch(int slot) {
 void PhysicsWorld::Impl::Unwatch(int slot) {
     ColliderEntry& e = colliders[slot];
     Transform& t = *e.transform;
-    if (e.polled || t.watcher() != this) return;
+    if (checks[slot].polled || t.watcher() != this) return;
     int head = t.watchTag();
     if (head == slot) {
         head = e.nextOnTransform;

@@ -3,6 +3,28 @@
 
 namespace engine {
 
+inline bool PhysicsWorld::Impl::SettingsCheck::Edited() const {
+    const Collider& c = *collider;
+    if (c.isTrigger != trigger) return true;
+    auto differ = [](Vector3 a, Vector3 b) { return a.x != b.x || a.y != b.y || a.z != b.z; };
+    switch (settings.kind) {
+        case ShapeKind::Box: {
+            const auto& box = static_cast<const BoxCollider&>(c);
+            return differ(box.center, settings.center) || differ(box.size, settings.size);
+        }
+        case ShapeKind::Sphere: {
+            const auto& sphere = static_cast<const SphereCollider&>(c);
+            return differ(sphere.center, settings.center) || sphere.radius != settings.radius;
+        }
+        case ShapeKind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            return differ(capsule.center, settings.center) || capsule.radius != settings.radius ||
+                   capsule.height != settings.height || capsule.direction != settings.direction;
+        }
+    }
+    return true;
+}
+
 void PhysicsWorld::Impl::SyncColliderIn(int slot) {
     ColliderEntry& e = colliders[slot];
     Collider& c = *e.collider;
@@ -10,11 +32,12 @@ void PhysicsWorld::Impl::SyncColliderIn(int slot) {
         RebuildCollider(c);
         return;
     }
+    SettingsCheck& check = checks[slot];
     ShapeSettings settings = SettingsOf(c);
     std::uint32_t version = e.transform->worldPoseVersion();
-    if (version == e.poseVersion && settings == e.settings) return;
+    if (version == e.poseVersion && settings == check.settings) return;
     e.poseVersion = version;
-    e.settings = settings;
+    check.settings = settings;
     ScaledShape s = DescribeShape(settings, e.transform->lossyScale());
     Vector3 p;
     Quaternion q;
@@ -126,10 +149,13 @@ void PhysicsWorld::Impl::Step(float dt) {
         SyncColliderIn(slot);
     }
     syncing.clear();
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        ColliderEntry& e = colliders[i];
-        if (e.collider && (e.polled || e.collider->isTrigger != e.trigger || !(SettingsOf(*e.collider) == e.settings)))
-            SyncColliderIn(static_cast<int>(i));
+    // The components lie apart in memory: asking for the next ones early hides most of the wait for them.
+    constexpr std::size_t k_ahead = 8;
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        if (i + k_ahead < checks.size() && checks[i + k_ahead].collider)
+            __builtin_prefetch(checks[i + k_ahead].collider);
+        const SettingsCheck& k = checks[i];
+        if (k.collider && (k.polled || k.Edited())) SyncColliderIn(static_cast<int>(i));
     }
     for (std::size_t i = 0; i < bodies.size(); ++i)
         if (bodies[i].rb) SyncBodyIn(static_cast<int>(i));

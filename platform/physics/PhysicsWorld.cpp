@@ -20,9 +20,9 @@ PhysicsWorld::Impl::~Impl() {
         if (b.body) dynamics.removeRigidBody(b.body.get());
     for (auto& e : colliders)
         if (e.object) dynamics.removeCollisionObject(e.object.get());
-    for (auto& e : colliders)
-        if (e.collider) {
-            if (!e.polled && e.transform->watcher() == this) e.transform->SetWatcher(nullptr, -1);
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+        if (ColliderEntry& e = colliders[i]; e.collider) {
+            if (!checks[i].polled && e.transform->watcher() == this) e.transform->SetWatcher(nullptr, -1);
             e.collider->m_world = nullptr;
             e.collider->m_slot = -1;
         }

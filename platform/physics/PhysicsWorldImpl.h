@@ -54,7 +54,6 @@ struct PhysicsWorld::Impl : TransformWatcher {
         std::uint32_t serial = 0;      // enable order; never reused
         Transform* transform = nullptr;
         std::uint32_t poseVersion = 0;  // the transform's worldPoseVersion when last synced
-        ShapeSettings settings;         // the collider's settings the shape was built from
         ScaledShape shape;
         std::unique_ptr<btCollisionShape> btShape;
         std::unique_ptr<btCollisionObject> object;  // when standalone (not a child of a body's compound)
@@ -64,10 +63,20 @@ struct PhysicsWorld::Impl : TransformWatcher {
         bool moving = false;   // a standalone collider without a body that has moved: kinematic from then on
         bool trigger = false;
         bool queued = false;   // in `moved`, to be synced at the next step
-        bool polled = false;   // its transform has another watcher: looked at every step
         Vector3 position;      // world pose (standalone) or pose relative to the body (child) at the last sync
         Quaternion rotation;
         int ignoreCount = 0;   // entries of the ignored-pair set naming it
+    };
+
+    // What each step compares to notice a collider's settings edited at run time (or, for `polled` entries,
+    // a move its transform could not announce): kept apart from the entries, densely, so looking at every
+    // collider costs little. Same index as `colliders`; `collider` is null for a free slot.
+    struct SettingsCheck {
+        const Collider* collider = nullptr;
+        ShapeSettings settings;  // the settings the Bullet shape was built from
+        bool trigger = false;    // isTrigger as built (the entry's `trigger`)
+        bool polled = false;     // its transform has another watcher: looked at every step
+        bool Edited() const;
     };
 
     struct BodyEntry {
@@ -110,6 +119,18 @@ struct PhysicsWorld::Impl : TransformWatcher {
                    !impl->IsStill(static_cast<const btCollisionObject*>(p1->m_clientObject));
         }
     };
+    // Bullet recomputes the box of every active object each step, static ones included. Here only rigid
+    // bodies need it: the world sets the box of every other object itself whenever it places or reshapes it
+    // (adding, moving, resizing a collider, carrying a body's triggers).
+    struct DynamicsWorld : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void updateAabbs() override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+                btRigidBody* body = m_nonStaticRigidBodies[i];
+                if (body->isActive()) updateSingleAabb(body);
+            }
+        }
+    };
     struct RayCallback;
     struct SweepCallback;
     struct OverlapCollector;
@@ -121,10 +142,11 @@ struct PhysicsWorld::Impl : TransformWatcher {
     btDbvtBroadphase broadphase;
     BroadphaseFilter filter{this};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     Vector3 gravity{0, -9.81f, 0};
 
     std::vector<ColliderEntry> colliders;
+    std::vector<SettingsCheck> checks;
     std::vector<int> freeColliders;
     std::vector<BodyEntry> bodies;
     std::vector<int> freeBodies;
