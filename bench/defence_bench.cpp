@@ -9,7 +9,7 @@
 //
 // Prints, for N = 250, 500, 1000, 2000: microseconds per frame for both, their ratio, and the heap
 // allocations per frame of the game once warm (operator new). Then a shipped level at its busiest: Defence2
-// with 20 towers and 60 enemies: the mean and worst frame.
+// with 20 towers and 60 enemies, its pools made and sized up front: the mean and worst frame and allocations.
 // The last line is "ratio = X": the game's frame over the libraries' at 1000 agents.
 // `defence_bench --shipped-level` runs only the shipped level; `defence_bench --game N` only the game's frame at
 // N agents (for profiling).
@@ -316,6 +316,23 @@ void ShippedLevel() {
     engine::World world;
     world.assets().LoadTemplate("td/enemies/walker")->GetComponent<Agents::Agent>()->configuration.maxHealth = 1e6f;
     world.LoadSceneNow("Defence2");
+    // Warm, as a level in its second busy wave is: every pool the battle draws on made when the scene starts
+    // (a shipped level makes each on its first use) and sized for this wave (60 extra walkers, many more
+    // rockets and their trails than any shipped wave).
+    struct PoolSize {
+        const char* templatePath;
+        int capacity;
+    };
+    const PoolSize pools[] = {{"td/enemies/walker", 90},     {"td/enemies/attacker", 20}, {"td/enemies/flier", 20},
+                              {"td/attacks/enemy_bolt", 10}, {"td/attacks/laser_1", 10},  {"td/attacks/rocket_1", 24},
+                              {"td/attacks/shell_1", 10},    {"td/attacks/super_missile", 48}, {"td/effects/spark", 24},
+                              {"td/effects/trail", 64},      {"td/effects/blast", 10}};
+    auto* manager = Core::Utilities::PoolManager::instance();
+    for (const PoolSize& pool : pools) {
+        auto* poolable = world.assets().LoadTemplate(pool.templatePath)->GetComponent<Core::Utilities::Poolable>();
+        poolable->initialPoolCapacity = pool.capacity;
+        manager->poolables.emplace_back(poolable);
+    }
     world.Step(k_dt);
     auto* level = Level::LevelManager::instance();
     level->currency()->AddCurrency(100000);
@@ -333,6 +350,8 @@ void ShippedLevel() {
     double total = 0, worst = 0;
     long long agentFrames = 0, shotFrames = 0;
     int frames = 0;
+    long long allocations = 0;
+    const bool trace = std::getenv("DEFENCE_BENCH_TRACE") != nullptr;
     for (int f = 0; f < 60 * 20; ++f) {
         if (f < 60 * 6 && f % 6 == 0) {
             auto* agent = Core::Utilities::Poolable::TryGetPoolable<Agents::Agent>(*walker);
@@ -340,10 +359,14 @@ void ShippedLevel() {
             agent->Initialize();
             agent->SetNode(start);
         }
+        bench::TraceAllocations(trace && f >= 60 * 8);
+        const long long before = bench::AllocationCount();
         const auto t0 = Clock::now();
         world.Step(k_dt);
         const double s = Seconds(t0, Clock::now());
+        bench::TraceAllocations(false);
         if (f < 60 * 8) continue;
+        allocations += bench::AllocationCount() - before;
         total += s;
         worst = std::max(worst, s);
         ++frames;
@@ -352,9 +375,9 @@ void ShippedLevel() {
         for (auto* shot : world.FindObjectsOfType<ActionGameFramework::Projectiles::BallisticProjectile>()) shotFrames += shot ? 1 : 0;
     }
     std::printf("shipped level Defence2, busiest wave: %d towers, %.0f enemies and %.0f projectiles in flight on average: "
-                "mean %.3f ms, worst %.3f ms per frame (%.0fx real time at 60 frames per second)\n",
+                "mean %.3f ms, worst %.3f ms per frame (%.0fx real time at 60 frames per second), %.2f allocations per frame\n",
                 towers, static_cast<double>(agentFrames) / frames, static_cast<double>(shotFrames) / frames,
-                total * 1e3 / frames, worst * 1e3, (1.0 / 60) / (total / frames));
+                total * 1e3 / frames, worst * 1e3, (1.0 / 60) / (total / frames), static_cast<double>(allocations) / frames);
 }
 
 }  // namespace

@@ -36,13 +36,24 @@ BW_COMPONENT(ParticleSystem, "ParticleSystem") {
     t.Method("Clear", static_cast<Action>(&ParticleSystem::Clear));
 }
 
+namespace {
+// Every particle system on `go` and below it, inactive ones included, depth first in hierarchy order, walked in
+// place: playing an effect (every shot and hit) builds no list.
+template <typename F>
+void ForEachParticleSystemBelow(const GameObject& go, F& fn) {
+    for (const auto& c : go.components())
+        if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) fn(*ps);
+    for (Transform* child : go.transform().children()) ForEachParticleSystemBelow(child->gameObject(), fn);
+}
+}  // namespace
+
 template <typename F>
 void ParticleSystem::ForEach(bool withChildren, F fn) {
     if (!withChildren) {
         fn(*this);
         return;
     }
-    for (ParticleSystem* ps : gameObject().GetComponentsInChildren<ParticleSystem>(true)) fn(*ps);
+    ForEachParticleSystemBelow(gameObject(), fn);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -77,6 +88,15 @@ void ParticleSystem::Simulate(float seconds) {
         Advance(dt);
         seconds -= dt;
     }
+}
+
+void ParticleSystem::OnCreate() {
+    // Room for the particles one burst and a lifetime of emission keep alive, so a pooled effect played again
+    // emits without allocating; a busier system grows the storage once and keeps it.
+    const float steady = static_cast<float>(std::max(0, emission.burstCount)) +
+                         std::ceil(std::max(0.0f, emission.rateOverTime) * std::max(0.0f, startLifetime)) + 1;
+    const float cap = static_cast<float>(std::max(0, maxParticles));
+    m_particles.reserve(static_cast<std::size_t>(std::min(steady, cap)));
 }
 
 void ParticleSystem::OnEnable() {

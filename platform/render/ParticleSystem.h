@@ -67,6 +67,7 @@ public:
     // Seconds since Play (wrapped by `duration` when looping).
     float time() const { return m_time; }
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnUpdate() override;
 

@@ -1,5 +1,8 @@
 #include "platform/render/TrailRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -20,6 +23,14 @@ Vector3 TrailRenderer::GetPosition(int index) const {
     if (index < 0 || index >= positionCount())
         throw EngineError(Str("Trail position index ", index, " out of range (", positionCount(), " points)"));
     return m_points[static_cast<std::size_t>(index)].position;
+}
+
+void TrailRenderer::OnCreate() {
+    // At most one point a frame; a longer trail than this (a faster frame rate) grows the storage once and keeps it.
+    constexpr float k_framesPerSecond = 60;
+    constexpr float k_mostPointsReserved = 1024;
+    const float points = std::clamp(std::ceil(time * k_framesPerSecond) + 2, 2.0f, k_mostPointsReserved);
+    m_points.reserve(static_cast<std::size_t>(points));
 }
 
 void TrailRenderer::OnLateUpdate() {

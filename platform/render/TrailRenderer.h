@@ -1,7 +1,8 @@
 #pragma once
 // A trail left behind a moving object: the points it passed in the last `time` seconds, and the colours a
 // front-end fades along them. Points are recorded after every update (scaled time) while the renderer is
-// enabled and emitting; Clear forgets them.
+// enabled and emitting; Clear forgets them. Room for a `time`'s worth of points at 60 frames a second is made
+// when the renderer is created, so a pooled trail records its points without allocating.
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -31,6 +32,7 @@ public:
     Vector3 GetPosition(int index) const;
     const std::vector<Point>& points() const { return m_points; }
 
+    void OnCreate() override;
     void OnLateUpdate() override;
 
 private:

@@ -112,6 +112,22 @@ TEST(RenderParticles, OneShotEffectStopsOnItsOwnAndEmissionCanBeOff) {
     ps->Clear();
     EXPECT_FALSE(ps->isPlaying());
     EXPECT_EQ(ps->particleCount(), 0);
+
+    // ...at any depth, switched-off objects included; Stop and Clear reach them too.
+    GameObject* hidden = w.Create("smoke", &child->transform());
+    hidden->SetActive(false);
+    auto* grandchild = hidden->AddComponent<ParticleSystem>();
+    grandchild->emission = {true, 0, 5};
+    ps->Play();
+    EXPECT_TRUE(grandchild->isPlaying());
+    EXPECT_EQ(grandchild->particleCount(), 5);
+    ps->Stop();
+    EXPECT_FALSE(grandchild->isEmitting());
+    ps->Clear();
+    EXPECT_EQ(grandchild->particleCount(), 0);
+    EXPECT_FALSE(grandchild->isPlaying());
+    ps->Play(false);
+    EXPECT_FALSE(grandchild->isPlaying()) << "asked to leave the children alone";
 }
 
 TEST(RenderParticles, ParticlesFlyFromTheEmitterWithinItsConeFallAndStayWhereEmitted) {

@@ -155,6 +155,61 @@ TEST(Targetter, ARemovedTargetIsAbsentAtOnceLostAtTheNextUpdateAndItsObjectTaken
     EXPECT_EQ(lost, 1);
 }
 
+// A pooled attacker initialises its affector on every spawn: each new life starts with no targets and still
+// hears its targetter; a targetter swapped in is heard instead of the old one.
+TEST(AttackAffector, InitialisedAgainStartsAfreshAndKeepsHearingItsTargetter) {
+    TestWorld w;
+    engine::GameObject* tower = w.Create("tower");
+    auto* first = tower->AddComponent<Towers::Targetter>();
+    auto* second = w.Create("other-turret")->AddComponent<Towers::Targetter>();
+    auto* affector = tower->AddComponent<Towers::AttackAffector>();
+    auto makeEnemy = [&](const char* name) {
+        engine::GameObject* go = w.Create(name);
+        go->AddComponent<engine::SphereCollider>();
+        auto* enemy = go->AddComponent<Core::Health::Targetable>();
+        enemy->configuration.maxHealth = 10;
+        enemy->configuration.SetHealth(10);
+        return enemy;
+    };
+    Core::Health::Targetable* a = makeEnemy("a");
+    Core::Health::Targetable* b = makeEnemy("b");
+    auto enter = [](Towers::Targetter* t, Core::Health::Targetable* e) { t->OnTriggerEnter(*e->GetComponent<engine::Collider>()); };
+    auto exit = [](Towers::Targetter* t, Core::Health::Targetable* e) { t->OnTriggerExit(*e->GetComponent<engine::Collider>()); };
+
+    affector->towerTargetter = engine::Ref<Towers::Targetter>(first);
+    affector->Initialize(nullptr);
+    enter(first, a);
+    w.Step();
+    ASSERT_EQ(affector->trackingEnemy(), a);
+
+    struct Life {
+        const char* what;
+        Towers::Targetter* targetter;
+        Towers::Targetter* silent;  // a targetter the affector must no longer hear (or null)
+    };
+    const Life lives[] = {{"the same targetter, a second life", first, nullptr},
+                          {"the same targetter, a third life", first, nullptr},
+                          {"another targetter swapped in", second, first}};
+    for (const Life& life : lives) {
+        SCOPED_TRACE(life.what);
+        affector->towerTargetter = engine::Ref<Towers::Targetter>(life.targetter);
+        affector->Initialize(nullptr);
+        EXPECT_EQ(affector->trackingEnemy(), nullptr);
+        EXPECT_EQ(life.targetter->targetsInRange(), 0) << "the last life's targets are forgotten";
+        EXPECT_FALSE(life.targetter->hasTarget());
+        enter(life.targetter, b);
+        w.Step();
+        EXPECT_EQ(affector->trackingEnemy(), b) << "acquired targets still reach the affector";
+        exit(life.targetter, b);
+        EXPECT_EQ(affector->trackingEnemy(), nullptr) << "so do lost ones";
+        if (life.silent) {
+            enter(life.silent, a);
+            w.Step();
+            EXPECT_EQ(affector->trackingEnemy(), nullptr) << "the old targetter is no longer heard";
+        }
+    }
+}
+
 TEST(AttackAffector, FiresEveryHalfSecondAtFireRateTwo) {
     TestWorld w;
     battle_testing::LoadLevel(w, {});

@@ -10,10 +10,18 @@ void AttackAffector::Initialize(const Core::Health::IAlignmentProvider* affector
     Affector::Initialize(affectorAlignment, mask);
     SetUpTimers();
     if (!towerTargetter) return;
-    towerTargetter->ResetTargetter();
+    if (m_SubscribedTo.get() == towerTargetter.get()) {
+        // Taken again (a pooled attacker's next life): the same targetter, already listened to; subscribing
+        // afresh on every spawn would allocate the same subscriptions again.
+        towerTargetter->ForgetTargets();
+    } else {
+        StopListening();
+        towerTargetter->ResetTargetter();
+        towerTargetter->acquiredTarget.Subscribe(this, &AttackAffector::OnAcquiredTarget);
+        towerTargetter->lostTarget.Subscribe(this, &AttackAffector::OnLostTarget);
+        m_SubscribedTo = towerTargetter;
+    }
     towerTargetter->alignment = affectorAlignment;
-    towerTargetter->acquiredTarget.Subscribe(this, &AttackAffector::OnAcquiredTarget);
-    towerTargetter->lostTarget.Subscribe(this, &AttackAffector::OnLostTarget);
     m_TrackingEnemy.Reset();
 }
 
@@ -22,10 +30,14 @@ void AttackAffector::SetUpTimers() {
     m_Launcher = engine::Ref<Launcher>(GetComponent<Launcher>());
 }
 
-void AttackAffector::OnDestroy() {
-    if (!towerTargetter) return;
-    towerTargetter->acquiredTarget.Unsubscribe(this, &AttackAffector::OnAcquiredTarget);
-    towerTargetter->lostTarget.Unsubscribe(this, &AttackAffector::OnLostTarget);
+void AttackAffector::OnDestroy() { StopListening(); }
+
+void AttackAffector::StopListening() {
+    if (Targetter* old = m_SubscribedTo.get()) {
+        old->acquiredTarget.Unsubscribe(this, &AttackAffector::OnAcquiredTarget);
+        old->lostTarget.Unsubscribe(this, &AttackAffector::OnLostTarget);
+    }
+    m_SubscribedTo.Reset();
 }
 
 Core::Health::Damager* AttackAffector::damagerProjectile() const {

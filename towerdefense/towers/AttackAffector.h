@@ -49,10 +49,14 @@ protected:
     virtual void SetUpTimers();
     virtual void OnFireTimer() {}
     virtual void FireProjectile();
+    // Stops hearing the targetter it subscribed to.
+    void StopListening();
     void OnAcquiredTarget(Core::Health::Targetable* acquired) { m_TrackingEnemy = Core::Health::LifeRef<Core::Health::Targetable>(acquired); }
     void OnLostTarget() { m_TrackingEnemy.Reset(); }
 
     engine::Ref<Launcher> m_Launcher;
+    // The targetter whose acquired and lost events this affector listens to.
+    engine::Ref<Targetter> m_SubscribedTo;
     float m_FireTimer = 0;
     // Absent as soon as the target is removed, before the targetter's next update reports it lost.
     Core::Health::LifeRef<Core::Health::Targetable> m_TrackingEnemy;

@@ -30,12 +30,16 @@ bool Targetter::IsTargetableValid(const Core::Health::Targetable* targetable) co
 }
 
 void Targetter::ResetTargetter() {
-    m_TargetsInRange.clear();
-    m_CurrrentTargetable.Reset();
+    ForgetTargets();
     targetEntersRange.Clear();
     targetExitsRange.Clear();
     acquiredTarget.Clear();
     lostTarget.Clear();
+}
+
+void Targetter::ForgetTargets() {
+    m_TargetsInRange.clear();
+    m_CurrrentTargetable.Reset();
     if (turret) turret->SetLocalRotation(engine::Quaternion::identity());
 }
 
@@ -83,6 +87,13 @@ void Targetter::DropRemovedTargets() {
     }
     // Only the ended lives: a pooled target taken again and back in range has an entry of its own.
     std::erase_if(m_TargetsInRange, [](const Core::Health::LifeRef<Core::Health::Targetable>& t) { return t.ended(); });
+}
+
+void Targetter::OnCreate() {
+    // Room for a crowd in range from the start (a pooled attacker's targetter too), so enemies walking in are
+    // listed without allocating.
+    constexpr std::size_t k_targetsReserved = 32;
+    m_TargetsInRange.reserve(k_targetsReserved);
 }
 
 void Targetter::OnStart() {

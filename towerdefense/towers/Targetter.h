@@ -45,10 +45,14 @@ public:
     bool hasTarget() const { return static_cast<bool>(m_CurrrentTargetable); }
 
     virtual bool IsTargetableValid(const Core::Health::Targetable* targetable) const;
+    // Forgets every target and every listener of its four events, and turns the turret back.
     void ResetTargetter();
+    // Forgets every target and turns the turret back; listeners stay.
+    void ForgetTargets();
 
     void OnTriggerExit(engine::Collider& other) override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
 
