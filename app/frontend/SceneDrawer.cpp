@@ -50,20 +50,6 @@ void LoadMatrix(GLenum mode, const Matrix4x4& m) {
 }
 
 
-// A stable pseudo-random value in [0, 1) per (a, b).
-float Hash(std::uint32_t a, std::uint32_t b) {
-    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
-}
-
-// Each renderer runs its model's animation from a moment of its own, so a crowd does not move in step.
-float AnimationTime(engine::World& world, const engine::MeshRenderer& renderer) {
-    return static_cast<float>(world.time().time) + Hash(static_cast<std::uint32_t>(renderer.GetInstanceID()), 17) * 10.0f;
-}
-
 }  // namespace
 
 SceneDrawer::SceneDrawer(std::vector<std::filesystem::path> dataFolders) : m_models(std::move(dataFolders)) {
@@ -183,7 +169,8 @@ void SceneDrawer::DrawShadowCasters(engine::World& world, const engine::Camera& 
     for (engine::MeshRenderer* mr : world.FindObjectsOfType<engine::MeshRenderer>()) {
         if (!mr->isVisible() || mr->drawnMaterial().color.a < 0.999f) continue;
         if (const LoadedModel* model = mr->model.empty() ? nullptr : m_models.Find(mr->model)) {
-            DrawCalls::Add(model->Draw(m_shadows.lightView() * mr->localToWorldMatrix(), {AnimationTime(world, *mr), 1, {}}));
+            DrawCalls::Add(model->Draw(m_shadows.lightView() * mr->localToWorldMatrix(),
+                                       {PlaybackFor(model->data(), *mr, world.time().time), 1, {}}));
             continue;
         }
         const PrimitiveMesh& mesh = m_meshes[static_cast<std::size_t>(ShapeOf(mr->mesh))];
@@ -258,7 +245,7 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera,
         const engine::Matrix4x4 modelView = TunnelBend(m, view * item.model);
         const engine::Vector4 glow = m.HasProperty("_EmissionColor") ? m.GetVector("_EmissionColor") : engine::Vector4{};
         if (const LoadedModel* model = modelOf(item)) {
-            DrawCalls::Add(model->Draw(modelView, {AnimationTime(world, *item.renderer), m.color.a, glow.xyz()}));
+            DrawCalls::Add(model->Draw(modelView, {PlaybackFor(model->data(), *item.renderer, world.time().time), m.color.a, glow.xyz()}));
             return;
         }
         const PrimitiveMesh& mesh = m_meshes[static_cast<std::size_t>(ShapeOf(item.renderer->mesh))];

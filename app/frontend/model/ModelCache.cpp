@@ -9,7 +9,6 @@
 namespace app::frontend {
 
 LoadedModel::LoadedModel(ModelData data) : m_data(std::move(data)) {
-    m_animation = m_data.animations.empty() ? -1 : 0;
     for (const ModelImage& image : m_data.images)
         m_textures.push_back(UploadRgbaTexture(image.rgba.data(), image.width, image.height, image.width * 4,
                                                {.repeat = true, .mipmaps = true}));
@@ -30,7 +29,7 @@ LoadedModel::~LoadedModel() {
 }
 
 int LoadedModel::Draw(const engine::Matrix4x4& modelView, const DrawSettings& settings) const {
-    m_data.Pose(m_animation, settings.time, m_pose);
+    m_data.Pose(settings.playback.current, settings.playback.previous, settings.playback.weight, m_pose);
     const bool seeThrough = settings.alpha < 0.999f;
     if (seeThrough) {
         // The renderer's alpha scales every vertex's own: a constant blend factor does it without touching the arrays.

@@ -10,6 +10,7 @@
 
 #include "app/frontend/Gl.h"
 #include "app/frontend/model/ModelData.h"
+#include "app/frontend/model/ModelPlayback.h"
 
 namespace app::frontend {
 
@@ -24,7 +25,7 @@ public:
     const ModelData& data() const { return m_data; }
 
     struct DrawSettings {
-        float time = 0;           // seconds into the model's first animation (it loops)
+        ModelPlayback playback;   // the clips posing the model (PlaybackFor)
         float alpha = 1;          // the renderer's see-through factor (1 opaque)
         engine::Vector3 glow;     // the renderer's emission, added to the model's own
     };
@@ -38,7 +39,6 @@ private:
     std::vector<GLuint> m_textures;  // one per image
     // Per mesh, per primitive: RGBA vertex colours times the material's base colour.
     std::vector<std::vector<std::vector<float>>> m_colours;
-    int m_animation = -1;
     mutable std::vector<engine::Matrix4x4> m_pose;
 };
 

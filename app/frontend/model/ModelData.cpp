@@ -35,29 +35,49 @@ int ModelData::FindAnimation(const std::string& name) const {
     return -1;
 }
 
-void ModelData::Pose(int animation, float time, std::vector<engine::Matrix4x4>& out) const {
-    out.resize(nodes.size());
-    // Local placements first (rest pose, then the animation's channels over it), then parents before children.
-    struct Local {
-        Vector3 t, s;
-        Quaternion r;
-    };
-    thread_local std::vector<Local> locals;
-    locals.resize(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) locals[i] = {nodes[i].translation, nodes[i].scale, nodes[i].rotation};
-    if (animation >= 0 && animation < static_cast<int>(animations.size())) {
-        const ModelAnimation& anim = animations[static_cast<std::size_t>(animation)];
-        const float t = anim.duration > 0 ? std::fmod(std::max(time, 0.0f), anim.duration) : 0.0f;
-        for (const ModelChannel& c : anim.channels) {
-            const Vector4 v = SampleChannel(c, t);
-            Local& l = locals[static_cast<std::size_t>(c.node)];
-            switch (c.path) {
-                case ChannelPath::Translation: l.t = v.xyz(); break;
-                case ChannelPath::Scale: l.s = v.xyz(); break;
-                case ChannelPath::Rotation: l.r = Quaternion{v.x, v.y, v.z, v.w}.normalized(); break;
-            }
+namespace {
+
+struct LocalPlacement {
+    Vector3 t, s;
+    Quaternion r;
+};
+
+// The rest pose of every node with `clip`'s channels over it.
+void PlaceNodes(const ModelData& model, ClipTime clip, std::vector<LocalPlacement>& locals) {
+    locals.resize(model.nodes.size());
+    for (std::size_t i = 0; i < model.nodes.size(); ++i)
+        locals[i] = {model.nodes[i].translation, model.nodes[i].scale, model.nodes[i].rotation};
+    if (clip.animation < 0 || clip.animation >= static_cast<int>(model.animations.size())) return;
+    const ModelAnimation& anim = model.animations[static_cast<std::size_t>(clip.animation)];
+    const float played = std::max(clip.time, 0.0f);
+    const float t = anim.duration <= 0 ? 0.0f : clip.loop ? std::fmod(played, anim.duration) : std::min(played, anim.duration);
+    for (const ModelChannel& c : anim.channels) {
+        const Vector4 v = SampleChannel(c, t);
+        LocalPlacement& l = locals[static_cast<std::size_t>(c.node)];
+        switch (c.path) {
+            case ChannelPath::Translation: l.t = v.xyz(); break;
+            case ChannelPath::Scale: l.s = v.xyz(); break;
+            case ChannelPath::Rotation: l.r = Quaternion{v.x, v.y, v.z, v.w}.normalized(); break;
         }
     }
+}
+
+}  // namespace
+
+void ModelData::Pose(ClipTime current, ClipTime previous, float weight, std::vector<engine::Matrix4x4>& out) const {
+    out.resize(nodes.size());
+    thread_local std::vector<LocalPlacement> locals, before;
+    PlaceNodes(*this, current, locals);
+    if (weight < 1 && previous.animation != current.animation) {
+        PlaceNodes(*this, previous, before);
+        const float w = std::max(weight, 0.0f);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            LocalPlacement& l = locals[i];
+            const LocalPlacement& b = before[i];
+            l = {b.t + (l.t - b.t) * w, b.s + (l.s - b.s) * w, Quaternion::Slerp(b.r, l.r, w)};
+        }
+    }
+    // Parents come before their children.
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const ModelNode& n = nodes[i];
         const engine::Matrix4x4 local = n.matrix ? *n.matrix : engine::Matrix4x4::TRS(locals[i].t, locals[i].r, locals[i].s);

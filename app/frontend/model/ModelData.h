@@ -74,6 +74,14 @@ struct ModelAnimation {
     std::vector<ModelChannel> channels;
 };
 
+// One clip's part in a pose: the animation (-1: none, the rest pose), seconds into it, and whether it loops (else
+// it holds its last key once played).
+struct ClipTime {
+    int animation = -1;
+    float time = 0;
+    bool loop = true;
+};
+
 struct ModelData {
     std::vector<ModelNode> nodes;
     std::vector<ModelMesh> meshes;
@@ -86,7 +94,10 @@ struct ModelData {
     int FindAnimation(const std::string& name) const;
     // Each node's placement in the model's space at `time` seconds into `animation` (looping; -1 is the rest
     // pose). `out` is resized to the node count; keeping it between calls avoids allocation.
-    void Pose(int animation, float time, std::vector<engine::Matrix4x4>& out) const;
+    void Pose(int animation, float time, std::vector<engine::Matrix4x4>& out) const { Pose({animation, time}, {}, 1, out); }
+    // The same for `current` blended over `previous` by `weight` (1: `current` alone, 0: `previous` alone), node by
+    // node: translations and scales mixed linearly, rotations spherically.
+    void Pose(ClipTime current, ClipTime previous, float weight, std::vector<engine::Matrix4x4>& out) const;
 };
 
 }  // namespace app::frontend
