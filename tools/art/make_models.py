@@ -10,6 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import creatures  # noqa: E402
 import dragons  # noqa: E402
+import effects  # noqa: E402
 import people  # noqa: E402
 import pickups  # noqa: E402
 import runner  # noqa: E402
@@ -40,6 +41,8 @@ def main():
     written.append(save(pickups.energy_ring(), "pickup/energy_ring"))
     written.append(save(pickups.star(), "pickup/star"))
     written.append(save(pickups.fireball(), "effect/fireball"))
+    written.append(save(effects.explosion(), "effect/explosion"))
+    written.append(save(effects.impact(), "effect/impact"))
     written.append(save(people.elder(), "people/elder"))
     for kind, colour in TOWER_COLOURS.items():
         for level in (1, 2, 3):

@@ -104,15 +104,26 @@ def alignments():
 
 
 def effects():
-    def particles(id_, color, count, life=0.5, speed=3.0, size=0.3):
-        return template("A pooled burst of particles that returns itself.", [
-            obj(id_, [{"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 0.2,
-                       "startLifetime": life, "startSpeed": speed, "startSize": size, "startColor": color,
-                       "emission": {"enabled": True, "rateOverTime": 0, "burstCount": count}},
-                      {"type": "Poolable", "initialPoolCapacity": 10},
-                      {"type": "SelfDestroyTimer", "time": life + 0.3}])])
-    write("prefabs/td/effects/spark.json", particles("spark", [1, 0.9, 0.4], 6))
-    write("prefabs/td/effects/blast.json", particles("blast", [1, 0.5, 0.1], 20, 0.7, 5, 0.5))
+    def particles(id_, color, count, life=0.5, speed=3.0, size=0.3, flash=None):
+        """A pooled burst of particles that returns itself; with `flash` (an effect model and its scale) also that
+        model, played once from its start each time the pool hands the effect out."""
+        objects = [obj(id_, [{"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 0.2,
+                              "startLifetime": life, "startSpeed": speed, "startSize": size, "startColor": color,
+                              "emission": {"enabled": True, "rateOverTime": 0, "burstCount": count}},
+                             {"type": "Poolable", "initialPoolCapacity": 10},
+                             {"type": "SelfDestroyTimer", "time": life + 0.3}])]
+        comment = "A pooled burst of particles that returns itself."
+        if flash:
+            model, scale = flash
+            renderer = mesh("Sphere", color, id_ + "-flash", model=model)
+            renderer["castShadows"] = False
+            objects.append(obj(id_ + "-flash", [renderer, {"type": "ModelAnimator", "clip": "burst", "loop": False}],
+                               parent=id_, scale=[scale] * 3))
+            comment = "A pooled burst of particles and a flash of fire, played afresh each time; returns itself."
+        return template(comment, objects)
+    write("prefabs/td/effects/spark.json", particles("spark", [1, 0.9, 0.4], 10, flash=("effect/impact", 1.0)))
+    write("prefabs/td/effects/blast.json", particles("blast", [1, 0.5, 0.1], 20, 0.7, 5, 0.5,
+                                                     flash=("effect/explosion", 1.8)))
     write("prefabs/td/effects/puff.json", particles("puff", [0.8, 0.2, 0.2], 12, 0.6, 2.5, 0.4))
     write("prefabs/td/effects/frost.json", template("The ring shown on a slowed enemy.", [
         obj("frost", [mesh("Cylinder", [0.5, 0.85, 1, 0.6], "frost"), {"type": "Poolable", "initialPoolCapacity": 10}],
@@ -347,7 +358,10 @@ def enemies():
                  {"type": "Damager", "damage": damage, "alignment": ENEMY},
                  {"type": "LootDrop", "lootDropped": loot},
                  {"type": "DeathEffect", "deathParticleSystemPrefab": "%td/effects/blast", "deathEffectOffset": [0, collider_y, 0]},
+                 # Each hit lights the body up for a moment (its HitFlash, below).
+                 {"type": "DamageableListener", "damaged": [{"target": f"#{id_}-body/HitFlash", "method": "Flash"}]},
                  {"type": "Poolable", "initialPoolCapacity": capacity}]
+        body[0]["components"].append({"type": "HitFlash", "color": [0.75, 0.55, 0.4], "duration": 0.18})
         return template(f"The {id_} enemy.", [obj(id_, comps, layer=L_ENEMY)] + body + list(extra) +
                         health_bar(id_, collider_y + 1.0, 0.9))
     walker_body = [obj("walker-body", [mesh("Capsule", [0.85, 0.2, 0.2], "walker", model="enemy/walker")], parent="walker")]

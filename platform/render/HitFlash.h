@@ -1,0 +1,42 @@
+#pragma once
+// Makes a creature glow for a moment when it is hit: Flash() (bound to a damage event in the scene) adds `color`
+// to the emission of the MeshRenderer on this object, and with `includeChildren` of those below it, fading back to
+// their own glow over `duration` seconds. Each renderer gets its own material copy once, on its first flash.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/math/Vector.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace engine {
+
+class HitFlash : public Component {
+public:
+    // Settings.
+    Color color{1.0f, 0.85f, 0.7f, 1};
+    float duration = 0.25f;
+    bool includeChildren = false;
+
+    void Flash();
+    void OnUpdate() override;
+    // A creature put away mid-flash (a pooled enemy) comes back without the glow.
+    void OnDisable() override;
+
+    // 1 just after a flash, falling to 0 when it is over.
+    float strength() const { return duration > 0 && m_left > 0 ? m_left / duration : 0.0f; }
+
+private:
+    struct Lit {
+        Ref<MeshRenderer> renderer;
+        Vector4 ownGlow;
+    };
+    void Apply();
+
+    std::vector<Lit> m_lit;
+    bool m_found = false;
+    float m_left = 0;
+};
+
+}  // namespace engine
