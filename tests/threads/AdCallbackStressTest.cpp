@@ -4,6 +4,7 @@
 // adapters of an unloaded scene do nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -86,6 +87,7 @@ TEST(AdCallbackStress, FourSdkThreadsWhileFramesRunAndScenesLoad) {
         int rewards = 0, shows = 0, earlyCloses = 0, sceneLoads = 0;
         bool rewardOffMain = false, effectOffMain = false;
         std::vector<int> effects;  // per probe: how often its effect ran (main thread only)
+        std::atomic<std::size_t> probesTaken{0};  // probes an SDK thread has run
         auto reward = [&](const std::string&, const std::string&, float) {
             if (std::this_thread::get_id() != mainThread) rewardOffMain = true;
             ++rewards;
@@ -103,6 +105,7 @@ TEST(AdCallbackStress, FourSdkThreadsWhileFramesRunAndScenesLoad) {
                 effects.push_back(0);
                 // On an SDK thread: queue an effect on the game, as an adapter does.
                 network.After(0, [&, id, target] {
+                    ++probesTaken;
                     ThreadSaveExecutor::Execute([&, id, target] {
                         if (std::this_thread::get_id() != mainThread) effectOffMain = true;
                         ++effects[id];
@@ -122,6 +125,11 @@ TEST(AdCallbackStress, FourSdkThreadsWhileFramesRunAndScenesLoad) {
         long long frame = 0;
         while (MinDelivered() < kCallbacksPerThread) {
             ASSERT_LT(++frame, 2'000'000) << "callbacks stopped arriving";
+            // The SDK threads run free during a frame, but the next frame waits until they have taken the probes
+            // posted so far. Without that, on a loaded machine the frames outran the threads: the backlog grew
+            // without bound, ads ended seconds of network time after they were due, and whether any video was
+            // closed before its end (or shown at all) depended on the machine's load.
+            while (probesTaken.load() < effects.size()) std::this_thread::yield();
             ProbeFrom(*admobNet);
             ProbeFrom(*engineNet);
             std::pair<ads::SimulatedNetwork*, AdAdapter*> pairs[] = {{admobNet.get(), admob}, {engineNet.get(), engineAds}};
