@@ -3,12 +3,14 @@
 // or differing from another screenshot; --region limits the colour and difference checks to a rectangle
 // (pixels, from the top-left corner).
 //   png_check FILE [--region X,Y,W,H] [--has RRGGBB]... [--lacks RRGGBB]... [--differs OTHER.png]
-//             [--colours N] [--area NAME:X,Y,W,H:KIND]...
+//             [--figure-unlike OTHER.png]... [--colours N] [--area NAME:X,Y,W,H:KIND]...
 // --colours N fails when the picture holds fewer than N distinct colours. --area checks a rectangle of its own
 // for what a player must see there: KIND "sky" (mostly bright or blue-ish, little green: daylight, dusk or a
 // red volcanic sky), "ground" (mostly not sky-like and not one flat colour) or "figure" (something standing out
 // from what surrounds it: at least 15% of the area differs clearly from the mean colour of its border, as the
-// dragon does from the ground and sky round it).
+// dragon does from the ground and sky round it). --figure-unlike fails when the figure of the region (its pixels
+// unlike its border) has nearly the mean colour of the other picture's figure there: another dragon in the same
+// place, not the same one turned a little.
 // Exit 0 when every check holds, 1 otherwise (the reason on stderr).
 #include <algorithm>
 #include <cmath>
@@ -37,6 +39,48 @@ struct Picture {
     std::vector<std::uint8_t> pixels;
 };
 
+struct AreaRect {
+    std::uint32_t x = 0, y = 0, w = 0, h = 0;
+};
+
+// The pixels of a rectangle that stand out from it: those differing clearly (by more than 60 over the three
+// channels) from the mean colour of its border. Their share of the rectangle and their mean colour.
+struct StandingFigure {
+    double share = 0;
+    double mean[3] = {0, 0, 0};
+};
+
+StandingFigure StandingFigureIn(const Picture& picture, AreaRect r) {
+    auto pixel = [&](std::uint32_t column, std::uint32_t row) {
+        return &picture.pixels[(std::size_t(row) * picture.width + column) * std::size_t(picture.channels)];
+    };
+    double border[3] = {0, 0, 0};
+    std::size_t edge = 0;
+    for (std::uint32_t row = r.y; row < r.y + r.h; ++row)
+        for (std::uint32_t column = r.x; column < r.x + r.w; ++column) {
+            if (row != r.y && row != r.y + r.h - 1 && column != r.x && column != r.x + r.w - 1) continue;
+            const std::uint8_t* p = pixel(column, row);
+            for (int k = 0; k < 3; ++k) border[k] += p[k];
+            ++edge;
+        }
+    for (double& c : border) c /= double(edge);
+    StandingFigure figure;
+    std::size_t standing = 0;
+    for (std::uint32_t row = r.y; row < r.y + r.h; ++row)
+        for (std::uint32_t column = r.x; column < r.x + r.w; ++column) {
+            const std::uint8_t* p = pixel(column, row);
+            double d = 0;
+            for (int k = 0; k < 3; ++k) d += std::abs(double(p[k]) - border[k]);
+            if (d <= 60) continue;
+            ++standing;
+            for (int k = 0; k < 3; ++k) figure.mean[k] += p[k];
+        }
+    if (standing > 0)
+        for (double& c : figure.mean) c /= double(standing);
+    figure.share = double(standing) / (double(r.w) * double(r.h));
+    return figure;
+}
+
 // Decodes the file into `out` (libpng checks the signature, the chunk CRCs and the pixel data); the reason it
 // cannot, or "".
 std::string Decode(const std::string& file, Picture& out) {
@@ -49,8 +93,10 @@ std::string Decode(const std::string& file, Picture& out) {
 }
 
 // One --area check (see the header); the reason it fails, or "".
-std::string CheckArea(const std::string& spec, std::uint32_t width, std::uint32_t height, int channels,
-                      const std::vector<std::uint8_t>& pixels) {
+std::string CheckArea(const std::string& spec, const Picture& picture) {
+    const std::uint32_t width = picture.width, height = picture.height;
+    const int channels = picture.channels;
+    const std::vector<std::uint8_t>& pixels = picture.pixels;
     const std::size_t colon = spec.find(':'), kindAt = spec.find(':', colon + 1);
     std::uint32_t x = 0, y = 0, w = 0, h = 0;
     if (colon == std::string::npos || kindAt == std::string::npos ||
@@ -83,30 +129,11 @@ std::string CheckArea(const std::string& spec, std::uint32_t width, std::uint32_
         if (share > 0.5) return name + ": no ground (" + std::to_string(int(share * 100)) + "% of the area looks like sky)";
         if (spread < 0.004) return name + ": the ground is one flat colour";
     } else if (kind == "figure") {
-        double border[3] = {0, 0, 0};
-        std::size_t edge = 0;
-        auto pixel = [&](std::uint32_t column, std::uint32_t row) {
-            return &pixels[(std::size_t(row) * width + column) * std::size_t(channels)];
-        };
-        for (std::uint32_t row = y; row < y + h; ++row)
-            for (std::uint32_t column = x; column < x + w; ++column) {
-                if (row != y && row != y + h - 1 && column != x && column != x + w - 1) continue;
-                const std::uint8_t* p = pixel(column, row);
-                for (int k = 0; k < 3; ++k) border[k] += p[k];
-                ++edge;
-            }
-        for (double& c : border) c /= double(edge);
-        std::size_t standing = 0;
-        for (std::uint32_t row = y; row < y + h; ++row)
-            for (std::uint32_t column = x; column < x + w; ++column) {
-                const std::uint8_t* p = pixel(column, row);
-                double d = 0;
-                for (int k = 0; k < 3; ++k) d += std::abs(double(p[k]) - border[k]);
-                if (d > 60) ++standing;
-            }
-        if (standing * 100 < total * 15)
-            return name + ": nothing stands out there (" + std::to_string(standing * 100 / total) +
+        const StandingFigure figure = StandingFigureIn(picture, AreaRect{x, y, w, h});
+        if (figure.share < 0.15)
+            return name + ": nothing stands out there (" + std::to_string(int(figure.share * 100)) +
                    "% of the area differs from its surroundings)";
+        std::cout << "png_check: " << name << ": " << int(figure.share * 100) << "% of the area stands out\n";
     } else {
         return "bad area kind " + kind;
     }
@@ -118,7 +145,7 @@ std::string CheckArea(const std::string& spec, std::uint32_t width, std::uint32_
 int main(int argc, char** argv) {
     if (argc < 2 || argc % 2 != 0)
         return Fail("usage: png_check FILE [--region X,Y,W,H] [--has RRGGBB]... [--lacks RRGGBB]... [--differs OTHER] "
-                    "[--colours N] [--area NAME:X,Y,W,H:sky|ground|figure]...");
+                    "[--figure-unlike OTHER] [--colours N] [--area NAME:X,Y,W,H:sky|ground|figure]...");
     Picture picture;
     if (std::string why = Decode(argv[1], picture); !why.empty()) return Fail(why);
     const std::uint32_t width = picture.width, height = picture.height;
@@ -173,6 +200,23 @@ int main(int argc, char** argv) {
             std::cout << "png_check: " << differing << " of " << std::size_t(rw) * rh << " pixels differ from " << hex
                       << "\n";
         }
+        if (flag == "--figure-unlike") {
+            Picture other;
+            if (std::string why = Decode(hex, other); !why.empty()) return Fail(hex + ": " + why);
+            if (other.width != width || other.height != height) return Fail(hex + " has another size");
+            const StandingFigure mine = StandingFigureIn(picture, AreaRect{rx, ry, rw, rh}), theirs = StandingFigureIn(other, AreaRect{rx, ry, rw, rh});
+            double d = 0;
+            for (int k = 0; k < 3; ++k) d += std::abs(mine.mean[k] - theirs.mean[k]);
+            auto colour = [](const StandingFigure& f) {
+                char text[8];
+                std::snprintf(text, sizeof text, "%02x%02x%02x", int(f.mean[0]), int(f.mean[1]), int(f.mean[2]));
+                return std::string(text);
+            };
+            if (mine.share < 0.05 || theirs.share < 0.05) return Fail("no figure in the region to compare with " + hex);
+            if (d < 30)
+                return Fail("the figure's colour " + colour(mine) + " is nearly that of " + hex + "'s, " + colour(theirs));
+            std::cout << "png_check: the figure's colour " << colour(mine) << ", " << hex << "'s " << colour(theirs) << "\n";
+        }
         if (flag == "--colours") {
             std::set<std::uint32_t> all;
             for (std::size_t i = 0; i + 2 < pixels.size(); i += std::size_t(channels))
@@ -182,10 +226,10 @@ int main(int argc, char** argv) {
                 return Fail("only " + std::to_string(all.size()) + " colours, fewer than " + hex);
         }
         if (flag == "--area") {
-            if (std::string why = CheckArea(hex, width, height, channels, pixels); !why.empty()) return Fail(why);
+            if (std::string why = CheckArea(hex, picture); !why.empty()) return Fail(why);
         }
         if (flag != "--has" && flag != "--lacks" && flag != "--differs" && flag != "--region" && flag != "--colours" &&
-            flag != "--area")
+            flag != "--area" && flag != "--figure-unlike")
             return Fail("unknown option " + flag);
     }
     std::cout << "png_check: " << argv[1] << " " << width << "x" << height << ", " << colours.size()

@@ -4,16 +4,11 @@
 # portrait and landscape (the dragon steered by the joystick and by keys), and a graphics-quality choice made in
 # the main menu's drop-down list, which the window itself applies.
 #   replay.sh BRIMWALD
-# Exits 77 (skipped) when xvfb-run is not installed.
-set -uo pipefail
+# Exits 77 (skipped) without a virtual X server.
+source "$(dirname "${BASH_SOURCE[0]}")/window_lib.sh"
 game=$1
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "SKIP: xvfb-run is not installed (the xvfb package), so the window cannot be opened here"
-  exit 77
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export BRIMWALD_DEVICE_ID=replay-test SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+work=$window_work
+export BRIMWALD_DEVICE_ID=replay-test
 printf '%s\n' '{"frame": 90, "key": "w", "state": "down"}' '{"frame": 110, "key": "w", "state": "up"}' >"$work/keys.jsonl"
 printf '%s\n' '{"frame": 3, "click": "#btn-start"}' '{"frame": 7, "click": "#btn-options"}' >"$work/options.jsonl"
 
@@ -29,7 +24,7 @@ for session in "${sessions[@]}"; do
   IFS='|' read -r scene size clicks script recorded changed <<<"$session"
   name=$scene-$size
   ends=(--print '#dragon0.position' '#opt-quality/Dropdown.value' --state-hash)
-  BRIMWALD_CLICKS=$clicks xvfb-run -a -s "-screen 0 1280x1024x24" "$game" play "$scene" --window "$size" --frames 150 \
+  BRIMWALD_CLICKS=$clicks "$game" play "$scene" --window "$size" --frames 150 \
     --no-ads --input "$work/$script.jsonl" --record "$work/$name.jsonl" --data-dir "$work/window-$name" \
     --log-level warning "${ends[@]}" >"$work/window.txt" 2>"$work/window.err" ||
     { echo "play $name exited $?"; cat "$work/window.err"; exit 1; }

@@ -3,21 +3,13 @@
 # window, confirms it, and checks the level built it.
 #   window_drag.sh BRIMWALD
 # The window is 540 x 960; the mouse is a finger (the default), so this is the touch path a phone takes.
-# Exits 77 (skipped) when xvfb-run is not installed.
-set -uo pipefail
+# Exits 77 (skipped) without a virtual X server.
+source "$(dirname "${BASH_SOURCE[0]}")/window_lib.sh"
 game=$1
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "SKIP: xvfb-run is not installed (the xvfb package), so the window cannot be opened here"
-  exit 77
-fi
-data_dir=$(mktemp -d)
-log=$(mktemp)
-trap 'rm -rf "$data_dir" "$log"' EXIT
+data_dir=$window_work/data log=$window_work/log
 # Frame 30: press on the Laser button (the first of the sidebar) and drag it onto the west grid by the road;
 # frame 70: the OK of the panel that then floats above the ghost.
-BRIMWALD_CLICKS="30:50,905>207,330;70:176,240" SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$game" play Defence1 --window 540x960 --frames 110 --data-dir "$data_dir" --log-level info 2>"$log" >/dev/null
+BRIMWALD_CLICKS="30:50,905>207,330;70:176,240" "$game" play Defence1 --window 540x960 --frames 110 --data-dir "$data_dir" --log-level info 2>"$log" >/dev/null
 rc=$?
 if [[ $rc -ne 0 ]]; then
   echo "brimwald play exited with $rc"; grep -E "ERROR|WARNING" "$log" | head; exit 1
