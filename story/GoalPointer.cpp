@@ -38,7 +38,7 @@ void GoalPointer::OnLateUpdate() {
                 best = d;
             }
         }
-    std::string what = "Next checkpoint";
+    std::string_view what = "Next checkpoint";
     if (!nearest && enemy && !enemy->isDead() && enemy->gameObject().activeInHierarchy()) {
         nearest = &enemy->transform();
         best = Vector3::Distance(nearest->position(), from);
@@ -51,7 +51,7 @@ void GoalPointer::OnLateUpdate() {
     }
     if (!nearest) {
         m_goal = {};
-        if (label) label->text = "";
+        m_label.Show(label.get());
         return ShowArrow(false);
     }
     m_goal = nearest->position();
@@ -62,5 +62,5 @@ void GoalPointer::OnLateUpdate() {
     Vector3 at = from + engine::Quaternion::LookRotation(forward.normalized()) * offset;
     transform().SetPosition(at);
     if ((m_goal - at).sqrMagnitude() > 1e-6f) transform().LookAt(m_goal);
-    if (label) label->text = engine::Str(what, ": ", static_cast<int>(std::lround(best)), " m");
+    m_label.Show(label.get(), what, ": ", std::lround(best), " m");
 }

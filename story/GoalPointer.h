@@ -5,6 +5,7 @@
 // is nothing left to find.
 #include <string>
 
+#include "core/utilities/LabelLine.h"
 #include "core/utilities/Thing.h"
 #include "platform/engine/Engine.h"
 
@@ -32,4 +33,5 @@ public:
 private:
     void ShowArrow(bool shown);
     engine::Vector3 m_goal;
+    Core::Utilities::LabelLine m_label;
 };

@@ -12,13 +12,12 @@ BW_COMPONENT(LevelGoals, "LevelGoals") {
     t.Property("objective", &LevelGoals::objective);
 }
 
-std::string LevelGoals::Objective(int checkpointsLeft, bool enemyAlive) {
-    std::string checkpoints = checkpointsLeft == 1 ? "Reach the last checkpoint"
-                              : checkpointsLeft > 1 ? engine::Str("Reach ", checkpointsLeft, " more checkpoints")
-                                                    : "";
-    if (!enemyAlive) return checkpoints;
-    if (checkpoints.empty()) return "Defeat the enemy dragon";
-    return checkpoints + " and defeat the enemy dragon";
+void LevelGoals::ShowObjective(int checkpointsLeft, bool enemyAlive) {
+    engine::Text* label = objectiveText.get();
+    const std::string_view andEnemy = enemyAlive ? " and defeat the enemy dragon" : "";
+    if (checkpointsLeft == 1) m_objective.Show(label, "Reach the last checkpoint", andEnemy);
+    else if (checkpointsLeft > 1) m_objective.Show(label, "Reach ", checkpointsLeft, " more checkpoints", andEnemy);
+    else m_objective.Show(label, enemyAlive ? "Defeat the enemy dragon" : "");
 }
 
 void LevelGoals::OnUpdate() {
@@ -28,12 +27,8 @@ void LevelGoals::OnUpdate() {
     if (!level->isGameOver()) {
         if (monitor->gameOver()) level->Lose();  // the clock ran out before the enemy was defeated
     }
-    std::string line;
-    if (level->levelState() == MyLevelState::Win) line = "Level complete";
-    else if (level->levelState() == MyLevelState::Lose) line = monitor->gameOver() ? "Out of time" : "Defeated";
-    else line = Objective(monitor->Set ? monitor->Set->Count() : 0, enemyAlive);
-    if (line != m_objective) {
-        m_objective = line;
-        if (objectiveText) objectiveText->text = line;
-    }
+    if (level->levelState() == MyLevelState::Win) m_objective.Show(objectiveText.get(), "Level complete");
+    else if (level->levelState() == MyLevelState::Lose)
+        m_objective.Show(objectiveText.get(), monitor->gameOver() ? "Out of time" : "Defeated");
+    else ShowObjective(monitor->Set ? monitor->Set->Count() : 0, enemyAlive);
 }

@@ -8,6 +8,7 @@
 // it changes nothing once the level is over.
 #include <string>
 
+#include "core/utilities/LabelLine.h"
 #include "platform/engine/Engine.h"
 
 class ThingMonitor;
@@ -28,10 +29,10 @@ public:
 
     void OnUpdate() override;
 
-    // The objective line for the counts given ("" once nothing is left).
-    static std::string Objective(int checkpointsLeft, bool enemyAlive);
-    const std::string& objective() const { return m_objective; }
+    const std::string& objective() const { return m_objective.line(); }
 
 private:
-    std::string m_objective;
+    // The objective line for the counts given ("" once nothing is left).
+    void ShowObjective(int checkpointsLeft, bool enemyAlive);
+    Core::Utilities::LabelLine m_objective;
 };

@@ -8,11 +8,6 @@ namespace {
 constexpr const char* k_Tick = "SecondElapsed";
 }
 
-std::string ThingMonitor::FormatClock(int remaining) {
-    // Integer division and remainder truncate toward zero, so the seconds keep the sign of `remaining`.
-    return engine::Str(remaining / 60, "m ", remaining % 60, "s ");
-}
-
 int ThingMonitor::CheckpointCount() const { return Set ? Set->Count() : 0; }
 int ThingMonitor::StarCount() const { return StarSet ? StarSet->Count() : 0; }
 
@@ -22,15 +17,17 @@ void ThingMonitor::OnStart() { Init(); }
 
 void ThingMonitor::Init() { CallLater(k_Tick, 1.0f); }
 
-std::string ThingMonitor::CountText(int count, int& total) const {
-    if (!showCollectedOfTotal) return std::to_string(count);
+void ThingMonitor::ShowCount(Core::Utilities::LabelLine& line, engine::Text* label, int count, int& total) {
+    if (!showCollectedOfTotal) return line.Show(label, count);
     total = std::max(total, count);
-    return engine::Str(total - count, " / ", total);
+    line.Show(label, total - count, " / ", total);
 }
 
-void ThingMonitor::UpdateText() { CheckpointsText->text = CountText(CheckpointCount(), m_totalCheckpoints); }
+void ThingMonitor::UpdateText() {
+    ShowCount(m_checkpointsLine, CheckpointsText.get(), CheckpointCount(), m_totalCheckpoints);
+}
 
-void ThingMonitor::UpdateStarsText() { StarsText->text = CountText(StarCount(), m_totalStars); }
+void ThingMonitor::UpdateStarsText() { ShowCount(m_starsLine, StarsText.get(), StarCount(), m_totalStars); }
 
 void ThingMonitor::SecondElapsed() {
     if (m_pause) {
@@ -38,7 +35,9 @@ void ThingMonitor::SecondElapsed() {
         return;
     }
     ++m_totalSeconds;
-    TimeText->text = FormatClock(levelTime - m_totalSeconds);
+    // Minutes and seconds left; division truncates toward zero, so the seconds keep the sign ("0m -1s ").
+    const int remaining = levelTime - m_totalSeconds;
+    m_clockLine.Show(TimeText.get(), remaining / 60, "m ", remaining % 60, "s ");
     if (m_totalSeconds >= levelTime) {
         if (!m_gameOver) {
             TimeElapsed();

@@ -10,6 +10,7 @@
 // members the set has held since the level began.
 #include <string>
 
+#include "core/utilities/LabelLine.h"
 #include "core/utilities/Star.h"
 #include "core/utilities/Thing.h"
 #include "core/utilities/TimedBehaviour.h"
@@ -49,9 +50,6 @@ public:
     // The clock tick, called by name one second after the previous one.
     void SecondElapsed();
 
-    // "Mm Ss " for a number of seconds left (negative values keep their sign: "0m -1s ").
-    static std::string FormatClock(int remaining);
-
 protected:
     virtual void Init();
     virtual void TimeElapsed();
@@ -60,7 +58,7 @@ protected:
 private:
     int CheckpointCount() const;
     int StarCount() const;
-    std::string CountText(int count, int& total) const;
+    void ShowCount(Core::Utilities::LabelLine& line, engine::Text* label, int count, int& total);
 
     int m_previousCount = -1;
     int m_previousCountStars = -1;
@@ -69,4 +67,5 @@ private:
     int m_totalSeconds = 0;
     bool m_gameOver = false;
     bool m_pause = false;
+    Core::Utilities::LabelLine m_checkpointsLine, m_starsLine, m_clockLine;
 };

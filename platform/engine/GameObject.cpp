@@ -10,6 +10,7 @@ GameObject::GameObject(std::string name) {
     auto transform = std::make_unique<Transform>();
     m_transform = transform.get();
     transform->m_gameObject = this;
+    transform->m_hooks = detail::HooksOf<Transform>();  // as AddComponent does: no per-frame hook of its own
     m_components.push_back(std::move(transform));
 }
 

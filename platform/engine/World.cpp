@@ -139,6 +139,11 @@ void World::ReportGuarded(Component* component, ObjectHandle alive, const char* 
 
 // ---- the frame ----
 
+// The test every per-frame hook call makes, inline: what isActiveAndEnabled() asks, and started.
+inline bool World::Ticks(const Component* c) {
+    return c && c->m_started && c->m_enabled && !c->m_destroying && c->m_gameObject->activeInHierarchy();
+}
+
 void World::Step(float dt) {
     World* previous = s_current;
     s_current = this;
@@ -184,7 +189,7 @@ void World::Step(float dt) {
         const std::size_t n = fixed.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = fixed[i];
-            if (c && c->m_started && c->isActiveAndEnabled()) Guard(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
+            if (Ticks(c)) Guard(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
         }
         for (SystemRun& s : m_systems) {
             WorldSystem* sys = s.system.get();
@@ -201,7 +206,7 @@ void World::Step(float dt) {
         const std::size_t n = updates.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = updates[i];
-            if (c && c->m_started && c->isActiveAndEnabled()) Guard(c, "OnUpdate", [c] { c->OnUpdate(); });
+            if (Ticks(c)) Guard(c, "OnUpdate", [c] { c->OnUpdate(); });
         }
         for (SystemRun& s : m_systems) {
             WorldSystem* sys = s.system.get();
@@ -219,7 +224,7 @@ void World::Step(float dt) {
         const std::size_t n = lates.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = lates[i];
-            if (c && c->m_started && c->isActiveAndEnabled()) Guard(c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
+            if (Ticks(c)) Guard(c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
         }
     }
 
@@ -236,15 +241,46 @@ void World::Step(float dt) {
     s_current = previous ? previous : this;
 }
 
+void World::MayStart(const Component& c) {
+    if (!c.m_started) m_startCandidates.push_back(static_cast<const Object&>(c).handle());
+}
+
+void World::TakeStartCandidates(std::size_t liveBefore, std::optional<std::size_t> visitedUpTo) {
+    for (ObjectHandle h : m_startCandidates) {
+        auto* c = static_cast<Component*>(ObjectTable::Get(h));
+        if (!c || c->m_started || !c->m_registered) continue;
+        // Created during this pass, or its place already passed: the next frame's pass starts it.
+        if (c->m_updateIndex >= liveBefore || (visitedUpTo && c->m_updateIndex <= *visitedUpTo)) {
+            m_startLater.push_back(h);
+            continue;
+        }
+        m_startPass.push_back({c->m_updateIndex, h});
+        std::push_heap(m_startPass.begin(), m_startPass.end(), std::greater<>{});
+    }
+    m_startCandidates.clear();
+}
+
 void World::RunStarts() {
-    std::size_t n = m_components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
+    // The same as walking every component in creation order and starting each one that is active, enabled and not
+    // started: the candidates go in order of their place, and one that an OnStart of this pass makes startable
+    // still starts in it if its place is further on. Those created during the pass start next frame.
+    if (m_startCandidates.empty()) return;
+    const std::size_t liveBefore = m_components.size();
+    m_startPass.clear();
+    m_startLater.clear();
+    TakeStartCandidates(liveBefore, std::nullopt);
+    while (!m_startPass.empty()) {
+        std::pop_heap(m_startPass.begin(), m_startPass.end(), std::greater<>{});
+        const StartCandidate next = m_startPass.back();
+        m_startPass.pop_back();
+        auto* c = static_cast<Component*>(ObjectTable::Get(next.handle));
         if (c && !c->m_started && c->isActiveAndEnabled()) {
             c->m_started = true;
             Guard(c, "OnStart", [c] { c->OnStart(); });
         }
+        if (!m_startCandidates.empty()) TakeStartCandidates(liveBefore, next.order);
     }
+    m_startCandidates.swap(m_startLater);
 }
 
 // ---- objects ----
@@ -314,6 +350,7 @@ void World::Register(Component& c) {
     c.m_updateIndex = m_components.size();
     m_components.push_back(&c);
     m_index.Add(c);
+    MayStart(c);
     for (int k = 0; k < 3; ++k)
         if (c.m_hooks & (1u << k)) {
             c.m_hookIndex[k] = m_hookLists[k].size();
@@ -339,6 +376,7 @@ void World::RunCreateAndEnable(Component& c) {
 void World::ApplyComponentState(Component& c, bool objectActive, bool stopRoutines) {
     Ref<Component> alive(&c);
     if (objectActive) {
+        MayStart(c);
         if (!c.m_created) {
             c.m_created = true;
             Guard(&c, "OnCreate", [&c] { c.OnCreate(); });
@@ -363,6 +401,7 @@ void World::OnComponentAdded(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
+    if (c.m_enabled) MayStart(c);
     if (!c.gameObject().activeInHierarchy() || !c.m_created) return;
     if (c.m_enabled) {
         if (!c.m_enableCalled) {

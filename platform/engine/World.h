@@ -296,6 +296,8 @@ private:
     std::unique_ptr<Scene> StageScene(const std::string& nameOrPath);
     void AdvanceAsyncLoad();
     void RunStarts();
+    // Whether a component listed for a per-frame hook gets it this frame: started, enabled and active.
+    static bool Ticks(const Component* c);
     void RunRoutines(bool endOfFrame);
     void Resume(RoutineEntry& entry);
     void PurgeFinishedRoutines();
@@ -332,6 +334,18 @@ private:
     // nested walks push above the running one and pop back, so a warm walk allocates nothing.
     std::vector<ObjectHandle> m_walk;
     std::vector<GameObject*> m_hierarchyScratch;  // filled and read before any hook runs
+    // Components that may be due their OnStart: each registered one, and one again whenever it may have become
+    // active and enabled; step 2 looks at these only, never at every component.
+    struct StartCandidate {
+        std::size_t order;  // place in m_components
+        ObjectHandle handle;
+        friend bool operator>(const StartCandidate& a, const StartCandidate& b) { return a.order > b.order; }
+    };
+    void MayStart(const Component& c);
+    void TakeStartCandidates(std::size_t liveBefore, std::optional<std::size_t> visitedUpTo);
+    std::vector<ObjectHandle> m_startCandidates;
+    std::vector<StartCandidate> m_startPass;  // a min-heap by order while step 2 runs
+    std::vector<ObjectHandle> m_startLater;   // candidates step 2 leaves for the next frame
     bool m_hasNulls = false;
     bool m_inRoutinePass = false;
     std::uint64_t m_uncaughtErrors = 0;

@@ -11,12 +11,12 @@ using testing_support::TestWorld;
 
 namespace {
 
-constexpr float k_eps = 1e-4f;
+constexpr float k_transformEps = 1e-4f;
 
 void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, k_eps);
-    EXPECT_NEAR(actual.y, expected.y, k_eps);
-    EXPECT_NEAR(actual.z, expected.z, k_eps);
+    EXPECT_NEAR(actual.x, expected.x, k_transformEps);
+    EXPECT_NEAR(actual.y, expected.y, k_transformEps);
+    EXPECT_NEAR(actual.z, expected.z, k_transformEps);
 }
 
 // top (root) > middle > leaf, plus an unrelated root `other` and a sibling of the leaf.

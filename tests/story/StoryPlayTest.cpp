@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 #include "app/GameSession.h"
 #include "core/game/GameManager.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "runner/GameManager.h"
+#include "story/GoalPointer.h"
+#include "story/LevelGoals.h"
 #include "story/LevelManagerNew.h"
 #include "story/LevelPauseMenu.h"
 #include "story/ThingMonitor.h"
@@ -224,6 +227,30 @@ TEST_F(StoryPlay, TheHudCountsWhatWasCollectedAndPointsToTheNextGoal) {
     EXPECT_EQ(TextOf("hud-goal").rfind("Enemy dragon: ", 0), 0u) << TextOf("hud-goal");
     EXPECT_GT(Get<creature::Abilities>("dragon0").maxMana, 0.0f);
     EXPECT_FLOAT_EQ(Get<Image>("hud-health-fill").fillAmount, 1.0f) << "full health";
+}
+
+TEST_F(StoryPlay, TheGoalLabelFollowsTheDistanceAsTheDragonFlies) {
+    Open("Level1");
+    Tap("touch-fly");
+    auto* pointer = world().FindFirstObjectOfType<GoalPointer>();
+    ASSERT_NE(pointer, nullptr);
+    std::set<std::string> shown;
+    for (int frame = 0; frame < 240; ++frame) {
+        session->Step();
+        const float metres = Vector3::Distance(pointer->goal(), Player().transform().position());
+        const std::string expected = "Next checkpoint: " + std::to_string(std::lround(metres)) + " m";
+        ASSERT_EQ(TextOf("hud-goal"), expected) << "frame " << frame;
+        shown.insert(expected);
+    }
+    EXPECT_GT(shown.size(), 3u) << "the dragon flew: the distance changed";
+    // The objective follows the checkpoints left.
+    EXPECT_EQ(Get<LevelGoals>("manager").objective(), TextOf("hud-objective"));
+    Object("cp1").SetActive(false);
+    session->Step();
+    EXPECT_EQ(TextOf("hud-objective"), "Reach 3 more checkpoints and defeat the enemy dragon");
+    for (const char* id : {"cp2", "cp3"}) Object(id).SetActive(false);
+    session->Step();
+    EXPECT_EQ(TextOf("hud-objective"), "Reach the last checkpoint and defeat the enemy dragon");
 }
 
 TEST_F(StoryPlay, EscapeThePauseButtonAndLosingFocusPauseTheLevel) {

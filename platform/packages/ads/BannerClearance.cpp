@@ -33,13 +33,17 @@ void BannerClearance::OnStart() {
 }
 
 void BannerClearance::OnUpdate() {
+    if (!m_HasBase) return;
+    const bool banner = BottomBannerThisFrame();
+    // Resting where the scene put it with no banner to clear: nothing to work out (the usual frame).
+    if (!banner && m_Raised == 0) return;
     auto* rt = GetComponent<engine::RectTransform>();
     const float scale = rt ? rt->canvasScale() : 0.0f;
-    if (!m_HasBase || scale <= 0) return;
+    if (scale <= 0) return;
     // The whole way, up above a banner or back down, takes moveSeconds.
     const float full =
         AdScreen::BannerRect(engine::Screen::width(), engine::Screen::height(), false).height / scale + margin;
-    const float wanted = BottomBannerThisFrame() ? full : 0.0f;
+    const float wanted = banner ? full : 0.0f;
     if (m_Raised == wanted) return;
     m_Raised = moveSeconds > 0
                    ? engine::Mathf::MoveTowards(m_Raised, wanted, full / moveSeconds * engine::Time::unscaledDeltaTime())
