@@ -134,12 +134,15 @@ Vector3 Collider::ClosestPoint(Vector3 point) const {
 }
 
 void Collider::OnEnable() {
-    if (m_world) return;
+    if (m_world) {
+        m_world->AddCollider(*this);  // back from being switched off
+        return;
+    }
     if (auto* physics = World::Current().System<PhysicsWorld>()) physics->AddCollider(*this);
 }
 
 void Collider::OnDisable() {
-    if (m_world) m_world->RemoveCollider(*this);
+    if (m_world) m_world->DisableCollider(*this);
 }
 
 void Collider::OnDestroy() {

@@ -45,7 +45,7 @@ private:
 
     ShapeKind m_shapeKind;
 
-    // Set by PhysicsWorld while the collider is in it: the world and the collider's entry there.
+    // Set by PhysicsWorld while the collider is in it (switched off or not): the world and its entry there.
     PhysicsWorld* m_world = nullptr;
     int m_slot = -1;
 };

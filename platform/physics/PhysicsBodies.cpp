@@ -45,6 +45,15 @@ bool PhysicsWorld::Impl::IsStill(const btCollisionObject* o) const {
     return e.bodySlot < 0 && !e.moving;
 }
 
+bool PhysicsWorld::Impl::IsOff(const btCollisionObject* o) const {
+    return o->getUserIndex2() == k_kindBody ? bodies[o->getUserIndex()].off : colliders[o->getUserIndex()].off;
+}
+
+int PhysicsWorld::Impl::BodySlotOf(const Collider& c) const {
+    Rigidbody* rb = c.attachedRigidbody();
+    return rb && rb->m_world == &owner ? rb->m_slot : -1;
+}
+
 bool PhysicsWorld::Impl::IsDynamic(const ColliderEntry& e) const {
     return e.child && bodies[e.bodySlot].rb && !bodies[e.bodySlot].isKinematic;
 }
@@ -54,6 +63,7 @@ Vector3 PhysicsWorld::Impl::VelocityOf(const ColliderEntry& e) const {
 }
 
 bool PhysicsWorld::Impl::CollidersMayTouch(const ColliderEntry& a, const ColliderEntry& b) const {
+    if (a.off || b.off) return false;
     if (((layerMatrix[LayerOf(*a.collider)] >> LayerOf(*b.collider)) & 1u) == 0) return false;
     if (a.ignoreCount > 0 && b.ignoreCount > 0 && ignoredPairs.count(PairKey(a.serial, b.serial))) return false;
     if (a.bodySlot >= 0 || b.bodySlot >= 0) return a.bodySlot != b.bodySlot;
@@ -124,7 +134,9 @@ void PhysicsWorld::Impl::AddCollider(Collider& c, std::uint32_t keepSerial, int 
     e.btShape = MakeShape(e.shape);
     c.m_world = &owner;
     c.m_slot = slot;
-    if (Rigidbody* rb = c.attachedRigidbody(); rb && rb->m_body) e.bodySlot = rb->m_body->getUserIndex();
+    e.bodySlot = BodySlotOf(c);
+    // Joining a switched-off body: the next step sees whether the body comes back too.
+    if (e.bodySlot >= 0 && bodies[e.bodySlot].off) Review(e.bodySlot);
     if (e.bodySlot >= 0 && !e.trigger) {
         e.child = true;
         TransformPose(e, e.position, e.rotation);
@@ -150,10 +162,9 @@ void PhysicsWorld::Impl::AddCollider(Collider& c, std::uint32_t keepSerial, int 
 void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool fromBody, bool rebuilding) {
     int slot = c.m_slot;
     ColliderEntry& e = colliders[slot];
-    if (!rebuilding) {
-        contacts.Forget(e.serial);
-        if (e.ignoreCount > 0) ForgetIgnores(e.serial);
-    }
+    // Its touching pairs end without a report (the tracker finds the entry gone); ignored pairs go now.
+    if (!rebuilding && e.ignoreCount > 0) ForgetIgnores(e.serial);
+    if (e.off) --offColliders;
     Unwatch(slot);
     if (e.child) {
         if (!fromBody) {
@@ -237,20 +248,24 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
     body.setInterpolationWorldTransform(pose);
     rb.m_body = &body;
     rb.m_world = &owner;
+    rb.m_slot = slot;
     dynamics.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     ApplySettings(slot);
     body.setLinearVelocity(ToBt(rb.m_velocity));
     body.setAngularVelocity(ToBt(rb.m_angularVelocity));
     // Colliders enabled before the body join it.
+    // (Switched-off ones join when they come back.)
     for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true))
-        if (c->m_world == &owner && c->attachedRigidbody() == &rb) RebuildCollider(*c);
+        if (c->m_world == &owner && !colliders[c->m_slot].off && c->attachedRigidbody() == &rb) RebuildCollider(*c);
 }
 
 void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
-    int slot = rb.m_body->getUserIndex();
+    int slot = rb.m_slot;
     BodyEntry& b = bodies[slot];
-    rb.m_velocity = FromBt(b.body->getLinearVelocity());
-    rb.m_angularVelocity = FromBt(b.body->getAngularVelocity());
+    if (!b.off) {  // a switched-off body keeps its velocity in `rb` already
+        rb.m_velocity = FromBt(b.body->getLinearVelocity());
+        rb.m_angularVelocity = FromBt(b.body->getAngularVelocity());
+    }
     struct Member {
         Collider* collider;
         std::uint32_t serial;
@@ -269,6 +284,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
     freeBodies.push_back(slot);
     rb.m_body = nullptr;
     rb.m_world = nullptr;
+    rb.m_slot = -1;
     // Colliders that stay enabled carry on without the body, keeping their contacts.
     for (const Member& m : members) {
         if (!m.stays) continue;
@@ -295,6 +311,14 @@ void PhysicsWorld::Impl::RebuildCompound(int slot) {
             shape = only.btShape.get();
     }
     body.setCollisionShape(shape);
+    if (b.off) {
+        // Asleep without pairs; pairs that linger lose their algorithms made for the old shape. Its settings
+        // (mass, inertia) are applied afresh when it comes back.
+        if (body.getBroadphaseHandle())
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &dispatcher);
+        b.applied = false;
+        return;
+    }
     if (body.getBroadphaseHandle()) {
         broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &dispatcher);
         Readd(&body);

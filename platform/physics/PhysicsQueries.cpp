@@ -5,7 +5,7 @@
 namespace engine {
 
 bool PhysicsWorld::Impl::Passes(const ColliderEntry& e, int mask, bool triggers) {
-    return e.collider && ((static_cast<std::uint32_t>(mask) >> LayerOf(*e.collider)) & 1u) &&
+    return e.collider && !e.off && ((static_cast<std::uint32_t>(mask) >> LayerOf(*e.collider)) & 1u) &&
            (triggers || !e.trigger);
 }
 
@@ -49,7 +49,10 @@ struct PhysicsWorld::Impl::RayCallback : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex2() == k_kindBody) return !impl.bodies[o->getUserIndex()].children.empty();
+        if (o->getUserIndex2() == k_kindBody) {
+            const BodyEntry& b = impl.bodies[o->getUserIndex()];
+            return !b.off && !b.children.empty();
+        }
         return Passes(impl.colliders[o->getUserIndex()], mask, triggers);
     }
 
@@ -97,7 +100,10 @@ struct PhysicsWorld::Impl::SweepCallback : btCollisionWorld::ConvexResultCallbac
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex2() == k_kindBody) return !impl.bodies[o->getUserIndex()].children.empty();
+        if (o->getUserIndex2() == k_kindBody) {
+            const BodyEntry& b = impl.bodies[o->getUserIndex()];
+            return !b.off && !b.children.empty();
+        }
         return Passes(impl.colliders[o->getUserIndex()], mask, triggers);
     }
 

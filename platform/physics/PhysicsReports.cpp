@@ -53,7 +53,7 @@ void PhysicsWorld::Impl::FillContacts(Report& r, const TouchPair& p) {
 void PhysicsWorld::Impl::QueueReports() {
     reports.clear();
     pairReports.clear();
-    contacts.Diff(pairReports);
+    contacts.Diff(pairReports, [this](const TouchPair& p) { return Alive(p); });
     for (const PairReport& pr : pairReports) {
         Report r;
         r.kind = pr.kind;

@@ -25,7 +25,7 @@ inline bool PhysicsWorld::Impl::SettingsCheck::Edited() const {
     return true;
 }
 
-void PhysicsWorld::Impl::SyncColliderIn(int slot) {
+void PhysicsWorld::Impl::SyncColliderIn(int slot, bool placing) {
     ColliderEntry& e = colliders[slot];
     Collider& c = *e.collider;
     if (c.isTrigger != e.trigger) {
@@ -64,7 +64,7 @@ void PhysicsWorld::Impl::SyncColliderIn(int slot) {
         broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o.getBroadphaseHandle(), &dispatcher);
     }
     o.setWorldTransform(Pose(p, q));
-    if (displaced && e.bodySlot < 0 && !e.moving) {
+    if (displaced && e.bodySlot < 0 && !e.moving && !placing) {
         e.moving = true;
         o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                             btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -132,6 +132,7 @@ void PhysicsWorld::Impl::SyncBodyOut(int slot) {
     }
     for (int s : b.followers) {
         ColliderEntry& e = colliders[s];
+        if (e.off) continue;
         TransformPose(e, e.position, e.rotation);
         e.poseVersion = e.transform->worldPoseVersion();
         e.object->setWorldTransform(Pose(e.position, e.rotation));
@@ -142,11 +143,13 @@ void PhysicsWorld::Impl::SyncBodyOut(int slot) {
 void PhysicsWorld::Impl::Step(float dt) {
     // Colliders whose transform moved (their transforms said so), then any whose settings were edited: a
     // collider that did neither costs one comparison of its settings.
+    ReviewBodies();
     syncing.swap(moved);
     for (int slot : syncing) {
         if (slot >= static_cast<int>(colliders.size()) || !colliders[slot].collider) continue;
         colliders[slot].queued = false;
-        SyncColliderIn(slot);
+        // A switched-off collider is placed when it comes back.
+        if (!colliders[slot].off) SyncColliderIn(slot);
     }
     syncing.clear();
     // The components lie apart in memory: asking for the next ones early hides most of the wait for them.
@@ -155,13 +158,13 @@ void PhysicsWorld::Impl::Step(float dt) {
         if (i + k_ahead < checks.size() && checks[i + k_ahead].collider)
             __builtin_prefetch(checks[i + k_ahead].collider);
         const SettingsCheck& k = checks[i];
-        if (k.collider && (k.polled || k.Edited())) SyncColliderIn(static_cast<int>(i));
+        if (k.collider && (k.polled || k.Edited()) && !colliders[i].off) SyncColliderIn(static_cast<int>(i));
     }
     for (std::size_t i = 0; i < bodies.size(); ++i)
-        if (bodies[i].rb) SyncBodyIn(static_cast<int>(i));
+        if (bodies[i].rb && !bodies[i].off) SyncBodyIn(static_cast<int>(i));
     dynamics.stepSimulation(dt, 0);
     for (std::size_t i = 0; i < bodies.size(); ++i)
-        if (bodies[i].rb) SyncBodyOut(static_cast<int>(i));
+        if (bodies[i].rb && !bodies[i].off) SyncBodyOut(static_cast<int>(i));
     CollectTouching();
     QueueReports();
     Deliver();

@@ -30,6 +30,7 @@ PhysicsWorld::Impl::~Impl() {
         if (b.rb) {
             b.rb->m_world = nullptr;
             b.rb->m_body = nullptr;
+            b.rb->m_slot = -1;
         }
 }
 
@@ -65,7 +66,7 @@ void PhysicsWorld::SetGravity(Vector3 g) {
     m->gravity = g;
     m->dynamics.setGravity(Impl::ToBt(g));
     for (auto& b : m->bodies)
-        if (b.rb && b.useGravity) b.body->activate(true);
+        if (b.rb && b.useGravity && !b.off) b.body->activate(true);
 }
 
 static void PhysicsCheckLayer(int layer) {
@@ -96,6 +97,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (a.m_world != this || b.m_world != this || &a == &b) return;
     Impl::ColliderEntry& ea = m->colliders[a.m_slot];
     Impl::ColliderEntry& eb = m->colliders[b.m_slot];
+    if (ea.off || eb.off) return;  // as for a collider out of the world
     std::uint64_t key = Impl::PairKey(ea.serial, eb.serial);
     if (ignore) {
         if (!m->ignoredPairs.insert(key).second) return;
@@ -113,16 +115,32 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
     return m->ignoredPairs.count(Impl::PairKey(m->colliders[a.m_slot].serial, m->colliders[b.m_slot].serial)) > 0;
 }
 
-void PhysicsWorld::AddCollider(Collider& c) { m->AddCollider(c); }
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.m_world == this)
+        m->SwitchOnCollider(c);
+    else if (!c.m_world)
+        m->AddCollider(c);
+}
+void PhysicsWorld::DisableCollider(Collider& c) {
+    if (c.m_world == this) m->DisableCollider(c);
+}
 void PhysicsWorld::RemoveCollider(Collider& c) {
     if (c.m_world == this) m->RemoveCollider(c);
 }
-void PhysicsWorld::AddBody(Rigidbody& rb) { m->AddBody(rb); }
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    if (rb.m_world == this)
+        m->SwitchOnBody(rb);
+    else if (!rb.m_world)
+        m->AddBody(rb);
+}
+void PhysicsWorld::DisableBody(Rigidbody& rb) {
+    if (rb.m_world == this) m->DisableBody(rb);
+}
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (rb.m_world == this) m->RemoveBody(rb);
 }
 void PhysicsWorld::TeleportBody(Rigidbody& rb) {
-    if (rb.m_world != this) return;
+    if (rb.m_world != this || !rb.m_body) return;  // a switched-off body is placed when it comes back
     Transform& t = rb.transform();
     btTransform pose = Impl::Pose(t.position(), t.rotation());
     rb.m_body->setWorldTransform(pose);
@@ -135,9 +153,12 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb) {
 }
 
 int PhysicsWorld::colliderCount() const {
-    return static_cast<int>(m->colliders.size() - m->freeColliders.size());
+    return static_cast<int>(m->colliders.size() - m->freeColliders.size()) - m->offColliders;
 }
-int PhysicsWorld::touchingPairCount() const { return static_cast<int>(m->contacts.touching().size()); }
+int PhysicsWorld::touchingPairCount() const {
+    const auto& pairs = m->contacts.touching();
+    return static_cast<int>(std::count_if(pairs.begin(), pairs.end(), [&](const TouchPair& p) { return m->Alive(p); }));
+}
 
 BW_WORLD_SYSTEM(PhysicsWorld, 100);
 

@@ -12,7 +12,8 @@
 //     report OnTriggerExit. Pairs are reported in a fixed order (by the order their colliders were enabled),
 //     first to every enabled component of the first collider's object, then of the second's.
 // A collider that leaves the world (disabled, deactivated, destroyed) drops its pairs without any report, even
-// mid-delivery: no exit is ever sent for it and later reports naming it are skipped. Pairs of two static
+// mid-delivery: no exit is ever sent for it and later reports naming it are skipped. A disabled one is only
+// switched off inside (so pooled objects come and go without allocating), which changes none of this. Pairs of two static
 // colliders are never reported. Callbacks may create, move, disable and destroy objects freely.
 #include <memory>
 
@@ -53,10 +54,14 @@ public:
     int OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction q, Collider** out,
                       int capacity, int* total = nullptr);
 
-    // Engine plumbing for Collider and Rigidbody.
+    // Engine plumbing for Collider and Rigidbody: Add* on enable (also bringing back a switched-off one),
+    // Disable* on disable (switched off: kept in Bullet without pairs, so a pooled object comes back cheaply),
+    // Remove* on destroy.
     void AddCollider(Collider& c);
+    void DisableCollider(Collider& c);
     void RemoveCollider(Collider& c);
     void AddBody(Rigidbody& rb);
+    void DisableBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
     // Moves the body to its transform's placement now (a teleport).
     void TeleportBody(Rigidbody& rb);

@@ -63,6 +63,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
         bool moving = false;   // a standalone collider without a body that has moved: kinematic from then on
         bool trigger = false;
         bool queued = false;   // in `moved`, to be synced at the next step
+        bool off = false;      // switched off (disabled, deactivated): kept in Bullet, but pairs with nothing
         Vector3 position;      // world pose (standalone) or pose relative to the body (child) at the last sync
         Quaternion rotation;
         int ignoreCount = 0;   // entries of the ignored-pair set naming it
@@ -91,6 +92,8 @@ struct PhysicsWorld::Impl : TransformWatcher {
         bool useGravity = false, isKinematic = false;
         RigidbodyConstraints constraints = RigidbodyConstraints::None;
         bool applied = false;
+        bool off = false;        // switched off: kept in Bullet asleep, without pairs; its velocity kept in the rb
+        bool inReview = false;   // in `review`
         Vector3 preStepVelocity;
     };
 
@@ -115,8 +118,9 @@ struct PhysicsWorld::Impl : TransformWatcher {
         Impl* impl;
         explicit BroadphaseFilter(Impl* i) : impl(i) {}
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-            return !impl->IsStill(static_cast<const btCollisionObject*>(p0->m_clientObject)) ||
-                   !impl->IsStill(static_cast<const btCollisionObject*>(p1->m_clientObject));
+            auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+            auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+            return !impl->IsOff(a) && !impl->IsOff(b) && (!impl->IsStill(a) || !impl->IsStill(b));
         }
     };
     // Bullet recomputes the box of every active object each step, static ones included. Here only rigid
@@ -131,6 +135,9 @@ struct PhysicsWorld::Impl : TransformWatcher {
             }
         }
     };
+    // Adds or drops the broadphase pairs of one object with everything its box overlaps (as Bullet does when
+    // an object enters or leaves the world, without looking through the whole pair cache).
+    struct ProxyPairer;
     struct RayCallback;
     struct SweepCallback;
     struct OverlapCollector;
@@ -154,6 +161,10 @@ struct PhysicsWorld::Impl : TransformWatcher {
     // Entries whose transform moved since the last step (each once: `queued`).
     std::vector<int> moved;
     std::vector<int> syncing;
+    int offColliders = 0;
+    // Bodies switched on or off since the last step, looked at again before it: a part left off while its body
+    // came back leaves the body, a body left off while parts came back lets them go on alone.
+    std::vector<int> review;
 
     std::array<std::uint32_t, LayerMask::k_layerCount> layerMatrix{};
     std::unordered_set<std::uint64_t> ignoredPairs;
@@ -170,6 +181,11 @@ struct PhysicsWorld::Impl : TransformWatcher {
     ColliderEntry* Live(int slot, std::uint32_t serial);
     ColliderEntry* Resolve(const btCollisionObject* o, int index);
     bool IsStill(const btCollisionObject* o) const;
+    bool IsOff(const btCollisionObject* o) const;
+    // Both colliders of a pair touching before are still in the world as they were.
+    bool Alive(const TouchPair& p) { return Live(p.slotA, p.serialA) && Live(p.slotB, p.serialB); }
+    // The body a collider joins (switched off or not), or -1.
+    int BodySlotOf(const Collider& c) const;
     bool IsDynamic(const ColliderEntry& e) const;
     Vector3 VelocityOf(const ColliderEntry& e) const;
     bool CollidersMayTouch(const ColliderEntry& a, const ColliderEntry& b) const;
@@ -201,6 +217,21 @@ struct PhysicsWorld::Impl : TransformWatcher {
     void Readd(btCollisionObject* o);
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
+
+    // ---- switching off and on (PhysicsPooling.cpp) ---------------------------------------------------------
+    // A disabled collider or body stays in Bullet, asleep and without pairs, so that enabling it again (a pool
+    // handing the object out) costs a few tree lookups and no allocation. It reports, blocks and answers
+    // queries exactly as one that left the world: no exit for its pairs, a fresh enter (new serial) when it
+    // comes back, ignored pairs forgotten. Anything off the cheap path (a body's part switched off while the
+    // body stays, a body whose parts outlive it) takes the full remove.
+    void DisableCollider(Collider& c);
+    void SwitchOnCollider(Collider& c);
+    void DisableBody(Rigidbody& rb);
+    void SwitchOnBody(Rigidbody& rb);
+    void DropPairs(btCollisionObject* o);
+    void FindPairs(btCollisionObject* o);
+    void Review(int bodySlot);
+    void ReviewBodies();
     void RebuildCompound(int slot);
     void ApplyActivation(btRigidBody& body, bool kinematic);
     void ApplySettings(int slot);
@@ -211,7 +242,8 @@ struct PhysicsWorld::Impl : TransformWatcher {
 
     // ---- sync (PhysicsSync.cpp) ---------------------------------------------------------------------------
     void Step(float dt);
-    void SyncColliderIn(int slot);
+    // `placing`: the collider is coming back (switched on), not moving: a static one stays static.
+    void SyncColliderIn(int slot, bool placing = false);
     void SyncBodyIn(int slot);
     void SyncBodyOut(int slot);
 

@@ -116,12 +116,15 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::OnEnable() {
-    if (m_world) return;
+    if (m_world) {
+        m_world->AddBody(*this);  // back from being switched off
+        return;
+    }
     if (auto* physics = World::Current().System<PhysicsWorld>()) physics->AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (m_world) m_world->RemoveBody(*this);
+    if (m_world) m_world->DisableBody(*this);
 }
 
 void Rigidbody::OnDestroy() {

@@ -92,8 +92,9 @@ private:
     Vector3 m_movePosition;
     bool m_hasMoveRotation = false;
     Quaternion m_moveRotation;
-    PhysicsWorld* m_world = nullptr;
-    btRigidBody* m_body = nullptr;  // the Bullet body of this object's colliders while in the world
+    PhysicsWorld* m_world = nullptr;  // set while in the world, switched off or not
+    int m_slot = -1;                  // its entry there
+    btRigidBody* m_body = nullptr;    // the Bullet body of this object's colliders while in the world and on
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // or loses a collider reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,14 @@ TouchPair Pair(std::uint32_t a, std::uint32_t b, bool trigger) {
     return p;
 }
 
-// "enter 1-2", "exit 1-2", "hit 1-2" for one step's reports.
-std::vector<std::string> StepWith(ContactTracker& tracker, const std::vector<TouchPair>& found) {
+// "enter 1-2", "exit 1-2", "hit 1-2" for one step's reports; the colliders in `gone` have left the world.
+std::vector<std::string> StepWith(ContactTracker& tracker, const std::vector<TouchPair>& found,
+                                  const std::vector<std::uint32_t>& gone = {}) {
     tracker.BeginStep();
     for (const TouchPair& p : found) tracker.AddFound(p);
     std::vector<PairReport> out;
-    tracker.Diff(out);
+    auto left = [&](std::uint32_t serial) { return std::find(gone.begin(), gone.end(), serial) != gone.end(); };
+    tracker.Diff(out, [&](const TouchPair& p) { return !left(p.serialA) && !left(p.serialB); });
     std::vector<std::string> lines;
     for (const PairReport& r : out) {
         const char* kind = r.kind == ReportKind::TriggerEnter ? "enter" : r.kind == ReportKind::TriggerExit ? "exit" : "hit";
@@ -58,8 +61,8 @@ TEST(ContactTracker, AColliderThatLeavesIsForgottenAndARebuiltOneKeepsItsPairs) 
     ContactTracker t;
     StepWith(t, {Pair(1, 2, true), Pair(2, 3, true), Pair(3, 4, true)});
     // Collider 2 leaves the world: no exit is ever reported for its pairs.
-    t.Forget(2);
-    EXPECT_EQ(StepWith(t, {Pair(3, 4, true)}), Lines{});
+    EXPECT_EQ(StepWith(t, {Pair(3, 4, true)}, {2}), Lines{});
+    EXPECT_EQ(StepWith(t, {Pair(3, 4, true)}), Lines{}) << "and they are gone for good";
     // Collider 3 is rebuilt into another entry: its pair goes on, and names the new entry.
     t.Rebind(3, 77);
     ASSERT_EQ(t.touching().size(), 1u);
