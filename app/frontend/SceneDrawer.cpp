@@ -8,6 +8,7 @@
 #include "app/frontend/DrawCalls.h"
 #include "app/frontend/Gl.h"
 #include "app/frontend/TunnelBend.h"
+#include "app/frontend/ViewCull.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
@@ -49,6 +50,23 @@ void LoadMatrix(GLenum mode, const Matrix4x4& m) {
     glLoadMatrixf(m.data());  // both column-major
 }
 
+
+// The box a renderer's mesh fills in its own space: a model's rest pose grown by half (its animation may reach
+// past it), or the primitive's unit shape.
+engine::Bounds LocalBounds(const LoadedModel* model, engine::PrimitiveMesh mesh) {
+    if (model) {
+        engine::Bounds b = model->data().bounds;
+        b.extents = b.extents * 1.5f;
+        return b;
+    }
+    switch (mesh) {
+        case engine::PrimitiveMesh::Capsule:
+        case engine::PrimitiveMesh::Cylinder: return {{}, {1, 2, 1}};
+        case engine::PrimitiveMesh::Plane: return {{}, {10, 0, 10}};
+        case engine::PrimitiveMesh::Quad: return {{}, {1, 1, 0}};
+        default: return {{}, {1, 1, 1}};
+    }
+}
 
 }  // namespace
 
@@ -168,20 +186,22 @@ void SceneDrawer::DrawShadowCasters(engine::World& world, const engine::Camera& 
     glEnableClientState(GL_NORMAL_ARRAY);  // models draw with the state the colour pass gives them
     for (engine::MeshRenderer* mr : world.FindObjectsOfType<engine::MeshRenderer>()) {
         if (!mr->isVisible() || mr->drawnMaterial().color.a < 0.999f) continue;
-        if (const LoadedModel* model = mr->model.empty() ? nullptr : m_models.Find(mr->model)) {
-            DrawCalls::Add(model->Draw(m_shadows.lightView() * mr->localToWorldMatrix(),
-                                       {PlaybackFor(model->data(), *mr, world.time().time), 1, {}}));
+        const LoadedModel* model = mr->model.empty() ? nullptr : m_models.Find(mr->model);
+        const Matrix4x4 placement = mr->localToWorldMatrix();
+        if (OutsideView(m_shadows.lightViewProjection() * placement, LocalBounds(model, mr->mesh))) continue;
+        if (model) {
+            DrawCalls::Add(model->Draw(m_shadows.lightView() * placement, {PlaybackFor(model->data(), *mr, world.time().time), 1, {}}));
             continue;
         }
         const PrimitiveMesh& mesh = m_meshes[static_cast<std::size_t>(ShapeOf(mr->mesh))];
-        LoadMatrix(GL_MODELVIEW, m_shadows.lightView() * mr->localToWorldMatrix());
+        LoadMatrix(GL_MODELVIEW, m_shadows.lightView() * placement);
         glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), &mesh.vertices[0].position);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, mesh.indices.data());
         DrawCalls::Add();
     }
     LoadMatrix(GL_MODELVIEW, m_shadows.lightView());
     // The ground shading itself (hills darkening the valleys at a low sun) costs a pass over the whole map: High only.
-    if (engine::Application::QualityLevel() >= 2) DrawCalls::Add(m_terrain.DrawShapes(world));
+    if (engine::Application::QualityLevel() >= 2) DrawCalls::Add(m_terrain.DrawShapes(world, {m_shadows.lightViewProjection(), focus, 0}));
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     const engine::Rect r = camera.pixelRect();
@@ -218,33 +238,32 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera,
 
     struct Item {
         const engine::MeshRenderer* renderer;
-        Matrix4x4 model;
+        const LoadedModel* model;
+        Matrix4x4 modelView;
         float depth;
     };
     std::vector<Item> opaque, transparent;
+    const Matrix4x4 projection = camera.projectionMatrix();
     for (engine::MeshRenderer* mr : world.FindObjectsOfType<engine::MeshRenderer>()) {
         if (!mr->isVisible()) continue;
-        Item item{mr, mr->localToWorldMatrix(), 0};
-        if (mr->drawnMaterial().color.a < 0.999f) {
-            item.depth = view.MultiplyPoint(mr->transform().position()).z;
-            transparent.push_back(item);
-        } else {
-            opaque.push_back(item);
-        }
+        const LoadedModel* model = mr->model.empty() ? nullptr : m_models.Find(mr->model);
+        const Matrix4x4 modelView = TunnelBend(mr->drawnMaterial(), view * mr->localToWorldMatrix());
+        if (OutsideView(projection * modelView, LocalBounds(model, mr->mesh))) continue;
+        Item item{mr, model, modelView, modelView.MultiplyPoint(Vector3::zero()).z};
+        (mr->drawnMaterial().color.a < 0.999f ? transparent : opaque).push_back(item);
     }
+    // Nearest first, so the depth test spares shading what they hide.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
     // Blended surfaces go last, farthest first, without writing depth, so what lies behind them still shows.
     std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
-    auto modelOf = [&](const Item& item) {
-        return item.renderer->model.empty() ? nullptr : m_models.Find(item.renderer->model);
-    };
     auto drawItem = [&](const Item& item) {
         const engine::Material& m = item.renderer->drawnMaterial();
-        const engine::Matrix4x4 modelView = TunnelBend(m, view * item.model);
+        const engine::Matrix4x4& modelView = item.modelView;
         const engine::Vector4 glow = m.HasProperty("_EmissionColor") ? m.GetVector("_EmissionColor") : engine::Vector4{};
-        if (const LoadedModel* model = modelOf(item)) {
+        if (const LoadedModel* model = item.model) {
             DrawCalls::Add(model->Draw(modelView, {PlaybackFor(model->data(), *item.renderer, world.time().time), m.color.a, glow.xyz()}));
             return;
         }
@@ -265,7 +284,9 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera,
     const GLfloat noGlow[] = {0, 0, 0, 1};
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, noGlow);
     LoadMatrix(GL_MODELVIEW, view);
-    DrawCalls::Add(m_terrain.Draw(world, &m_shadows, fog));
+    const float pixelsPerRadian = camera.pixelRect().height / (camera.fieldOfView * engine::Mathf::Deg2Rad);
+    DrawCalls::Add(m_terrain.Draw(world, {camera.projectionMatrix() * view, camera.transform().position(), pixelsPerRadian},
+                                  &m_shadows, fog));
     const WaterDrawer::Light waterLight{camera.transform().position(), travel * -1.0f, sun};
     const auto waveTime = static_cast<float>(world.time().time);
     glDisable(GL_LIGHTING);
@@ -278,7 +299,7 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera,
     // Inner faces first, then outer ones: a see-through sphere does not show its far side over its near side.
     glEnable(GL_CULL_FACE);
     for (const Item& item : transparent) {
-        if (modelOf(item)) {
+        if (item.model) {
             glDisable(GL_CULL_FACE);
             drawItem(item);
             glEnable(GL_CULL_FACE);

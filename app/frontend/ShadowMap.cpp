@@ -80,7 +80,9 @@ GLuint CompileShadowShader(GLenum kind, const char* source, std::string& error) 
 
 ShadowMap::~ShadowMap() { Release(); }
 
-int ShadowMap::SizeFor(int qualityLevel) { return qualityLevel <= 0 ? 0 : qualityLevel == 1 ? 1024 : 2048; }
+// One size at Medium and High: the map spans 140 m, so 1024 texels are 14 cm each, and a 2048-texel map would
+// quadruple the depth pass's fill (the terrain casting over all of it) for barely sharper edges.
+int ShadowMap::SizeFor(int qualityLevel) { return qualityLevel <= 0 ? 0 : 1024; }
 
 void ShadowMap::Release() {
     if (m_program) glDeleteProgram(m_program);

@@ -33,6 +33,8 @@ public:
     bool active() const { return m_active; }
     // The sun's view of this frame's depth pass (casters draw with it times their model matrix).
     const engine::Matrix4x4& lightView() const { return m_lightView; }
+    // The sun's projection times its view: what the map covers, for skipping casters outside it.
+    const engine::Matrix4x4& lightViewProjection() const { return m_lightViewProjection; }
 
 private:
     bool Create(int size);
