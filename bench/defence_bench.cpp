@@ -7,8 +7,9 @@
 // walking the same mesh) and Bullet (N kinematic capsules following them, 200 trigger spheres, 500 dynamic
 // spheres flying at them, stepped at the same fixed rate, contact pairs walked once).
 //
-// Prints, for N = 250, 500, 1000, 2000: microseconds per frame for both, their ratio, and the heap
-// allocations per frame of the game once warm (operator new). Then a shipped level at its busiest: Defence2
+// Prints, for N = 250, 500, 1000, 2000: microseconds per frame for both, each split into the physics step, the
+// navigation step and the rest, their ratio, and the heap allocations per frame of the game once warm (operator
+// new). Then a shipped level at its busiest: Defence2
 // with 20 towers and 60 enemies, its pools made and sized up front: the mean and worst frame and allocations.
 // The last line is "ratio = X": the game's frame over the libraries' at 1000 agents.
 // `defence_bench --shipped-level` runs only the shipped level; `defence_bench --game N` only the game's frame at
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
@@ -95,10 +97,55 @@ std::string StressScene() {
     ]})";
 }
 
+// Where a frame's time goes: the physics step (Bullet, the engine's syncing around it and the trigger and
+// contact reports it delivers), the navigation step (DetourCrowd and the engine's work around it) and the rest
+// (for the game: the components' hooks, the engine's frame loop, pooling; for the libraries: copying the agents
+// into Bullet and steering the shots).
+struct Split {
+    double physics = 0;
+    double navigation = 0;
+};
+
 struct Counts {
     double usPerFrame = 0;
+    Split us;  // microseconds per frame
     double allocationsPerFrame = 0;
 };
+
+// Seconds spent in the engine's physics and navigation steps, read by systems that run just before and just after
+// each of them (the physics system steps at order 100 in the fixed step, navigation at 200 after the updates).
+struct StageClock {
+    Clock::time_point start;
+    double seconds = 0;
+};
+StageClock s_physicsClock;
+StageClock s_navigationClock;
+
+// Starts (or stops and adds up) a stage's clock.
+void MarkStage(StageClock& clock, bool starts) {
+    if (starts) clock.start = Clock::now();
+    else clock.seconds += Seconds(clock.start, Clock::now());
+}
+template <bool Starts>
+class PhysicsClock : public engine::WorldSystem {
+public:
+    explicit PhysicsClock(engine::World&) {}
+    void FixedStep(float) override { MarkStage(s_physicsClock, Starts); }
+};
+template <bool Starts>
+class NavigationClock : public engine::WorldSystem {
+public:
+    explicit NavigationClock(engine::World&) {}
+    void AfterUpdate(float) override { MarkStage(s_navigationClock, Starts); }
+};
+using PhysicsClockStart = PhysicsClock<true>;
+using PhysicsClockStop = PhysicsClock<false>;
+using NavigationClockStart = NavigationClock<true>;
+using NavigationClockStop = NavigationClock<false>;
+BW_WORLD_SYSTEM(PhysicsClockStart, 99);
+BW_WORLD_SYSTEM(PhysicsClockStop, 101);
+BW_WORLD_SYSTEM(NavigationClockStart, 199);
+BW_WORLD_SYSTEM(NavigationClockStop, 201);
 
 Counts GameFrame(int agents, int frames = k_frames) {
     engine::World world;
@@ -162,6 +209,7 @@ Counts GameFrame(int agents, int frames = k_frames) {
     long long allocations = 0;
     // DEFENCE_BENCH_TRACE: a debugger can stop on bench::AllocationTraced for each allocation of a timed frame.
     if (std::getenv("DEFENCE_BENCH_TRACE")) bench::TraceAllocations(true);
+    s_physicsClock.seconds = s_navigationClock.seconds = 0;
     for (int i = 0; i < frames; ++i) {
         const long long before = bench::AllocationCount();
         const auto t0 = Clock::now();
@@ -171,10 +219,16 @@ Counts GameFrame(int agents, int frames = k_frames) {
         allocations += bench::AllocationCount() - before;
     }
     bench::TraceAllocations(false);
-    return {seconds * 1e6 / frames, static_cast<double>(allocations) / frames};
+    const Split split{s_physicsClock.seconds * 1e6 / frames, s_navigationClock.seconds * 1e6 / frames};
+    return {seconds * 1e6 / frames, split, static_cast<double>(allocations) / frames};
 }
 
-double LibrariesFrame(int agents) {
+struct LibrariesCounts {
+    double usPerFrame = 0;
+    Split us;  // microseconds per frame
+};
+
+LibrariesCounts LibrariesFrame(int agents) {
     // The same mesh, built by the engine from the same field.
     engine::World world;
     world.LoadSceneFromText("DefenceStress", StressScene());
@@ -267,8 +321,11 @@ double LibrariesFrame(int agents) {
     };
     for (int k = 0; k < k_projectiles; ++k) relaunch(k);
     double accumulator = 0;
+    double physicsSeconds = 0, navigationSeconds = 0;
     auto frame = [&] {
+        const auto crowdStart = Clock::now();
         crowd->update(k_dt, nullptr);
+        navigationSeconds += Seconds(crowdStart, Clock::now());
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const dtCrowdAgent* a = crowd->getAgent(ids[i]);
             btTransform t;
@@ -281,6 +338,7 @@ double LibrariesFrame(int agents) {
             }
         }
         accumulator += k_dt;
+        const auto stepStart = Clock::now();
         while (accumulator >= 0.02) {
             accumulator -= 0.02;
             dynamics.stepSimulation(0.02f, 0);
@@ -289,6 +347,7 @@ double LibrariesFrame(int agents) {
                 touching += dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0 ? 1 : 0;
             (void)touching;
         }
+        physicsSeconds += Seconds(stepStart, Clock::now());
         for (int k = 0; k < k_projectiles; ++k) {
             // Homing: steer at the target, as the game's rockets do every frame.
             btRigidBody& b = *shots[static_cast<std::size_t>(k)];
@@ -300,6 +359,7 @@ double LibrariesFrame(int agents) {
         }
     };
     for (int i = 0; i < k_warmFrames; ++i) frame();
+    physicsSeconds = navigationSeconds = 0;
     const auto t0 = Clock::now();
     for (int i = 0; i < k_frames; ++i) frame();
     const double us = Seconds(t0, Clock::now()) * 1e6 / k_frames;
@@ -307,7 +367,7 @@ double LibrariesFrame(int agents) {
     for (auto& o : triggers) dynamics.removeCollisionObject(o.get());
     for (auto& b : shots) dynamics.removeRigidBody(b.get());
     dynamics.removeCollisionObject(&ground);
-    return us;
+    return {us, {physicsSeconds * 1e6 / k_frames, navigationSeconds * 1e6 / k_frames}};
 }
 
 // A shipped level at a wave busier than any it ships: Defence2 with 20 towers on its grids (lasers, rockets and
@@ -359,6 +419,7 @@ void ShippedLevel() {
             agent->Initialize();
             agent->SetNode(start);
         }
+        if (f == 60 * 8) s_physicsClock.seconds = s_navigationClock.seconds = 0;
         bench::TraceAllocations(trace && f >= 60 * 8);
         const long long before = bench::AllocationCount();
         const auto t0 = Clock::now();
@@ -375,9 +436,12 @@ void ShippedLevel() {
         for (auto* shot : world.FindObjectsOfType<ActionGameFramework::Projectiles::BallisticProjectile>()) shotFrames += shot ? 1 : 0;
     }
     std::printf("shipped level Defence2, busiest wave: %d towers, %.0f enemies and %.0f projectiles in flight on average: "
-                "mean %.3f ms, worst %.3f ms per frame (%.0fx real time at 60 frames per second), %.2f allocations per frame\n",
+                "mean %.3f ms (physics %.3f, navigation %.3f, rest %.3f), worst %.3f ms per frame (%.0fx real time at 60 "
+                "frames per second), %.2f allocations per frame\n",
                 towers, static_cast<double>(agentFrames) / frames, static_cast<double>(shotFrames) / frames,
-                total * 1e3 / frames, worst * 1e3, (1.0 / 60) / (total / frames), static_cast<double>(allocations) / frames);
+                total * 1e3 / frames, s_physicsClock.seconds * 1e3 / frames, s_navigationClock.seconds * 1e3 / frames,
+                (total - s_physicsClock.seconds - s_navigationClock.seconds) * 1e3 / frames, worst * 1e3,
+                (1.0 / 60) / (total / frames), static_cast<double>(allocations) / frames);
 }
 
 }  // namespace
@@ -390,19 +454,29 @@ int main(int argc, char** argv) {
     }
     if (argc > 2 && std::string(argv[1]) == "--game") {
         const Counts game = GameFrame(std::atoi(argv[2]), 3000);
-        std::printf("game frame at %s agents: %.1f us, %.2f allocations\n", argv[2], game.usPerFrame, game.allocationsPerFrame);
+        std::printf("game frame at %s agents: %.1f us (physics %.1f, navigation %.1f, rest %.1f), %.2f allocations\n",
+                    argv[2], game.usPerFrame, game.us.physics, game.us.navigation,
+                    game.usPerFrame - game.us.physics - game.us.navigation, game.allocationsPerFrame);
         return 0;
     }
     std::printf("defence_bench: %d towers with targetters, %d homing rockets in flight, frames of 1/60 s\n", k_towers,
                 k_projectiles);
-    std::printf("%8s %14s %16s %8s %14s\n", "agents", "game us/frame", "libraries us/frame", "ratio", "allocs/frame");
+    std::printf("microseconds per frame, each split into physics step / navigation step / the rest\n");
+    std::printf("%6s %9s %22s %11s %22s %7s %12s\n", "agents", "game", "(phys / nav / rest)", "libraries",
+                "(Bullet / crowd / rest)", "ratio", "allocs/frame");
     double ratioAt1000 = 0;
+    auto split = [](double total, const Split& s) {
+        char text[64];
+        std::snprintf(text, sizeof text, "(%.0f / %.0f / %.0f)", s.physics, s.navigation, total - s.physics - s.navigation);
+        return std::string(text);
+    };
     for (int agents : {250, 500, 1000, 2000}) {
         const Counts game = GameFrame(agents);
-        const double libraries = LibrariesFrame(agents);
-        const double ratio = game.usPerFrame / libraries;
+        const LibrariesCounts libraries = LibrariesFrame(agents);
+        const double ratio = game.usPerFrame / libraries.usPerFrame;
         if (agents == 1000) ratioAt1000 = ratio;
-        std::printf("%8d %14.1f %16.1f %8.2f %14.2f\n", agents, game.usPerFrame, libraries, ratio, game.allocationsPerFrame);
+        std::printf("%6d %9.1f %22s %11.1f %22s %7.2f %12.2f\n", agents, game.usPerFrame, split(game.usPerFrame, game.us).c_str(),
+                    libraries.usPerFrame, split(libraries.usPerFrame, libraries.us).c_str(), ratio, game.allocationsPerFrame);
         std::fflush(stdout);
     }
     ShippedLevel();
