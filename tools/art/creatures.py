@@ -1,10 +1,13 @@
 """The tower-defence enemies (walker, attacker, flier), each standing on its agent's foot with its front along +z,
-and a looping walk or wing beat; and the home bases they march on."""
+and a looping walk or wing beat (their first clip) with, for the walkers, what they do standing: the walker's
+"idle" breath and the attacker's "butt" at a tower (MotionAnimation switches as they stop); and the home bases they
+march on."""
 import math
 
 from gltf import Mesh, Model, add, quat_axis_angle, shade
 
 STRIDE = 0.6  # seconds per step cycle
+BREATH = 1.6  # seconds per breath of a standing walker
 
 
 def _swing(times, amplitude, phase=0.0, axis=(1, 0, 0)):
@@ -42,6 +45,10 @@ def walker():
                 (legs[1], "rotation", times, _swing(times, 35, math.pi)),
                 (root, "translation", times, [(0, 0.05 * abs(math.sin(2 * math.pi * t / STRIDE)), 0) for t in times])]
     model.animate("walk", channels)
+    # Standing: legs straight, the body breathing.
+    rest = [BREATH * k / 4 for k in range(5)]
+    model.animate("idle", [(leg, "rotation", rest, [quat_axis_angle((1, 0, 0), 0)] * len(rest)) for leg in legs] +
+                  [(root, "translation", rest, [(0, 0.025 * math.sin(2 * math.pi * t / BREATH), 0) for t in rest])])
     return model
 
 
@@ -69,6 +76,12 @@ def attacker():
         # Diagonal pairs step together.
         channels.append((leg, "rotation", times, _swing(times, 25, 0 if (i in (0, 3)) else math.pi)))
     model.animate("walk", channels)
+    # Stopped at a tower: legs planted, it rocks back and butts forward with its horn.
+    butt = [0, 0.3, 0.42, 0.55, 0.8]
+    legs = [c[0] for c in channels]
+    model.animate("butt", [(leg, "rotation", butt, [quat_axis_angle((1, 0, 0), 0)] * len(butt)) for leg in legs] +
+                  [(root, "rotation", butt, [quat_axis_angle((1, 0, 0), a) for a in (0, -12, 14, 4, 0)]),
+                   (root, "translation", butt, [(0, 0, z) for z in (0, -0.08, 0.12, 0.04, 0)])])
     return model
 
 

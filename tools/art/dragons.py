@@ -1,9 +1,10 @@
 """The dragons: one base body (torso, neck, head, tail, legs, two-part wings) whose horns, colours, wings, back
 spikes and tail tip vary, so each dragon of the roster looks like itself. Animated: the wing beat (inner wing and
-lagging wing tip) with the body rising on each down-stroke."""
+lagging wing tip) with the body rising on each down-stroke ("fly", the first clip), the wings held out in a glide
+("glide") and folded over the back on the ground ("fold"); DragonAnimation picks among them as the dragon flies."""
 import math
 
-from gltf import Mesh, Model, add, lerp, mul, png, quat_axis_angle, shade
+from gltf import Mesh, Model, add, lerp, mul, png, quat_axis_angle, quat_mul, shade
 
 # Name -> look. body, belly, wing (membrane), accent (horns, spikes, claws), eye colours; horn style; wing style;
 # number of back spikes; tail tip; size.
@@ -40,6 +41,7 @@ ROSTER = {
 }
 
 BEAT = 0.8  # seconds per wing beat
+GLIDE = 2.4  # seconds per slow sway of a glide or a breath on the ground
 
 
 def scales_picture():
@@ -217,13 +219,14 @@ def dragon(look, scale=1.0):
     inner, tip = WINGS[look["wings"]]
     elbow_x = inner[1][0]
     keys = [BEAT * k / 12 for k in range(13)]
-    channels = []
+    channels, wings = [], []
     for side in (1, -1):
         label = "right" if side > 0 else "left"
         shoulder = model.node("wing_" + label, wing_part("wing_" + label, inner, look, side, scale, inner[1]),
                               parent=root, translation=(side * 0.5 * scale, 0.35 * scale, 0.45 * scale))
         outer = model.node("wing_tip_" + label, wing_part("wing_tip_" + label, tip, look, side, scale, tip[1]),
                            parent=shoulder, translation=(side * elbow_x * scale, 0.0, inner[1][1] * scale))
+        wings.append((shoulder, outer, side))
         # Up-stroke then down-stroke about the body's forward axis; the tip follows a little later.
         channels.append((shoulder, "rotation", keys,
                          [quat_axis_angle((0, 0, 1), side * wave(t, 38, offset=5)) for t in keys]))
@@ -232,4 +235,24 @@ def dragon(look, scale=1.0):
     # The body rises as the wings push down.
     channels.append((root, "translation", keys, [(0, wave(t, 0.09 * scale, lag=math.pi * 0.5), 0) for t in keys]))
     model.animate("fly", channels)
+    # Gliding: the wings held out in a shallow V, swaying a little over a slow breath.
+    slow = [GLIDE * k / 8 for k in range(9)]
+    glide = []
+    for shoulder, tip_node, side in wings:
+        glide.append((shoulder, "rotation", slow,
+                      [quat_axis_angle((0, 0, 1), side * (10 + 3 * math.sin(2 * math.pi * t / GLIDE))) for t in slow]))
+        glide.append((tip_node, "rotation", slow,
+                      [quat_axis_angle((0, 0, 1), side * (-6 + 2 * math.sin(2 * math.pi * t / GLIDE - 0.8))) for t in slow]))
+    glide.append((root, "translation", slow, [(0, 0.04 * scale * math.sin(2 * math.pi * t / GLIDE), 0) for t in slow]))
+    model.animate("glide", glide)
+    # Landed: the wings folded up over the back (shoulder raised and swept back, tip folded down along it),
+    # the body breathing slowly.
+    fold = []
+    for shoulder, tip_node, side in wings:
+        raised = quat_mul(quat_axis_angle((0, 1, 0), side * 40), quat_axis_angle((0, 0, 1), side * 70))
+        fold.append((shoulder, "rotation", slow, [raised for _ in slow]))
+        fold.append((tip_node, "rotation", slow,
+                     [quat_axis_angle((0, 0, 1), side * (-150 + 3 * math.sin(2 * math.pi * t / GLIDE))) for t in slow]))
+    fold.append((root, "translation", slow, [(0, 0.03 * scale * math.sin(2 * math.pi * t / GLIDE), 0) for t in slow]))
+    model.animate("fold", fold)
     return model

@@ -362,6 +362,12 @@ def enemies():
                  {"type": "DamageableListener", "damaged": [{"target": f"#{id_}-body/HitFlash", "method": "Flash"}]},
                  {"type": "Poolable", "initialPoolCapacity": capacity}]
         body[0]["components"].append({"type": "HitFlash", "color": [0.75, 0.55, 0.4], "duration": 0.18})
+        # The walk (or wing beat) keeps pace with the agent and gives way to its standing clip when it stops.
+        clips = {"WalkingAgent": ("walk", "idle", 0.5), "AttackingAgent": ("walk", "butt", 0.5), "FlyingAgent": ("fly", "", 0.8)}
+        move, idle, slowest = clips[kind]
+        body[0]["components"] += [{"type": "ModelAnimator", "clip": move},
+                                  {"type": "MotionAnimation", "moveClip": move, "idleClip": idle, "referenceSpeed": speed,
+                                   "minRate": slowest, "maxRate": 1.8}]
         return template(f"The {id_} enemy.", [obj(id_, comps, layer=L_ENEMY)] + body + list(extra) +
                         health_bar(id_, collider_y + 1.0, 0.9))
     walker_body = [obj("walker-body", [mesh("Capsule", [0.85, 0.2, 0.2], "walker", model="enemy/walker")], parent="walker")]
