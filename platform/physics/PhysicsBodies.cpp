@@ -64,7 +64,7 @@ Vector3 PhysicsWorld::Impl::VelocityOf(const ColliderEntry& e) const {
 
 bool PhysicsWorld::Impl::CollidersMayTouch(const ColliderEntry& a, const ColliderEntry& b) const {
     if (a.off || b.off) return false;
-    if (((layerMatrix[LayerOf(*a.collider)] >> LayerOf(*b.collider)) & 1u) == 0) return false;
+    if (((layerMatrix[a.layer] >> b.layer) & 1u) == 0) return false;
     if (a.ignoreCount > 0 && b.ignoreCount > 0 && ignoredPairs.count(PairKey(a.serial, b.serial))) return false;
     if (a.bodySlot >= 0 || b.bodySlot >= 0) return a.bodySlot != b.bodySlot;
     // Parts of one unmoved-by-physics hierarchy never touch each other.
@@ -121,7 +121,9 @@ void PhysicsWorld::Impl::AddCollider(Collider& c, std::uint32_t keepSerial, int 
     SettingsCheck& check = checks[slot];
     check = SettingsCheck{};
     check.collider = &c;
+    check.object = &c.gameObject();
     check.trigger = c.isTrigger;
+    e.layer = check.layer = LayerOf(c);
     e.collider = &c;
     e.serial = keepSerial ? keepSerial : nextSerial++;
     e.ignoreCount = keepIgnores;
@@ -155,7 +157,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c, std::uint32_t keepSerial, int 
     o.setCollisionFlags(flags);
     o.setWorldTransform(Pose(e.position, e.rotation));
     o.forceActivationState(DISABLE_DEACTIVATION);
-    dynamics.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    dynamics.addCollisionObject(&o, FilterGroup(&o), FilterMask(&o));
     if (e.bodySlot >= 0) bodies[e.bodySlot].followers.push_back(slot);
 }
 
@@ -212,12 +214,57 @@ void PhysicsWorld::Impl::ForgetIgnores(std::uint32_t serial) {
 void PhysicsWorld::Impl::Readd(btCollisionObject* o) {
     if (auto* rb = btRigidBody::upcast(o)) {
         dynamics.removeRigidBody(rb);
-        dynamics.addRigidBody(rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        dynamics.addRigidBody(rb, FilterGroup(rb), FilterMask(rb));
         ApplyActivation(*rb, bodies[o->getUserIndex()].isKinematic);
     } else {
         dynamics.removeCollisionObject(o);
-        dynamics.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        dynamics.addCollisionObject(o, FilterGroup(o), FilterMask(o));
     }
+}
+
+int PhysicsWorld::Impl::FilterGroup(const btCollisionObject* o) const {
+    std::uint32_t bits = 0;
+    if (o->getUserIndex2() == k_kindCollider)
+        bits = 1u << colliders[o->getUserIndex()].layer;
+    else
+        for (int s : bodies[o->getUserIndex()].children) bits |= 1u << colliders[s].layer;
+    return static_cast<int>(bits);
+}
+
+int PhysicsWorld::Impl::FilterMask(const btCollisionObject* o) const {
+    std::uint32_t bits = 0;
+    if (o->getUserIndex2() == k_kindCollider)
+        bits = layerMatrix[colliders[o->getUserIndex()].layer];
+    else
+        for (int s : bodies[o->getUserIndex()].children) bits |= layerMatrix[colliders[s].layer];
+    return static_cast<int>(bits);
+}
+
+void PhysicsWorld::Impl::ApplyFilter(btCollisionObject* o) {
+    if (btBroadphaseProxy* proxy = o->getBroadphaseHandle()) {
+        proxy->m_collisionFilterGroup = FilterGroup(o);
+        proxy->m_collisionFilterMask = FilterMask(o);
+    }
+}
+
+void PhysicsWorld::Impl::LayerChanged(int slot) {
+    ColliderEntry& e = colliders[slot];
+    e.layer = checks[slot].layer = LayerOf(*e.collider);
+    btCollisionObject* o = ObjectOf(e);
+    ApplyFilter(o);
+    // Pairs the old layer refused may be due now; pairs it allowed are filtered until they end.
+    if (!IsOff(o)) FindPairs(o);
+}
+
+void PhysicsWorld::Impl::MatrixChanged(int a, int b, bool ignore) {
+    for (auto& e : colliders)
+        if (e.collider && !e.child) ApplyFilter(e.object.get());
+    for (auto& body : bodies)
+        if (body.rb) ApplyFilter(body.body.get());
+    if (ignore) return;
+    // Objects of the two layers look for the pairs refused until now.
+    for (auto& e : colliders)
+        if (e.collider && !e.off && (e.layer == a || e.layer == b)) FindPairs(ObjectOf(e));
 }
 
 void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
@@ -249,7 +296,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
     rb.m_body = &body;
     rb.m_world = &owner;
     rb.m_slot = slot;
-    dynamics.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    dynamics.addRigidBody(&body, FilterGroup(&body), FilterMask(&body));
     ApplySettings(slot);
     body.setLinearVelocity(ToBt(rb.m_velocity));
     body.setAngularVelocity(ToBt(rb.m_angularVelocity));
@@ -311,6 +358,7 @@ void PhysicsWorld::Impl::RebuildCompound(int slot) {
             shape = only.btShape.get();
     }
     body.setCollisionShape(shape);
+    ApplyFilter(&body);
     if (b.off) {
         // Asleep without pairs; pairs that linger lose their algorithms made for the old shape. Its settings
         // (mass, inertia) are applied afresh when it comes back.
@@ -368,7 +416,7 @@ void PhysicsWorld::Impl::ApplySettings(int slot) {
     body.updateInertiaTensor();
     if (kinematicChanged && body.getBroadphaseHandle()) {
         dynamics.removeRigidBody(&body);
-        dynamics.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        dynamics.addRigidBody(&body, FilterGroup(&body), FilterMask(&body));
     }
     ApplyActivation(body, rb.isKinematic);
     if (rb.useGravity) {

@@ -68,7 +68,9 @@ void PhysicsWorld::Impl::SyncColliderIn(int slot, bool placing) {
         e.moving = true;
         o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                             btCollisionObject::CF_KINEMATIC_OBJECT);
-        Readd(&o);
+        // Its pairs with static colliders were refused while it was static: look them up in the tree.
+        dynamics.updateSingleAabb(&o);
+        FindPairs(&o);
     } else {
         dynamics.updateSingleAabb(&o);
     }
@@ -155,10 +157,14 @@ void PhysicsWorld::Impl::Step(float dt) {
     // The components lie apart in memory: asking for the next ones early hides most of the wait for them.
     constexpr std::size_t k_ahead = 8;
     for (std::size_t i = 0; i < checks.size(); ++i) {
-        if (i + k_ahead < checks.size() && checks[i + k_ahead].collider)
+        if (i + k_ahead < checks.size() && checks[i + k_ahead].collider) {
             __builtin_prefetch(checks[i + k_ahead].collider);
+            __builtin_prefetch(checks[i + k_ahead].object);
+        }
         const SettingsCheck& k = checks[i];
-        if (k.collider && (k.polled || k.Edited()) && !colliders[i].off) SyncColliderIn(static_cast<int>(i));
+        if (!k.collider) continue;
+        if (std::clamp(k.object->layer, 0, LayerMask::k_layerCount - 1) != k.layer) LayerChanged(static_cast<int>(i));
+        if ((k.polled || k.Edited()) && !colliders[i].off) SyncColliderIn(static_cast<int>(i));
     }
     for (std::size_t i = 0; i < bodies.size(); ++i)
         if (bodies[i].rb && !bodies[i].off) SyncBodyIn(static_cast<int>(i));

@@ -84,6 +84,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     };
     set(a, b);
     set(b, a);
+    m->MatrixChanged(a, b, ignore);
     if (ignore) m->ClearFilteredContacts();
 }
 

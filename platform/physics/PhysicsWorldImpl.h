@@ -64,6 +64,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
         bool trigger = false;
         bool queued = false;   // in `moved`, to be synced at the next step
         bool off = false;      // switched off (disabled, deactivated): kept in Bullet, but pairs with nothing
+        int layer = 0;         // its object's layer as of the last step (what pairing and reports go by)
         Vector3 position;      // world pose (standalone) or pose relative to the body (child) at the last sync
         Quaternion rotation;
         int ignoreCount = 0;   // entries of the ignored-pair set naming it
@@ -74,7 +75,9 @@ struct PhysicsWorld::Impl : TransformWatcher {
     // collider costs little. Same index as `colliders`; `collider` is null for a free slot.
     struct SettingsCheck {
         const Collider* collider = nullptr;
+        const GameObject* object = nullptr;
         ShapeSettings settings;  // the settings the Bullet shape was built from
+        int layer = 0;           // the layer as last seen (the entry's `layer`)
         bool trigger = false;    // isTrigger as built (the entry's `trigger`)
         bool polled = false;     // its transform has another watcher: looked at every step
         bool Edited() const;
@@ -118,6 +121,10 @@ struct PhysicsWorld::Impl : TransformWatcher {
         Impl* impl;
         explicit BroadphaseFilter(Impl* i) : impl(i) {}
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            // The layer matrix first: each proxy carries its layers as group bits and what they meet as mask.
+            if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+                !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+                return false;
             auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
             auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
             return !impl->IsOff(a) && !impl->IsOff(b) && (!impl->IsStill(a) || !impl->IsStill(b));
@@ -215,6 +222,14 @@ struct PhysicsWorld::Impl : TransformWatcher {
     void ForgetIgnores(std::uint32_t serial);
     // Re-adding an object makes the broadphase look for its pairs afresh.
     void Readd(btCollisionObject* o);
+    // The layer bits an object's broadphase proxy carries: the layers of its colliders, and the layers those
+    // meet by the matrix (for a body, any of its colliders'); pairs the matrix forbids are never made.
+    int FilterGroup(const btCollisionObject* o) const;
+    int FilterMask(const btCollisionObject* o) const;
+    void ApplyFilter(btCollisionObject* o);
+    // A collider's object changed layer (seen at a step) or the matrix changed.
+    void LayerChanged(int slot);
+    void MatrixChanged(int a, int b, bool ignore);
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
 

@@ -104,6 +104,27 @@ TEST_F(PhysicsTriggers, LayerMatrixAndIgnoredPairsSilenceTriggersUntilRestored) 
     }
 }
 
+TEST_F(PhysicsTriggers, AnObjectChangingLayerPairsByItsNewLayerFromTheNextStep) {
+    // Nothing moves: only the layer decides, each step, whether the still pair touches.
+    Physics::IgnoreLayerCollision(8, 0, true);
+    GameObject* mover = MakeMover(Mover::Kinematic, 8);
+    mover->GetComponent<Rigidbody>()->SetPosition({0, 0, 0});
+    w.Step(2);
+    EXPECT_EQ(events.Count("volume.Enter:mover"), 0);
+    struct Step {
+        int layer;
+        int enters, exits;  // counts so far
+    };
+    for (Step s : {Step{0, 1, 0}, Step{8, 1, 1}, Step{0, 2, 1}, Step{3, 2, 1}}) {
+        SCOPED_TRACE(s.layer);
+        mover->layer = s.layer;
+        w.Step();
+        EXPECT_EQ(events.Count("volume.Enter:mover"), s.enters);
+        EXPECT_EQ(events.Count("volume.Exit:mover"), s.exits);
+    }
+    Physics::IgnoreLayerCollision(8, 0, false);
+}
+
 TEST_F(PhysicsTriggers, LeavingTheWorldInsideAVolumeReportsNothingFurther) {
     // Destroyed (end of frame or at once) or deactivated inside: no exit either way; reactivation enters again.
     struct Case {
