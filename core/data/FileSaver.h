@@ -3,7 +3,7 @@
 // the whole file. Writing is durable and atomic (engine::DurableFile): a failed or interrupted
 // write leaves the previous save intact, never a torn one.
 //
-// The Part's GetWriteStream/GetReadStream become EncodeFile/DecodeFile: the bytes written for a
+// EncodeFile/DecodeFile stand between the text and the file: the bytes written for a
 // text and the text read from the bytes. A derived saver (encryption) overrides both; the whole
 // file is built in memory and then written at once, which is what makes the write atomic.
 #include "core/data/IDataSaver.h"

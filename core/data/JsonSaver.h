@@ -6,7 +6,7 @@
 //     template <typename Json> void to_json(Json& j, const MyRecord& r);
 //     template <typename Json> void from_json(const Json& j, MyRecord& r);
 // and the saver uses nlohmann::ordered_json, so members are written in the order to_json sets
-// them (the Part fixes that order). Hooks for nlohmann::json alone also work; members are then
+// them (the save file's fixed order). Hooks for nlohmann::json alone also work; members are then
 // written in alphabetical order, which loads the same.
 //
 // from_json should start from the defaults (j.value("currency", 100), ...) so that members absent

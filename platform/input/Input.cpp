@@ -66,9 +66,15 @@ bool Input::GetMouseButtonDown(int button) { return MouseButtonIn(InputSystem::C
 bool Input::GetMouseButton(int button) { return MouseButtonIn(InputSystem::Current().mouseHeld, button); }
 bool Input::GetMouseButtonUp(int button) { return MouseButtonIn(InputSystem::Current().mouseUp, button); }
 
-bool Input::GetKeyDown(const std::string& key) { return InputSystem::Current().keysDown.count(key) > 0; }
-bool Input::GetKey(const std::string& key) { return InputSystem::Current().keysHeld.count(key) > 0; }
-bool Input::GetKeyUp(const std::string& key) { return InputSystem::Current().keysUp.count(key) > 0; }
+namespace {
+bool InputKeyIn(const std::set<std::string, std::less<>>& keys, std::string_view key) {
+    return !keys.empty() && keys.find(key) != keys.end();
+}
+}  // namespace
+
+bool Input::GetKeyDown(std::string_view key) { return InputKeyIn(InputSystem::Current().keysDown, key); }
+bool Input::GetKey(std::string_view key) { return InputKeyIn(InputSystem::Current().keysHeld, key); }
+bool Input::GetKeyUp(std::string_view key) { return InputKeyIn(InputSystem::Current().keysUp, key); }
 
 bool Input::anyKey() {
     const InputSystem& s = InputSystem::Current();

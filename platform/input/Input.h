@@ -14,6 +14,7 @@
 // "DownArrow", "LeftArrow", "RightArrow", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt",
 // "RightAlt", "F1".."F12". Mouse buttons: 0 left, 1 right, 2 middle.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math/Geometry.h"
@@ -47,9 +48,9 @@ public:
     static bool GetMouseButtonUp(int button);
 
     // Unknown or empty names read as not pressed.
-    static bool GetKeyDown(const std::string& key);
-    static bool GetKey(const std::string& key);
-    static bool GetKeyUp(const std::string& key);
+    static bool GetKeyDown(std::string_view key);
+    static bool GetKey(std::string_view key);
+    static bool GetKeyUp(std::string_view key);
     // Any key or mouse button held / pressed this frame.
     static bool anyKey();
     static bool anyKeyDown();

@@ -10,25 +10,35 @@ namespace engine {
 BW_WORLD_SYSTEM(InputSystem, 10);
 
 namespace {
-std::string MouseKey(int button) { return "mouse" + std::to_string(button); }
-std::string TouchKey(int finger) { return "touch" + std::to_string(finger); }
+// What a fed event is about: a finger, a mouse button, the pointer, the wheel, a key, or everything (release all).
+// Events on one channel keep their order when one of them has to wait a frame.
+enum class InputChannel { Touch, Mouse, Pointer, Scroll, Key, All };
 
-std::string Channel(const InputSystem::FedEvent& e) {
+InputChannel ChannelOf(const InputSystem::FedEvent& e) {
     using Kind = InputSystem::FedEvent::Kind;
     switch (e.kind) {
         case Kind::TouchDown:
         case Kind::TouchMove:
         case Kind::TouchUp:
-        case Kind::TouchCancel: return TouchKey(e.id);
+        case Kind::TouchCancel: return InputChannel::Touch;
         case Kind::MouseDown:
-        case Kind::MouseUp: return MouseKey(e.id);
-        case Kind::MouseMove: return "pointer";
-        case Kind::Scroll: return "scroll";
+        case Kind::MouseUp: return InputChannel::Mouse;
+        case Kind::MouseMove: return InputChannel::Pointer;
+        case Kind::Scroll: return InputChannel::Scroll;
         case Kind::KeyDown:
-        case Kind::KeyUp: return "key:" + e.key;
+        case Kind::KeyUp: return InputChannel::Key;
         case Kind::ReleaseAll: break;
     }
-    return "*";
+    return InputChannel::All;
+}
+
+bool SameChannel(const InputSystem::FedEvent& a, const InputSystem::FedEvent& b) {
+    const InputChannel ca = ChannelOf(a), cb = ChannelOf(b);
+    if (ca == InputChannel::All || cb == InputChannel::All) return true;
+    if (ca != cb) return false;
+    if (ca == InputChannel::Touch || ca == InputChannel::Mouse) return a.id == b.id;
+    if (ca == InputChannel::Key) return a.key == b.key;
+    return true;
 }
 }  // namespace
 
@@ -68,20 +78,19 @@ void InputSystem::BeforeFrame() {
     keysDown.clear();
     keysUp.clear();
 
-    // Apply what was fed, in order; a release of something pressed in this same batch waits a frame.
-    std::set<std::string> pressedNow;
-    std::vector<FedEvent> later;
-    for (const FedEvent& e : m_pending) {
+    // Apply what was fed, in order; a release of something pressed in this same batch waits a frame. The
+    // scratch lists keep their room from frame to frame.
+    m_pressedNow.clear();
+    m_later.clear();
+    for (FedEvent& e : m_pending) {
         // Once an event of a finger, key or button waits, the later ones of the same wait too, keeping their order.
-        const std::string channel = Channel(e);
-        bool blocked = false;
-        for (const FedEvent& w : later) {
-            const std::string waiting = Channel(w);
-            if (waiting == channel || waiting == "*" || channel == "*") blocked = true;
-        }
-        if (blocked || !Apply(e, pressedNow)) later.push_back(e);
+        const bool blocked =
+            std::any_of(m_later.begin(), m_later.end(), [&e](const FedEvent& w) { return SameChannel(w, e); });
+        if (blocked || !Apply(e)) m_later.push_back(std::move(e));
     }
-    m_pending = std::move(later);
+    m_pressedNow.clear();
+    m_pending.swap(m_later);
+    m_later.clear();
     for (std::size_t i = 0; i < touches.size(); ++i)
         if (touches[i].phase != TouchPhase::Stationary) {
             touches[i].deltaTime = static_cast<float>(now - m_touchChanged[i]);
@@ -89,7 +98,12 @@ void InputSystem::BeforeFrame() {
         }
 }
 
-bool InputSystem::Apply(const FedEvent& e, std::set<std::string>& pressedNow) {
+bool InputSystem::PressedNow(const FedEvent& release) const {
+    return std::any_of(m_pressedNow.begin(), m_pressedNow.end(),
+                       [&release](const FedEvent* press) { return SameChannel(*press, release); });
+}
+
+bool InputSystem::Apply(const FedEvent& e) {
     using Kind = FedEvent::Kind;
     auto findTouch = [&](int id) -> Touch* {
         for (Touch& t : touches)
@@ -113,7 +127,7 @@ bool InputSystem::Apply(const FedEvent& e, std::set<std::string>& pressedNow) {
             fresh.position = fresh.rawPosition = e.position;
             touches.push_back(fresh);
             m_touchChanged.push_back(m_world.time().unscaledTime);
-            pressedNow.insert(TouchKey(e.id));
+            m_pressedNow.push_back(&e);
             return true;
         }
         case Kind::TouchMove: {
@@ -130,7 +144,7 @@ bool InputSystem::Apply(const FedEvent& e, std::set<std::string>& pressedNow) {
         case Kind::TouchCancel: {
             Touch* t = findTouch(e.id);
             if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return true;  // stray
-            if (pressedNow.count(TouchKey(e.id))) return false;
+            if (PressedNow(e)) return false;
             if (e.hasPosition && !(t->position == e.position)) {
                 t->deltaPosition = t->deltaPosition + (e.position - t->position);
                 t->position = e.position;
@@ -145,13 +159,13 @@ bool InputSystem::Apply(const FedEvent& e, std::set<std::string>& pressedNow) {
             if (e.hasPosition) mousePosition = e.position;
             if (!mouseHeld[b]) {
                 mouseHeld[b] = mouseDown[b] = true;
-                pressedNow.insert(MouseKey(e.id));
+                m_pressedNow.push_back(&e);
             }
             return true;
         }
         case Kind::MouseUp: {
             const auto b = static_cast<std::size_t>(e.id);
-            if (pressedNow.count(MouseKey(e.id))) return false;
+            if (PressedNow(e)) return false;
             if (e.hasPosition) mousePosition = e.position;
             if (mouseHeld[b]) {
                 mouseHeld[b] = false;
@@ -164,15 +178,15 @@ bool InputSystem::Apply(const FedEvent& e, std::set<std::string>& pressedNow) {
             if (keysUp.count(e.key)) return false;
             if (keysHeld.insert(e.key).second) {
                 keysDown.insert(e.key);
-                pressedNow.insert("key:" + e.key);
+                m_pressedNow.push_back(&e);
             }
             return true;
         case Kind::KeyUp:
-            if (pressedNow.count("key:" + e.key)) return false;
+            if (PressedNow(e)) return false;
             if (keysHeld.erase(e.key)) keysUp.insert(e.key);
             return true;
         case Kind::ReleaseAll:
-            if (!pressedNow.empty()) return false;
+            if (!m_pressedNow.empty()) return false;
             for (Touch& t : touches)
                 if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Canceled;
             for (std::size_t b = 0; b < 3; ++b)

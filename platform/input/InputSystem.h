@@ -36,16 +36,20 @@ public:
     Vector2 mousePosition;
     Vector2 mouseScrollDelta;
     std::array<bool, 3> mouseHeld{}, mouseDown{}, mouseUp{};
-    std::set<std::string> keysHeld, keysDown, keysUp;
+    std::set<std::string, std::less<>> keysHeld, keysDown, keysUp;
 
     bool IsFingerBusy(int fingerId) const;
 
 private:
-    // Applies one event; false when it must wait for the next frame (a release right after its press).
-    bool Apply(const FedEvent& e, std::set<std::string>& pressedNow);
+    // Applies one event of m_pending; false when it must wait for the next frame (a release right after its press).
+    bool Apply(const FedEvent& e);
+    // Whether the press of what `release` releases was applied in this same frame.
+    bool PressedNow(const FedEvent& release) const;
 
     World& m_world;
     std::vector<FedEvent> m_pending;
+    std::vector<FedEvent> m_later;               // events that wait for the next frame (while applying)
+    std::vector<const FedEvent*> m_pressedNow;   // presses applied this frame (into m_pending, while applying)
     std::vector<double> m_touchChanged;  // per touch: unscaled time of its last change
 };
 

@@ -1,6 +1,7 @@
 #include "platform/render/Animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/ui/Image.h"
@@ -125,19 +126,19 @@ void Animator::OnUpdate() {
 namespace {
 
 // The track's value at `time`: numbers interpolated between the keys around it, held before the first and
-// after the last.
-std::vector<float> AnimatorSample(const AnimationTrack& track, float time) {
+// after the last. At most four numbers (a colour), in place: sampling every frame allocates nothing.
+using AnimatorValue = std::array<float, 4>;
+AnimatorValue AnimatorSample(const AnimationTrack& track, float time) {
     const auto& keys = track.keys;
     auto after = std::upper_bound(keys.begin(), keys.end(), time,
                                   [](float t, const AnimationKey& k) { return t < k.time; });
-    if (after == keys.begin()) return keys.front().value;
-    if (after == keys.end()) return keys.back().value;
-    const AnimationKey& a = *std::prev(after);
-    const AnimationKey& b = *after;
-    float span = b.time - a.time;
-    float f = span > 0 ? (time - a.time) / span : 1.0f;
-    std::vector<float> v(std::min(a.value.size(), b.value.size()));
-    for (std::size_t i = 0; i < v.size(); ++i) v[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
+    const AnimationKey& a = after == keys.begin() ? keys.front() : *std::prev(after);
+    const AnimationKey& b = after == keys.end() ? keys.back() : *after;
+    const float span = b.time - a.time;
+    const float f = &a == &b ? 0.0f : span > 0 ? (time - a.time) / span : 1.0f;
+    AnimatorValue v{};
+    const std::size_t n = std::min({a.value.size(), b.value.size(), v.size()});
+    for (std::size_t i = 0; i < n; ++i) v[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
     return v;
 }
 
@@ -166,7 +167,7 @@ void Animator::Apply(const AnimatorState& state, float time) {
         GameObject& object = target->gameObject();
         switch (track.property) {
             case AnimatedProperty::Scale: {
-                std::vector<float> v = AnimatorSample(track, time);
+                const AnimatorValue v = AnimatorSample(track, time);
                 target->SetLocalScale({v[0], v[1], v[2]});
                 break;
             }
@@ -179,7 +180,7 @@ void Animator::Apply(const AnimatorState& state, float time) {
             }
             case AnimatedProperty::Color:
                 if (auto* graphic = object.GetComponent<Graphic>()) {
-                    std::vector<float> v = AnimatorSample(track, time);
+                    const AnimatorValue v = AnimatorSample(track, time);
                     graphic->color = Color{v[0], v[1], v[2], v[3]};
                 }
                 break;

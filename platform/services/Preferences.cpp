@@ -44,7 +44,12 @@ struct PrefState {
     std::unique_ptr<PreferenceFile> file;     // open: the store's file
     std::optional<std::filesystem::path> path;  // asked for (open or unavailable)
     // Changes not yet in the file, by key (nullopt: deleted); clearAll: every row goes first.
-    std::map<std::string, std::optional<PrefValue>, std::less<>> dirty;
+    using DirtyMap = std::map<std::string, std::optional<PrefValue>, std::less<>>;
+    DirtyMap dirty;
+    // Nodes and rows of changes already written, kept for the next ones: a value changed every frame (the
+    // runner's best score) is written frame after frame without allocating.
+    std::vector<DirtyMap::node_type> spareDirty;
+    std::vector<PrefChange> rows;
     bool clearAll = false;
     bool failing = false;     // the last write was refused (logged once per episode)
     int retryCountdown = 0;   // frames until the next attempt while unavailable or failing
@@ -107,8 +112,25 @@ std::unique_ptr<PreferenceFile> OpenFile(const std::filesystem::path& file, Pref
 void MarkDirty(PrefState& s, std::string_view key, std::optional<PrefValue> value) {
     if (!s.path) return;  // in memory by choice
     auto it = s.dirty.find(key);
-    if (it == s.dirty.end()) s.dirty.emplace(std::string(key), std::move(value));
-    else it->second = std::move(value);
+    if (it != s.dirty.end()) {
+        it->second = std::move(value);
+    } else if (!s.spareDirty.empty()) {
+        auto node = std::move(s.spareDirty.back());
+        s.spareDirty.pop_back();
+        node.key().assign(key);
+        node.mapped() = std::move(value);
+        s.dirty.insert(std::move(node));
+    } else {
+        s.dirty.emplace(std::string(key), std::move(value));
+    }
+}
+
+// The changes written: their nodes are kept (up to a few dozen) for the next changes.
+void ClearDirty(PrefState& s) {
+    constexpr std::size_t k_SpareNodes = 64;
+    while (!s.dirty.empty() && s.spareDirty.size() < k_SpareNodes)
+        s.spareDirty.push_back(s.dirty.extract(s.dirty.begin()));
+    s.dirty.clear();
 }
 
 // The store could not be read until now: load it, keep its stored values over the changes made without seeing
@@ -143,9 +165,13 @@ bool CommitLocked(PrefState& s, int busyMilliseconds) {
     if (!s.file) ReopenLocked(s, busyMilliseconds);
     if (!s.file) return false;
     if (s.dirty.empty() && !s.clearAll) return true;
-    std::vector<PrefChange> changes;
-    changes.reserve(s.dirty.size());
-    for (const auto& [key, value] : s.dirty) changes.push_back({key, value});
+    std::vector<PrefChange>& changes = s.rows;
+    changes.resize(s.dirty.size());
+    std::size_t row = 0;
+    for (const auto& [key, value] : s.dirty) {
+        changes[row].key.assign(key);
+        changes[row++].value = value;
+    }
     try {
         s.file->Write(s.clearAll, changes, busyMilliseconds);
     } catch (const PreferenceFileError& e) {
@@ -174,7 +200,7 @@ bool CommitLocked(PrefState& s, int busyMilliseconds) {
             return false;
         }
     }
-    s.dirty.clear();
+    ClearDirty(s);
     s.clearAll = false;
     if (s.failing) Log::Info(Str("[Preferences] the preference store ", s.path->string(), " takes writes again"));
     s.failing = false;

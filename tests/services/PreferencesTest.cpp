@@ -168,6 +168,29 @@ TEST_F(PreferencesTest, AFramesWritesReachTheDatabaseTogetherWhenItEnds) {
     EXPECT_EQ(ReadRows(File()), (std::vector<PrefEntry>{{"after", "int", "1"}}));
 }
 
+TEST_F(PreferencesTest, FrameAfterFrameEachCommitWritesItsOwnKeysAndValues) {
+    // What one frame wrote is never written again under the next frame's keys (the store reuses its room).
+    Preferences::Open(File());
+    struct Frame {
+        std::vector<std::pair<std::string, int>> sets;
+        std::vector<PrefEntry> rows;  // the whole table after the frame's commit, by key
+    };
+    const std::vector<Frame> frames = {
+        {{{"HIGHSCORE", 10}}, {{"HIGHSCORE", "int", "10"}}},
+        {{{"HIGHSCORE", 11}}, {{"HIGHSCORE", "int", "11"}}},
+        {{{"a-key-longer-than-a-short-string", 1}, {"b", 2}},
+         {{"HIGHSCORE", "int", "11"}, {"a-key-longer-than-a-short-string", "int", "1"}, {"b", "int", "2"}}},
+        {{{"c", 3}},
+         {{"HIGHSCORE", "int", "11"}, {"a-key-longer-than-a-short-string", "int", "1"}, {"b", "int", "2"},
+          {"c", "int", "3"}}},
+    };
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        for (const auto& [key, value] : frames[i].sets) Preferences::SetInt(key, value);
+        ASSERT_TRUE(Preferences::Commit());
+        EXPECT_EQ(ReadRows(File()), frames[i].rows) << "after frame " << i;
+    }
+}
+
 TEST_F(PreferencesTest, KeysAreDataNotSql) {
     Preferences::Open(File());
     const std::string evil = "x'); DROP TABLE preferences; --";
