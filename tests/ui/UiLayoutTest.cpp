@@ -6,10 +6,12 @@
 
 #include "UiTestSupport.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/LandscapeLayout.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
@@ -236,6 +238,46 @@ TEST(UiScrollRect, NormalizedPositionMovesTheContent) {
     EXPECT_FLOAT_EQ(content->screenRect().y, -200);
     scroll->SetNormalizedPosition({0, 3});
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f) << "clamped";
+}
+
+TEST(UiLandscapeLayout, TurningTheScreenSwapsPlacementsAndKeepsWhatIsLeftOut) {
+    struct ScreenBack {
+        ~ScreenBack() { Screen::ResetForTesting(); }
+    } screenBack;
+    TestWorld w;
+    w.Load(R"({"objects": [
+      {"id": "cam", "components": [{"type": "Camera"},
+        {"type": "LandscapeLayout", "viewport": [0, 0, 0.45, 1]}]},
+      {"id": "canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}]},
+      {"id": "panel", "parent": "canvas", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+         "sizeDelta": [400, 100], "anchoredPosition": [0, 50]},
+        {"type": "LandscapeLayout", "anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [-300, 20]}]}]})");
+    auto* rt = w.Find<RectTransform>("panel");
+    auto* camera = w.Find<Camera>("cam");
+    ASSERT_NE(rt, nullptr);
+    ASSERT_NE(camera, nullptr);
+
+    struct Step {
+        const char* label;
+        int width, height;
+        Rect expectedPanel;   // screen pixels
+        float viewportWidth;  // of the camera
+    };
+    const Step steps[] = {
+        {"portrait as loaded", 1080, 1920, {340, 50, 400, 100}, 1.0f},
+        {"landscape: the given settings, size and pivot kept", 1920, 1080, {1420, 20, 400, 100}, 0.45f},
+        {"a larger landscape window: the same settings", 2560, 1440, {2060, 20, 400, 100}, 0.45f},
+        {"back to portrait: the loaded placement again", 1080, 1920, {340, 50, 400, 100}, 1.0f},
+    };
+    for (const Step& s : steps) {
+        Screen::SetSize(s.width, s.height);
+        w.Step();
+        EXPECT_EQ(rt->screenRect(), s.expectedPanel)
+            << s.label << ": got " << rt->screenRect().x << ", " << rt->screenRect().y;
+        EXPECT_FLOAT_EQ(camera->rect.width, s.viewportWidth) << s.label;
+        EXPECT_FLOAT_EQ(camera->rect.height, 1.0f) << s.label << ": a left-out viewport part keeps its value";
+    }
 }
 
 }  // namespace
