@@ -9,8 +9,8 @@
 // red volcanic sky), "ground" (mostly not sky-like and not one flat colour) or "figure" (something standing out
 // from what surrounds it: at least 15% of the area differs clearly from the mean colour of its border, as the
 // dragon does from the ground and sky round it). --figure-unlike fails when the figure of the region (its pixels
-// unlike its border) has nearly the mean colour of the other picture's figure there: another dragon in the same
-// place, not the same one turned a little.
+// unlike its border) has nearly the mean colour of the other picture's figure there and much the same mix of hues
+// (over 60% in common): another dragon in the same place, not the same one turned a little.
 // Exit 0 when every check holds, 1 otherwise (the reason on stderr).
 #include <algorithm>
 #include <cmath>
@@ -46,9 +46,30 @@ struct AreaRect {
 // The pixels of a rectangle that stand out from it: those differing clearly (by more than 60 over the three
 // channels) from the mean colour of its border. Their share of the rectangle and their mean colour.
 struct StandingFigure {
+    static constexpr int k_HueBins = 12, k_GreyBins = 3;
     double share = 0;
     double mean[3] = {0, 0, 0};
+    // Shares of the figure's pixels by hue (30-degree bins), then the greys (dark, middle, light).
+    double colours[k_HueBins + k_GreyBins] = {};
 };
+
+// The bin of StandingFigure::colours a pixel falls in.
+int ColourBin(const std::uint8_t* p) {
+    const double r = p[0] / 255.0, g = p[1] / 255.0, b = p[2] / 255.0;
+    const double high = std::max({r, g, b}), low = std::min({r, g, b}), chroma = high - low;
+    if (high < 0.12 || chroma < 0.2 * high)
+        return StandingFigure::k_HueBins + std::min(StandingFigure::k_GreyBins - 1, int(high * StandingFigure::k_GreyBins));
+    double hue = high == r ? std::fmod((g - b) / chroma + 6.0, 6.0) : high == g ? (b - r) / chroma + 2.0 : (r - g) / chroma + 4.0;
+    return std::min(StandingFigure::k_HueBins - 1, int(hue * StandingFigure::k_HueBins / 6.0));
+}
+
+// How much two figures' colours overlap: 1 for the same mix of hues and greys, 0 for none in common.
+double ColourOverlap(const StandingFigure& a, const StandingFigure& b) {
+    double overlap = 0;
+    for (int i = 0; i < StandingFigure::k_HueBins + StandingFigure::k_GreyBins; ++i)
+        overlap += std::min(a.colours[i], b.colours[i]);
+    return overlap;
+}
 
 StandingFigure StandingFigureIn(const Picture& picture, AreaRect r) {
     auto pixel = [&](std::uint32_t column, std::uint32_t row) {
@@ -74,9 +95,12 @@ StandingFigure StandingFigureIn(const Picture& picture, AreaRect r) {
             if (d <= 60) continue;
             ++standing;
             for (int k = 0; k < 3; ++k) figure.mean[k] += p[k];
+            figure.colours[ColourBin(p)] += 1;
         }
-    if (standing > 0)
+    if (standing > 0) {
         for (double& c : figure.mean) c /= double(standing);
+        for (double& c : figure.colours) c /= double(standing);
+    }
     figure.share = double(standing) / (double(r.w) * double(r.h));
     return figure;
 }
@@ -213,9 +237,14 @@ int main(int argc, char** argv) {
                 return std::string(text);
             };
             if (mine.share < 0.05 || theirs.share < 0.05) return Fail("no figure in the region to compare with " + hex);
-            if (d < 30)
-                return Fail("the figure's colour " + colour(mine) + " is nearly that of " + hex + "'s, " + colour(theirs));
-            std::cout << "png_check: the figure's colour " << colour(mine) << ", " << hex << "'s " << colour(theirs) << "\n";
+            // Alike when both the mean colour and the mix of hues are close: a green dragon with dark red wings
+            // can average to the brown of another, but its hues do not overlap the brown one's.
+            const double overlap = ColourOverlap(mine, theirs);
+            if (d < 30 && overlap > 0.6)
+                return Fail("the figure's colour " + colour(mine) + " is nearly that of " + hex + "'s, " + colour(theirs) +
+                            ", their hues overlapping " + std::to_string(int(overlap * 100)) + "%");
+            std::cout << "png_check: the figure's colour " << colour(mine) << ", " << hex << "'s " << colour(theirs)
+                      << ", hues overlapping " << int(overlap * 100) << "%\n";
         }
         if (flag == "--colours") {
             std::set<std::uint32_t> all;
