@@ -105,9 +105,9 @@ struct Pending {
     std::vector<std::pair<Component*, const Json*>> components;
 };
 
-// Builds every object of a file into `into`; returns the objects in file order.
-std::vector<Pending> BuildObjects(World& world, Scene& into, const std::string& file, const Json& doc,
-                                  std::unordered_map<std::string, GameObject*>& ids) {
+// Checks the shape of a whole file before anything is made: keys and value kinds of every object, component
+// types, ids, parents (each exists, no cycle). Returns the list of objects.
+const Json& ValidateObjects(const std::string& file, const Json& doc) {
     if (!doc.is_object()) throw LoadError(file + ": the file must hold a JSON object");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "objects" && it.key() != "comment")
@@ -193,8 +193,13 @@ std::vector<Pending> BuildObjects(World& world, Scene& into, const std::string& 
             for (std::string_view done : path) state[done] = 2;
         }
     }
+    return objects;
+}
 
-    // Create every object (templates copied), then parent them in file order.
+// Makes every object of a validated list in `into` (templates copied, names, flags, transforms, components
+// without their settings), then parents them in file order. Returns the objects in file order.
+std::vector<Pending> CreateObjects(World& world, Scene& into, const std::string& file, const Json& objects,
+                                   std::unordered_map<std::string, GameObject*>& ids) {
     std::vector<Pending> pending;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Json& o = objects[i];
@@ -242,8 +247,13 @@ std::vector<Pending> BuildObjects(World& world, Scene& into, const std::string& 
         if (p.entry->contains("parent"))
             p.object->transform().SetParent(&ids.at(StripHash((*p.entry)["parent"].get<std::string>()))->transform(),
                                             false);
+    return pending;
+}
 
-    // Settings last, so references may point anywhere in the file.
+// Sets every component's settings and each template copy's overrides, once every object of the file exists (so
+// references may point anywhere in it), then runs the checks of whole components.
+void ApplyObjectSettings(World& world, const std::string& file, const std::vector<Pending>& pending,
+                         const std::unordered_map<std::string, GameObject*>& ids) {
     FileReadContext ctx(world, ids);
     for (const Pending& p : pending) {
         for (auto& [component, settings] : p.components)
@@ -282,6 +292,15 @@ std::vector<Pending> BuildObjects(World& world, Scene& into, const std::string& 
                     } catch (const SettingError& e) {
                         throw LoadError(Where(file, p.id, Registry::Find(typeid(*component))->name) + ": " + e.what());
                     }
+}
+
+// Builds every object of a file into `into` (validate, create, apply); returns the objects in file order. Every
+// load of a scene or template, at once or over frames, goes through here.
+std::vector<Pending> BuildObjects(World& world, Scene& into, const std::string& file, const Json& doc,
+                                  std::unordered_map<std::string, GameObject*>& ids) {
+    const Json& objects = ValidateObjects(file, doc);
+    std::vector<Pending> pending = CreateObjects(world, into, file, objects, ids);
+    ApplyObjectSettings(world, file, pending, ids);
     return pending;
 }
 
@@ -359,10 +378,50 @@ void SceneLoader::ReadAssetSettings(World& world, Object& asset, const TypeInfo&
 
 namespace {
 
-// The originals of a hierarchy being copied and their copies, sorted by original for lookup.
+// The bookkeeping of one copy in progress. Kept for the next copy once done, so a warm copy allocates none of
+// it; a copy may start another while it runs (a bound event argument naming a template loads that template,
+// whose own objects may be copies), so each running copy has its own.
+struct CloneStorage {
+    std::vector<GameObject*> sources, copies;  // hierarchy order
+    std::vector<std::pair<const Component*, Component*>> components;
+    std::vector<std::pair<const Object*, Object*>> pairs;  // original, copy; sorted by original once complete
+};
+
+class CloneStorageLease {
+public:
+    CloneStorageLease() {
+        auto& spare = Spare();
+        if (spare.empty()) {
+            m_storage = std::make_unique<CloneStorage>();
+        } else {
+            m_storage = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~CloneStorageLease() {
+        m_storage->sources.clear();
+        m_storage->copies.clear();
+        m_storage->components.clear();
+        m_storage->pairs.clear();
+        Spare().push_back(std::move(m_storage));
+    }
+    CloneStorageLease(const CloneStorageLease&) = delete;
+    CloneStorageLease& operator=(const CloneStorageLease&) = delete;
+    CloneStorage& operator*() { return *m_storage; }
+
+private:
+    static std::vector<std::unique_ptr<CloneStorage>>& Spare() {
+        static std::vector<std::unique_ptr<CloneStorage>> spare;  // main thread only
+        return spare;
+    }
+    std::unique_ptr<CloneStorage> m_storage;
+};
+
+// The originals of a hierarchy being copied and their copies.
 class HierarchyCopy : public CopyContext {
 public:
-    explicit HierarchyCopy(World& world) : m_references(world) {}
+    HierarchyCopy(World& world, std::vector<std::pair<const Object*, Object*>>& pairs)
+        : m_pairs(pairs), m_references(world) {}
     void Add(const Object* original, Object* copy) { m_pairs.emplace_back(original, copy); }
     void Seal() { std::sort(m_pairs.begin(), m_pairs.end()); }
     Object* Remap(Object* original) const override {
@@ -373,7 +432,7 @@ public:
     ReadContext& references() override { return m_references; }
 
 private:
-    std::vector<std::pair<const Object*, Object*>> m_pairs;
+    std::vector<std::pair<const Object*, Object*>>& m_pairs;
     WorldReadContext m_references;
 };
 
@@ -397,12 +456,13 @@ void CopyComponentSettings(const TypeInfo& type, const Component& source, Compon
 
 GameObject* CloneHierarchy(World& world, const GameObject& original, Scene& into, Transform* parent) {
     // Parents before children (hierarchy order), without recursion: any depth is safe.
-    std::vector<GameObject*> sources;
+    CloneStorageLease lease;
+    CloneStorage& storage = *lease;
+    std::vector<GameObject*>& sources = storage.sources;
+    std::vector<GameObject*>& copies = storage.copies;
+    auto& components = storage.components;
     CollectHierarchy(original, sources);
-    HierarchyCopy ctx(world);
-    std::vector<std::pair<const Component*, Component*>> components;
-    std::vector<GameObject*> copies;
-    copies.reserve(sources.size());
+    HierarchyCopy ctx(world, storage.pairs);
     for (GameObject* src : sources) {
         GameObject* dst = into.Adopt(std::make_unique<GameObject>(src->name()));
         copies.push_back(dst);

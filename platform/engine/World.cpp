@@ -315,7 +315,8 @@ GameObject* World::InstantiateAt(const GameObject& original, const std::pair<Vec
         copy->transform().SetPosition(placement->first);
         copy->transform().SetRotation(placement->second);
     }
-    std::vector<GameObject*> objects;
+    std::vector<GameObject*>& objects = m_hierarchyScratch;
+    objects.clear();
     CollectHierarchy(*copy, objects);
     for (GameObject* go : objects) scene.Adopt(staging.Release(*go));
     MakeLive(*copy, true);
@@ -331,17 +332,20 @@ void World::DestroyAll(Scene& scene) {
 }
 
 void World::MakeLive(GameObject& root, bool runHooks) {
-    // Register the whole hierarchy first so that hooks see every component, then run hooks in order.
-    std::vector<GameObject*> objects;
+    // Register the whole hierarchy first so that hooks see every component, then run hooks in order, through
+    // handles on the walk stack (a hook may destroy a later component), so a warm call allocates nothing.
+    std::vector<GameObject*>& objects = m_hierarchyScratch;
+    objects.clear();
     CollectHierarchy(root, objects);
-    std::vector<Component*> added;
+    WalkStack walk(m_walk);
     for (GameObject* go : objects)
-        for (auto& c : go->m_components) added.push_back(c.get());
-    for (Component* c : added) Register(*c);
+        for (auto& c : go->m_components) {
+            Register(*c);
+            walk.Push(c.get());
+        }
     if (!runHooks) return;
-    std::vector<Ref<Component>> refs(added.begin(), added.end());
-    for (auto& r : refs)
-        if (Component* c = r.get()) RunCreateAndEnable(*c);
+    for (std::size_t i = walk.begin(); i < walk.end(); ++i)
+        if (auto* c = static_cast<Component*>(ObjectTable::Get(m_walk[i]))) RunCreateAndEnable(*c);
 }
 
 void World::Register(Component& c) {
@@ -613,19 +617,23 @@ LoadError UnknownSceneError(const WorldOptions& options, const std::string& name
 
 }  // namespace
 
-std::unique_ptr<Scene> World::StageScene(const std::string& nameOrPath) {
-    std::filesystem::path file;
-    std::string name = nameOrPath;
+SceneFile World::FindSceneFile(const std::string& nameOrPath) const {
     if (nameOrPath.size() > 5 && nameOrPath.ends_with(".json")) {
-        file = nameOrPath;
-        name = file.stem().string();
+        std::filesystem::path file = nameOrPath;
         if (!std::filesystem::is_regular_file(file)) throw LoadError(nameOrPath + ": no such scene file");
-    } else {
-        auto found = FindContent("scenes", nameOrPath + ".json");
-        if (!found) throw UnknownSceneError(m_options, nameOrPath);
-        file = *found;
+        return {file.stem().string(), file};
     }
-    return SceneLoader::LoadScene(*this, name, file.string(), ReadContentFile(file));
+    auto found = FindContent("scenes", nameOrPath + ".json");
+    if (!found) throw UnknownSceneError(m_options, nameOrPath);
+    return {nameOrPath, *found};
+}
+
+std::unique_ptr<Scene> World::StageSceneFile(const SceneFile& scene) {
+    return SceneLoader::LoadScene(*this, scene.name, scene.file.string(), ReadContentFile(scene.file));
+}
+
+std::unique_ptr<Scene> World::StageScene(const std::string& nameOrPath) {
+    return StageSceneFile(FindSceneFile(nameOrPath));
 }
 
 void World::SwapInScene(std::unique_ptr<Scene> scene) {
@@ -672,23 +680,15 @@ void World::AdvanceAsyncLoad() {
     try {
         switch (op->m_stage) {
             case 0: {
-                // Frame 1: find and read the file.
-                std::filesystem::path file = op->m_name;
-                if (!(op->m_name.size() > 5 && op->m_name.ends_with(".json"))) {
-                    auto found = FindContent("scenes", op->m_name + ".json");
-                    if (!found) throw UnknownSceneError(m_options, op->m_name);
-                    file = *found;
-                }
-                op->m_text = file.string();
+                // Frame 1: find the file. The same steps as a load at once, spread over frames.
+                op->m_file = FindSceneFile(op->m_name);
                 op->m_progress = 0.3f;
                 op->m_stage = 1;
                 return;
             }
             case 1: {
-                // Frame 2: parse, validate and build the objects (not live yet).
-                std::filesystem::path file = op->m_text;
-                std::string name = op->m_name.ends_with(".json") ? file.stem().string() : op->m_name;
-                op->m_staged = SceneLoader::LoadScene(*this, name, file.string(), ReadContentFile(file));
+                // Frame 2: read, validate and build the objects (not live yet).
+                op->m_staged = StageSceneFile(op->m_file);
                 op->m_progress = 0.9f;
                 op->m_stage = 2;
                 return;

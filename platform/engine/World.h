@@ -84,6 +84,12 @@ struct WorldOptions {
     float fixedDeltaTime = 0.02f;
 };
 
+// A scene's name and the file it is loaded from.
+struct SceneFile {
+    std::string name;
+    std::filesystem::path file;
+};
+
 // Progress of a scene load spread over frames; poll it each frame.
 class SceneLoadOperation {
 public:
@@ -99,7 +105,7 @@ private:
     bool m_done = false;
     bool m_failed = false;
     int m_stage = 0;
-    std::string m_text;
+    SceneFile m_file;
     std::unique_ptr<Scene> m_staged;
 };
 
@@ -293,6 +299,11 @@ private:
     void DestroyComponentNow(Component& c);
     void SwapInScene(std::unique_ptr<Scene> scene);
     std::string SceneSource(const std::string& nameOrPath) const;
+    // The file of a scene and the scene's name: a path ending in .json is that file, other text names a scene
+    // in the content folders. Throws LoadError when there is none. Loads at once and over frames both use
+    // these two steps.
+    SceneFile FindSceneFile(const std::string& nameOrPath) const;
+    std::unique_ptr<Scene> StageSceneFile(const SceneFile& scene);
     std::unique_ptr<Scene> StageScene(const std::string& nameOrPath);
     void AdvanceAsyncLoad();
     void RunStarts();

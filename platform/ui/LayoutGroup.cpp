@@ -24,6 +24,35 @@ BW_COMPONENT(LayoutGroup, "LayoutGroup") {
     t.Method("Arrange", &LayoutGroup::Arrange);
 }
 
+namespace {
+bool SameLayoutVector(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+}  // namespace
+
+LayoutGroup::Inputs LayoutGroup::CurrentInputs(const RectTransform& own) const {
+    const Rect area = own.screenRect();
+    return {static_cast<float>(direction), spacing, padding.left, padding.right, padding.top, padding.bottom,
+            static_cast<float>(childAlignment), fitToChildren ? 1.0f : 0.0f, area.x, area.y, area.width,
+            area.height, own.sizeDelta.x, own.sizeDelta.y, own.canvasScale(), 0.0f};
+}
+
+bool LayoutGroup::ChildrenUnchanged() const {
+    std::size_t k = 0;
+    for (Transform* child : transform().children()) {
+        if (!child->gameObject().activeSelf()) continue;
+        auto* rt = child->gameObject().GetComponent<RectTransform>();
+        if (!rt) continue;
+        if (k == m_placed.size()) return false;
+        const Placed& p = m_placed[k++];
+        // As the last arrangement left it: upper-left anchors, so its size is its sizeDelta.
+        if (rt != p.rect || static_cast<const Object*>(rt)->handle() != p.handle ||
+            !SameLayoutVector(rt->anchorMin, {0, 1}) || !SameLayoutVector(rt->anchorMax, {0, 1}) ||
+            !SameLayoutVector(rt->sizeDelta, p.size) || !SameLayoutVector(rt->pivot, p.pivot) ||
+            !SameLayoutVector(rt->anchoredPosition, p.anchoredPosition))
+            return false;
+    }
+    return k == m_placed.size();
+}
+
 void LayoutGroup::Arrange() {
     RectTransform* own = GetComponent<RectTransform>();
     if (!own || m_arranging) return;
@@ -32,19 +61,18 @@ void LayoutGroup::Arrange() {
         bool& flag;
         ~Done() { flag = false; }
     } done{m_arranging};
-    std::vector<RectTransform*> items;
-    std::vector<Vector2> sizes;
+    if (m_arranged && ChildrenUnchanged() && CurrentInputs(*own) == m_last) return;
+    m_arranged = false;
+    m_placed.clear();
     for (Transform* child : transform().children()) {
         if (!child->gameObject().activeSelf()) continue;
-        if (auto* rt = child->gameObject().GetComponent<RectTransform>()) {
-            items.push_back(rt);
-            sizes.push_back(rt->size());
-        }
+        if (auto* rt = child->gameObject().GetComponent<RectTransform>())
+            m_placed.push_back({rt, static_cast<const Object*>(rt)->handle(), rt->size(), rt->pivot, {}});
     }
-    if (items.empty()) return;
+    if (m_placed.empty()) return;
     const bool vertical = direction == LayoutDirection::Vertical;
-    float total = spacing * static_cast<float>(items.size() - 1);
-    for (Vector2 sz : sizes) total += vertical ? sz.y : sz.x;
+    float total = spacing * static_cast<float>(m_placed.size() - 1);
+    for (const Placed& p : m_placed) total += vertical ? p.size.y : p.size.x;
     if (fitToChildren) {
         Vector2 fitted = own->size();
         if (vertical) fitted.y = total + padding.top + padding.bottom;
@@ -61,9 +89,9 @@ void LayoutGroup::Arrange() {
     const int along = vertical ? row : column;
     float cursor = (vertical ? padding.top : padding.left) + room * 0.5f * static_cast<float>(along);
 
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        RectTransform& rt = *items[i];
-        const Vector2 sz = sizes[i];
+    for (Placed& p : m_placed) {
+        RectTransform& rt = *p.rect;
+        const Vector2 sz = p.size;
         // Offsets from the upper-left corner of the area, x right and y down.
         float x, y;
         if (vertical) {
@@ -78,7 +106,10 @@ void LayoutGroup::Arrange() {
         rt.anchorMin = rt.anchorMax = {0, 1};
         rt.sizeDelta = sz;
         rt.anchoredPosition = {x + rt.pivot.x * sz.x, -(y + (1.0f - rt.pivot.y) * sz.y)};
+        p.anchoredPosition = rt.anchoredPosition;
     }
+    m_last = CurrentInputs(*own);
+    m_arranged = true;
 }
 
 }  // namespace engine

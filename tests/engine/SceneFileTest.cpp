@@ -279,6 +279,30 @@ TEST_F(SceneFileTest, BackgroundLoadReportsProgressThenSwaps) {
     EXPECT_EQ(w.Find("old"), nullptr);
 }
 
+// A load over frames takes the same steps as a load at once: each bad source fails both ways with the same
+// error, and the running scene stays.
+TEST_F(SceneFileTest, LoadsOverFramesFailAsLoadsAtOnceDo) {
+    const std::string sources[] = {"DoesNotExist", testing_support::FixturePath("engine/missing.json"),
+                                   testing_support::FixturePath("engine/bad_setting.json")};
+    for (const std::string& source : sources) {
+        w.Load(R"({"objects":[{"id":"old"}]})", "Old");
+        std::string atOnce;
+        try {
+            w->LoadSceneNow(source);
+        } catch (const LoadError& e) {
+            atOnce = e.what();
+        }
+        EXPECT_FALSE(atOnce.empty()) << source;
+        LogCapture log;
+        auto op = w->LoadSceneAsync(source);
+        for (int frame = 0; frame < 5 && !op->isDone(); ++frame) w.Step();
+        EXPECT_TRUE(op->isDone() && op->failed()) << source;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, atOnce)) << source << ": " << atOnce;
+        EXPECT_EQ(w->ActiveSceneName(), "Old") << source;
+        EXPECT_TRUE(w.Find("old")) << source;
+    }
+}
+
 TEST_F(SceneFileTest, FailedLoadByNameKeepsSceneAndLogs) {
     w.Load(R"({"objects":[{"id":"old"}]})", "Old");
     LogCapture log;

@@ -107,6 +107,67 @@ TEST(UiLayoutGroup, StacksActiveChildrenWithSpacingAndAlignment) {
     EXPECT_EQ(rows[2]->screenRect(), Rect(210, 465, 200, 70));
 }
 
+// A group arranged once and then changed lays its rows out as a group built afresh in the changed state would:
+// an arrangement is skipped only when nothing it reads has changed.
+TEST(UiLayoutGroup, RearrangesAfterEveryChangeItReads) {
+    struct List {
+        LayoutGroup* group;
+        std::vector<RectTransform*> rows;
+    };
+    auto build = [](TestWorld& w) {
+        Canvas* canvas = MakeCanvas(w, "canvas", 0);
+        GameObject* box = MakeBox(w, "list", *canvas, {0, 0, 300, 1000});
+        List list{box->AddComponent<LayoutGroup>(), {}};
+        list.group->spacing = 10;
+        list.group->childAlignment = TextAnchor::MiddleCenter;
+        for (float height : {100.0f, 50.0f, 70.0f}) {
+            auto* rt = w.Create("row", &box->transform())->AddComponent<RectTransform>();
+            rt->sizeDelta = {200, height};
+            list.rows.push_back(rt);
+        }
+        return list;
+    };
+    struct Case {
+        const char* label;
+        std::function<void(List&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](List&) {}},
+        {"a row's size", [](List& l) { l.rows[1]->sizeDelta = {120, 90}; }},
+        {"a row's pivot", [](List& l) { l.rows[0]->pivot = {0, 0}; }},
+        {"a row moved by hand", [](List& l) { l.rows[2]->anchoredPosition = {5, 5}; }},
+        {"a row switched off", [](List& l) { l.rows[0]->gameObject().SetActive(false); }},
+        {"rows reordered", [](List& l) { l.rows[2]->transform().SetAsFirstSibling(); }},
+        {"spacing", [](List& l) { l.group->spacing = 25; }},
+        {"padding", [](List& l) { l.group->padding = {3, 4, 30, 1}; }},
+        {"alignment", [](List& l) { l.group->childAlignment = TextAnchor::LowerRight; }},
+        {"direction", [](List& l) { l.group->direction = LayoutDirection::Horizontal; }},
+        {"fit to children", [](List& l) { l.group->fitToChildren = true; }},
+        {"the group's own size", [](List& l) { l.group->GetComponent<RectTransform>()->sizeDelta = {400, 600}; }},
+        {"the group's place", [](List& l) { l.group->GetComponent<RectTransform>()->anchoredPosition = {30, 40}; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<Rect> got, expected;
+        {
+            TestWorld w;
+            List list = build(w);
+            for (RectTransform* rt : list.rows) rt->screenRect();  // arranged before the change
+            c.change(list);
+            for (RectTransform* rt : list.rows)
+                got.push_back(rt->gameObject().activeSelf() ? rt->screenRect() : Rect());
+        }
+        {
+            TestWorld w;
+            List list = build(w);
+            c.change(list);
+            for (RectTransform* rt : list.rows)
+                expected.push_back(rt->gameObject().activeSelf() ? rt->screenRect() : Rect());
+        }
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i], expected[i]) << c.label << ", row " << i;
+    }
+}
+
 // The widget hit at (150, 150) when two canvases overlap there, after each change.
 TEST(UiHitTest, TopmostCanvasThenLastDrawnAmongHittableWidgets) {
     struct Scene {
