@@ -7,6 +7,8 @@
 //                            with enable and disable hooks) and two children.
 //   BM_PoolGetReturn         a Get and a Return on a warm pool of copies of that object.
 //   BM_PointerHitTest        EventSystem::RaycastWidget at a point over N overlapping widgets on two canvases.
+//   BM_FrameBesidePool       a frame of 100 active objects with update hooks beside N pooled (inactive) ones
+//                            of the same kind: the frame should cost the same whatever N.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -156,5 +158,33 @@ void BM_PointerHitTest(benchmark::State& state) {
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PointerHitTest)->Arg(10)->Arg(100)->Arg(1000);
+
+// Turns a little every update, fixed update and late update.
+class ObjectBenchTicker : public engine::Component {
+public:
+    float angle = 0;
+    void OnFixedUpdate() override { angle += 0.5f; }
+    void OnUpdate() override { angle += 1.0f; }
+    void OnLateUpdate() override { angle -= 0.25f; }
+};
+BW_COMPONENT(ObjectBenchTicker, "ObjectBenchTicker") {}
+
+void BM_FrameBesidePool(benchmark::State& state) {
+    engine::Log::SetPrinting(false);
+    engine::World world;
+    const int pooled = static_cast<int>(state.range(0));
+    // Interleaved, as a pool grown while the game runs is: the active objects are spread among the pooled ones.
+    for (int i = 0; i < 100 + pooled; ++i) {
+        engine::GameObject* go = world.CreateObject("ticker");
+        for (int k = 0; k < 2; ++k) go->AddComponent<ObjectBenchTicker>();
+        if (i % (1 + pooled / 100) != 0) go->SetActive(false);
+    }
+    for (int i = 0; i < 10; ++i) world.Step(1.0f / 60.0f);  // warm up
+    long long before = bench::AllocationCount();
+    for (auto _ : state) world.Step(1.0f / 60.0f);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameBesidePool)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -358,7 +358,8 @@ void World::Register(Component& c) {
     for (int k = 0; k < 3; ++k)
         if (c.m_hooks & (1u << k)) {
             c.m_hookIndex[k] = m_hookLists[k].size();
-            m_hookLists[k].push_back(&c);
+            m_hookLists[k].push_back(c.m_enableCalled ? &c : nullptr);
+            m_hookOwners[k].push_back(&c);
         }
 }
 
@@ -367,9 +368,16 @@ void World::Unregister(Component& c) {
     m_components[c.m_updateIndex] = nullptr;
     m_index.Remove(c);
     for (int k = 0; k < 3; ++k)
-        if (c.m_hooks & (1u << k)) m_hookLists[k][c.m_hookIndex[k]] = nullptr;
+        if (c.m_hooks & (1u << k)) m_hookLists[k][c.m_hookIndex[k]] = m_hookOwners[k][c.m_hookIndex[k]] = nullptr;
     m_hasNulls = true;
     c.m_registered = false;
+}
+
+void World::SetAwake(Component& c, bool awake) {
+    c.m_enableCalled = awake;
+    if (!c.m_registered) return;
+    for (int k = 0; k < 3; ++k)
+        if (c.m_hooks & (1u << k)) m_hookLists[k][c.m_hookIndex[k]] = awake ? &c : nullptr;
 }
 
 void World::RunCreateAndEnable(Component& c) {
@@ -387,12 +395,12 @@ void World::ApplyComponentState(Component& c, bool objectActive, bool stopRoutin
             if (!alive) return;
         }
         if (c.m_enabled && !c.m_enableCalled && c.gameObject().activeInHierarchy() && !c.m_destroying) {
-            c.m_enableCalled = true;
+            SetAwake(c, true);
             Guard(&c, "OnEnable", [&c] { c.OnEnable(); });
         }
     } else {
         if (c.m_enableCalled) {
-            c.m_enableCalled = false;
+            SetAwake(c, false);
             Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
         }
         if (stopRoutines && alive) StopAllRoutines(c);
@@ -409,11 +417,11 @@ void World::OnEnabledChanged(Component& c) {
     if (!c.gameObject().activeInHierarchy() || !c.m_created) return;
     if (c.m_enabled) {
         if (!c.m_enableCalled) {
-            c.m_enableCalled = true;
+            SetAwake(c, true);
             Guard(&c, "OnEnable", [&c] { c.OnEnable(); });
         }
     } else if (c.m_enableCalled) {
-        c.m_enableCalled = false;
+        SetAwake(c, false);
         Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
     }
 }
@@ -462,7 +470,7 @@ void World::DestroyNow(Object* object) {
 void World::DestroyComponentNow(Component& c) {
     c.m_destroying = true;
     if (c.m_enableCalled) {
-        c.m_enableCalled = false;
+        SetAwake(c, false);
         Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
     }
     if (c.m_created) Guard(&c, "OnDestroy", [&c] { c.OnDestroy(); });
@@ -488,7 +496,7 @@ void World::DestroyObjectTree(GameObject& root) {
     for (auto& r : components) {
         Component* c = r.get();
         if (c && c->m_enableCalled) {
-            c->m_enableCalled = false;
+            SetAwake(*c, false);
             Guard(c, "OnDisable", [c] { c->OnDisable(); });
         }
     }
@@ -542,8 +550,18 @@ void World::Compact() {
     std::erase(m_components, nullptr);
     for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_updateIndex = i;
     for (int k = 0; k < 3; ++k) {
-        std::erase(m_hookLists[k], nullptr);
-        for (std::size_t i = 0; i < m_hookLists[k].size(); ++i) m_hookLists[k][i]->m_hookIndex[k] = i;
+        // Destroyed components leave; switched-off ones keep their place (and their empty entry).
+        std::vector<Component*>& owners = m_hookOwners[k];
+        std::vector<Component*>& list = m_hookLists[k];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < owners.size(); ++i)
+            if (Component* c = owners[i]) {
+                owners[kept] = c;
+                list[kept] = list[i];
+                c->m_hookIndex[k] = kept++;
+            }
+        owners.resize(kept);
+        list.resize(kept);
     }
     m_hasNulls = false;
 }

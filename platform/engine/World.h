@@ -291,6 +291,8 @@ private:
     void DestroyAll(Scene& scene);
     void Register(Component& c);
     void RunCreateAndEnable(Component& c);
+    // Records whether OnEnable has run without a matching OnDisable, and fills or empties its hook entries.
+    void SetAwake(Component& c, bool awake);
     GameObject* InstantiateAt(const GameObject& original, const std::pair<Vector3, Quaternion>* placement,
                               Transform* parent);
     void ApplyComponentState(Component& c, bool objectActive, bool stopRoutines);
@@ -325,8 +327,12 @@ private:
     std::unique_ptr<Scene> m_persistent;
     std::vector<Component*> m_components;  // creation order; null where destroyed
     mutable ComponentIndex m_index;        // the same components by queried type
-    // Per hook (fixed update, update, late update), the components whose type overrides it, in creation order.
+    // Per hook (fixed update, update, late update), the components whose type overrides it, in creation order:
+    // each one's entry is empty while it is switched off (disabled or on an inactive object), so the frame's
+    // hook walks read a null pointer for a pooled object instead of the object. Owners hold every entry's
+    // component whatever its state, for compaction; each component knows its place (m_hookIndex).
     std::vector<Component*> m_hookLists[3];
+    std::vector<Component*> m_hookOwners[3];
     struct SystemRun {
         std::unique_ptr<WorldSystem> system;
         // Names of its steps in error logs ("PhysicsWorld.FixedStep"), made once.

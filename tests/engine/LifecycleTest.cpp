@@ -1,6 +1,7 @@
 // Lifecycle order within a frame and across a scene load, destruction timing, handles, routines, delayed calls.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "support/TestWorld.h"
@@ -103,6 +104,52 @@ TEST_F(LifecycleTest, FirstFrameRunsHooksInDocumentedOrder) {
     rec.Clear();
     w.Step();
     EXPECT_EQ(rec.events(), (std::vector<std::string>{"a.OnStart", "a.OnFixedUpdate", "a.OnUpdate", "a.OnLateUpdate"}));
+}
+
+// Switching objects and components off and on, and destroying them while off, keeps every per-frame hook going
+// to exactly the components that are on, in creation order.
+TEST_F(LifecycleTest, UpdatesFollowSwitchingOffAndOnInCreationOrder) {
+    TestWorld w;
+    Probe* p[4];
+    for (int i = 0; i < 4; ++i) {
+        p[i] = w.Create(Str("o", i))->AddComponent<Probe>();
+        p[i]->label = Str("p", i);
+    }
+    struct Step {
+        const char* label;
+        std::function<void()> change;
+        std::vector<std::string> updates;
+    };
+    const Step steps[] = {
+        {"all on", [] {}, {"p0", "p1", "p2", "p3"}},
+        {"an object off", [&] { p[1]->gameObject().SetActive(false); }, {"p0", "p2", "p3"}},
+        {"a component off too", [&] { p[2]->SetEnabled(false); }, {"p0", "p3"}},
+        {"both back on, in the other order",
+         [&] {
+             p[2]->SetEnabled(true);
+             p[1]->gameObject().SetActive(true);
+         },
+         {"p0", "p1", "p2", "p3"}},
+        {"one destroyed while off",
+         [&] {
+             p[0]->gameObject().SetActive(false);
+             w->DestroyImmediate(&p[0]->gameObject());
+         },
+         {"p1", "p2", "p3"}},
+        {"off and on within the frame", [&] {
+             p[3]->gameObject().SetActive(false);
+             p[3]->gameObject().SetActive(true);
+         }, {"p1", "p2", "p3"}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        rec.Clear();
+        w.Step();
+        std::vector<std::string> updates;
+        for (const std::string& e : rec.events())
+            if (e.ends_with(".OnUpdate")) updates.push_back(e.substr(0, e.size() - 9));
+        EXPECT_EQ(updates, step.updates) << step.label;
+    }
 }
 
 TEST_F(LifecycleTest, SceneLoadCreatesEnablesInFileOrderAndDestroysOldScene) {
