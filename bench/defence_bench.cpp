@@ -13,7 +13,7 @@
 // with 20 towers and 60 enemies, its pools made and sized up front: the mean and worst frame and allocations.
 // The last line is "ratio = X": the game's frame over the libraries' at 1000 agents.
 // `defence_bench --shipped-level` runs only the shipped level; `defence_bench --game N` only the game's frame at
-// N agents (for profiling).
+// N agents (for profiling); `defence_bench N...` only the rows of those agent counts.
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -470,7 +470,13 @@ int main(int argc, char** argv) {
         std::snprintf(text, sizeof text, "(%.0f / %.0f / %.0f)", s.physics, s.navigation, total - s.physics - s.navigation);
         return std::string(text);
     };
-    for (int agents : {250, 500, 1000, 2000}) {
+    // `defence_bench N...` prints only the rows of those agent counts (short runs to repeat for the noise).
+    std::vector<int> counts = {250, 500, 1000, 2000};
+    if (argc > 1 && std::atoi(argv[1]) > 0) {
+        counts.clear();
+        for (int i = 1; i < argc; ++i) counts.push_back(std::max(1, std::atoi(argv[i])));
+    }
+    for (int agents : counts) {
         const Counts game = GameFrame(agents);
         const LibrariesCounts libraries = LibrariesFrame(agents);
         const double ratio = game.usPerFrame / libraries.usPerFrame;
@@ -479,6 +485,7 @@ int main(int argc, char** argv) {
                     libraries.usPerFrame, split(libraries.usPerFrame, libraries.us).c_str(), ratio, game.allocationsPerFrame);
         std::fflush(stdout);
     }
+    if (argc > 1) return 0;
     ShippedLevel();
     std::printf("ratio = %.2f\n", ratioAt1000);
     return 0;

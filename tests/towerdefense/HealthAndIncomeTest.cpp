@@ -1,9 +1,12 @@
 // Health records, alignments, passive income and loot.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/collections/Errors.h"
 #include "support/TestWorld.h"
 #include "towerdefense/health/DamageableBehaviour.h"
+#include "towerdefense/health/DamageableListener.h"
 #include "towerdefense/health/SimpleAlignment.h"
 #include "towerdefense/level/CurrencyGainer.h"
 
@@ -102,6 +105,39 @@ TEST(DamageableBehaviour, BlockedDamageStillRaisesHitAndKillOnTheDeadDoesNothing
     b->Kill();
     b->Kill();
     EXPECT_EQ(events.events(), (std::vector<std::string>{"hit", "died", "removed"}));
+}
+
+// A pooled enemy's listener is switched off and on with every life: it passes each event on once while enabled
+// (never twice after being enabled again), nothing while disabled or switched off with its object.
+TEST(DamageableListener, ForwardsOnceWhileEnabledAndNothingWhileOff) {
+    TestWorld w;
+    engine::GameObject* go = w.Create("enemy");
+    auto* b = go->AddComponent<DamageableBehaviour>();
+    auto* listener = go->AddComponent<DamageableListener>();
+    EventRecorder events;
+    listener->damaged.AddListener([&] { events.Record("damaged"); });
+    listener->hit.AddListener([&] { events.Record("hit"); });
+    listener->healthChanged.AddListener([&] { events.Record("healthChanged"); });
+    struct Step {
+        const char* what;
+        std::function<void()> change;  // before a 10-point hit
+        bool forwarded;
+    } steps[] = {
+        {"enabled from creation", [] {}, true},
+        {"component disabled", [&] { listener->SetEnabled(false); }, false},
+        {"enabled again", [&] { listener->SetEnabled(true); }, true},
+        {"object switched off", [&] { go->SetActive(false); }, false},
+        {"object on again, twice over", [&] { go->SetActive(true); go->SetActive(false); go->SetActive(true); }, true},
+    };
+    for (Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        events.Clear();
+        b->TakeDamage(10, {}, nullptr);
+        EXPECT_EQ(events.Count("hit"), step.forwarded ? 1 : 0);
+        EXPECT_EQ(events.Count("damaged"), step.forwarded ? 1 : 0);
+        EXPECT_EQ(events.Count("healthChanged"), step.forwarded ? 1 : 0);
+    }
 }
 
 TEST(CurrencyGainer, PaysItsAdditionAtItsRateAndRaisesItsOwnEventEvenForZero) {

@@ -7,7 +7,8 @@ void DamageableListener::OnCreate() {
 }
 
 void DamageableListener::OnEnable() {
-    if (!damageableBehaviour) return;
+    if (!damageableBehaviour || m_SubscribedTo.get() == damageableBehaviour.get()) return;
+    StopListening();  // a damageable set since the last enable: not the old one any more
     Damageable& record = damageableBehaviour->configuration;
     record.died.Subscribe(this, &DamageableListener::OnDied);
     record.reachedMaxHealth.Subscribe(this, &DamageableListener::OnReachedMaxHealth);
@@ -15,17 +16,22 @@ void DamageableListener::OnEnable() {
     record.damaged.Subscribe(this, &DamageableListener::OnDamaged);
     record.healthChanged.Subscribe(this, &DamageableListener::OnHealthChanged);
     damageableBehaviour->hit.Subscribe(this, &DamageableListener::OnHit);
+    m_SubscribedTo = damageableBehaviour;
 }
 
-void DamageableListener::OnDisable() {
-    if (!damageableBehaviour) return;
-    Damageable& record = damageableBehaviour->configuration;
+void DamageableListener::OnDestroy() { StopListening(); }
+
+void DamageableListener::StopListening() {
+    DamageableBehaviour* old = m_SubscribedTo.get();
+    m_SubscribedTo.Reset();
+    if (!old) return;
+    Damageable& record = old->configuration;
     record.died.Unsubscribe(this, &DamageableListener::OnDied);
     record.reachedMaxHealth.Unsubscribe(this, &DamageableListener::OnReachedMaxHealth);
     record.healed.Unsubscribe(this, &DamageableListener::OnHealed);
     record.damaged.Unsubscribe(this, &DamageableListener::OnDamaged);
     record.healthChanged.Unsubscribe(this, &DamageableListener::OnHealthChanged);
-    damageableBehaviour->hit.Unsubscribe(this, &DamageableListener::OnHit);
+    old->hit.Unsubscribe(this, &DamageableListener::OnHit);
 }
 
 BW_COMPONENT(DamageableListener, "DamageableListener") {
