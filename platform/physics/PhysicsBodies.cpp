@@ -286,13 +286,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
     btRigidBody& body = *b.body;
     body.setUserIndex(slot);
     body.setUserIndex2(k_kindBody);
-    const Transform& t = rb.transform();
-    rb.m_syncedPosition = t.position();
-    rb.m_syncedRotation = t.rotation();
-    rb.m_syncedVersion = t.worldPoseVersion();
-    btTransform pose = Pose(rb.m_syncedPosition, rb.m_syncedRotation);
-    body.setWorldTransform(pose);
-    body.setInterpolationWorldTransform(pose);
+    PlaceBody(rb, body);
     rb.m_body = &body;
     rb.m_world = &owner;
     rb.m_slot = slot;
@@ -304,6 +298,16 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
     // (Switched-off ones join when they come back.)
     for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true))
         if (c->m_world == &owner && !colliders[c->m_slot].off && c->attachedRigidbody() == &rb) RebuildCollider(*c);
+}
+
+void PhysicsWorld::Impl::PlaceBody(Rigidbody& rb, btRigidBody& body) {
+    const Transform& t = rb.transform();
+    rb.m_syncedPosition = t.position();
+    rb.m_syncedRotation = t.rotation();
+    rb.m_syncedVersion = t.worldPoseVersion();
+    btTransform pose = Pose(rb.m_syncedPosition, rb.m_syncedRotation);
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
 }
 
 void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {

@@ -157,13 +157,7 @@ void PhysicsWorld::Impl::SwitchOnBody(Rigidbody& rb) {
     b.off = false;
     btRigidBody& body = *b.body;
     rb.m_body = &body;
-    const Transform& t = rb.transform();
-    rb.m_syncedPosition = t.position();
-    rb.m_syncedRotation = t.rotation();
-    rb.m_syncedVersion = t.worldPoseVersion();
-    btTransform pose = Pose(rb.m_syncedPosition, rb.m_syncedRotation);
-    body.setWorldTransform(pose);
-    body.setInterpolationWorldTransform(pose);
+    PlaceBody(rb, body);
     ApplySettings(slot);
     ApplyActivation(body, rb.isKinematic);
     body.setLinearVelocity(ToBt(rb.m_velocity));

@@ -21,6 +21,15 @@ float PhysicsWorld::Impl::DistanceTo(ColliderEntry& e, Vector3 p) {
     return (ShapeClosestPoint(e.shape, c, FromBt(pose.getRotation()), p) - p).magnitude();
 }
 
+bool PhysicsWorld::Impl::MayHit(const btBroadphaseProxy* proxy, int mask, bool triggers) const {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex2() == k_kindBody) {
+        const BodyEntry& b = bodies[o->getUserIndex()];
+        return !b.off && !b.children.empty();  // its colliders are tested one by one on a hit
+    }
+    return Passes(colliders[o->getUserIndex()], mask, triggers);
+}
+
 void PhysicsWorld::Impl::InsertHit(RaycastHit* out, int capacity, int& count, const RaycastHit& hit) {
     if (capacity <= 0) return;
     if (count == capacity && out[count - 1].distance <= hit.distance) return;
@@ -47,14 +56,7 @@ struct PhysicsWorld::Impl::RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(Impl& i, int m, bool t, btVector3 f, btVector3 e, float len, bool a, RaycastHit* o, int cap)
         : impl(i), mask(m), triggers(t), from(f), to(e), length(len), all(a), out(o), capacity(cap) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex2() == k_kindBody) {
-            const BodyEntry& b = impl.bodies[o->getUserIndex()];
-            return !b.off && !b.children.empty();
-        }
-        return Passes(impl.colliders[o->getUserIndex()], mask, triggers);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return impl.MayHit(proxy, mask, triggers); }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -98,14 +100,7 @@ struct PhysicsWorld::Impl::SweepCallback : btCollisionWorld::ConvexResultCallbac
     SweepCallback(Impl& i, int m, bool t, Vector3 o, float r, float len, RaycastHit* h)
         : impl(i), mask(m), triggers(t), origin(o), radius(r), length(len), out(h) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex2() == k_kindBody) {
-            const BodyEntry& b = impl.bodies[o->getUserIndex()];
-            return !b.off && !b.children.empty();
-        }
-        return Passes(impl.colliders[o->getUserIndex()], mask, triggers);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return impl.MayHit(proxy, mask, triggers); }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;

@@ -142,15 +142,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 }
 void PhysicsWorld::TeleportBody(Rigidbody& rb) {
     if (rb.m_world != this || !rb.m_body) return;  // a switched-off body is placed when it comes back
-    Transform& t = rb.transform();
-    btTransform pose = Impl::Pose(t.position(), t.rotation());
-    rb.m_body->setWorldTransform(pose);
-    rb.m_body->setInterpolationWorldTransform(pose);
+    m->PlaceBody(rb, *rb.m_body);
     rb.m_body->activate(true);
     m->dynamics.updateSingleAabb(rb.m_body);
-    rb.m_syncedPosition = t.position();
-    rb.m_syncedRotation = t.rotation();
-    rb.m_syncedVersion = t.worldPoseVersion();
 }
 
 int PhysicsWorld::colliderCount() const {

@@ -250,6 +250,8 @@ struct PhysicsWorld::Impl : TransformWatcher {
     void RebuildCompound(int slot);
     void ApplyActivation(btRigidBody& body, bool kinematic);
     void ApplySettings(int slot);
+    // Puts the body where its transform is (adding, teleporting, coming back).
+    void PlaceBody(Rigidbody& rb, btRigidBody& body);
     // Entries on one transform form a list whose head is the transform's watch tag.
     void Watch(int slot);
     void Unwatch(int slot);
@@ -288,6 +290,8 @@ struct PhysicsWorld::Impl : TransformWatcher {
 
     // ---- queries (PhysicsQueries.cpp) ---------------------------------------------------------------------
     static bool Passes(const ColliderEntry& e, int mask, bool triggers);
+    // Whether a cast should look at the object behind a broadphase proxy at all.
+    bool MayHit(const btBroadphaseProxy* proxy, int mask, bool triggers) const;
     bool Contains(ColliderEntry& e, Vector3 p);
     float DistanceTo(ColliderEntry& e, Vector3 p);
     // Keeps `out` sorted nearest first, at most `capacity` entries.
