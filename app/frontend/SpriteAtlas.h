@@ -1,6 +1,6 @@
 #pragma once
-// The interface's pictures: PNG files under ui/ of the game's data folders, decoded once by SDL2_image into
-// OpenGL textures, with the nine-slice borders and pixel densities that ui/sprites.json gives them.
+// The interface's pictures: PNG files under ui/ of the game's data folders (SpriteManifest), decoded once by
+// SDL2_image into OpenGL textures, with the nine-slice borders and pixel densities that ui/sprites.json gives them.
 #include <array>
 #include <filesystem>
 #include <map>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/frontend/Gl.h"
+#include "app/frontend/SpriteManifest.h"
 
 namespace app::frontend {
 
@@ -32,15 +33,7 @@ public:
     const Sprite* Find(const std::string& name);
 
 private:
-    struct Entry {
-        std::string file;
-        std::array<float, 4> border{0, 0, 0, 0};
-        float pixelsPerUnit = 1;
-    };
-    std::filesystem::path Locate(const std::string& file) const;
-
-    std::vector<std::filesystem::path> m_folders;
-    std::map<std::string, Entry> m_manifest;
+    SpriteManifest m_manifest;
     std::map<std::string, Sprite> m_loaded;
     std::map<std::string, bool> m_missing;
 };
