@@ -68,6 +68,12 @@ engine::Bounds LocalBounds(const LoadedModel* model, engine::PrimitiveMesh mesh)
     }
 }
 
+// Where a primitive mesh's vertices lie, for a batch (no colours: the material's colour tints it).
+MeshBatch::Source SourceOf(const PrimitiveMesh& mesh) {
+    return {&mesh.vertices[0].position, &mesh.vertices[0].normal, nullptr, nullptr, sizeof(MeshVertex),
+            mesh.vertices.size(), mesh.indices.data(), mesh.indices.size()};
+}
+
 }  // namespace
 
 SceneDrawer::SceneDrawer(std::vector<std::filesystem::path> dataFolders) : m_models(std::move(dataFolders)) {
@@ -182,27 +188,21 @@ void SceneDrawer::DrawShadowCasters(engine::World& world, const engine::Camera& 
     // The map covers the ground round the point the camera looks at (its dragon), where shadows read best.
     const Vector3 focus = camera.transform().position() + camera.transform().forward() * k_ShadowFocusDistance;
     if (!m_shadows.BeginCasters(engine::Application::QualityLevel(), focus, look.sunTravel(), k_ShadowRadius)) return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);  // models draw with the state the colour pass gives them
     for (engine::MeshRenderer* mr : world.FindObjectsOfType<engine::MeshRenderer>()) {
         if (!mr->isVisible() || mr->drawnMaterial().color.a < 0.999f) continue;
         const LoadedModel* model = mr->model.empty() ? nullptr : m_models.Find(mr->model);
         const Matrix4x4 placement = mr->localToWorldMatrix();
         if (OutsideView(m_shadows.lightViewProjection() * placement, LocalBounds(model, mr->mesh))) continue;
         if (model) {
-            DrawCalls::Add(model->Draw(m_shadows.lightView() * placement, {PlaybackFor(model->data(), *mr, world.time().time), 1, {}}));
+            model->Gather(m_shadows.lightView() * placement, {PlaybackFor(model->data(), *mr, world.time().time), 1, {}}, m_casters);
             continue;
         }
-        const PrimitiveMesh& mesh = m_meshes[static_cast<std::size_t>(ShapeOf(mr->mesh))];
-        LoadMatrix(GL_MODELVIEW, m_shadows.lightView() * placement);
-        glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), &mesh.vertices[0].position);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, mesh.indices.data());
-        DrawCalls::Add();
+        m_casters.Add({}, m_shadows.lightView() * placement, SourceOf(m_meshes[static_cast<std::size_t>(ShapeOf(mr->mesh))]), Color::white());
     }
+    DrawCalls::Add(m_casters.DrawShapes());
     LoadMatrix(GL_MODELVIEW, m_shadows.lightView());
     // The ground shading itself (hills darkening the valleys at a low sun) costs a pass over the whole map: High only.
     if (engine::Application::QualityLevel() >= 2) DrawCalls::Add(m_terrain.DrawShapes(world, {m_shadows.lightViewProjection(), focus, 0}));
-    glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     const engine::Rect r = camera.pixelRect();
     m_shadows.EndCasters(static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
@@ -259,27 +259,27 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera,
 
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
+    // A see-through model: its alpha scales every vertex's own through a blend constant, so it draws alone.
     auto drawItem = [&](const Item& item) {
         const engine::Material& m = item.renderer->drawnMaterial();
-        const engine::Matrix4x4& modelView = item.modelView;
         const engine::Vector4 glow = m.HasProperty("_EmissionColor") ? m.GetVector("_EmissionColor") : engine::Vector4{};
-        if (const LoadedModel* model = item.model) {
-            DrawCalls::Add(model->Draw(modelView, {PlaybackFor(model->data(), *item.renderer, world.time().time), m.color.a, glow.xyz()}));
-            return;
-        }
-        const PrimitiveMesh& mesh = m_meshes[static_cast<std::size_t>(ShapeOf(item.renderer->mesh))];
-        LoadMatrix(GL_MODELVIEW, modelView);
-        Color c = m.color;
-        glColor4f(c.r, c.g, c.b, c.a);
-        const GLfloat emission[] = {glow.x, glow.y, glow.z, 1};
-        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, emission);
-        glVertexPointer(3, GL_FLOAT, sizeof(MeshVertex), &mesh.vertices[0].position);
-        glNormalPointer(GL_FLOAT, sizeof(MeshVertex), &mesh.vertices[0].normal);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, mesh.indices.data());
-        DrawCalls::Add();
+        DrawCalls::Add(item.model->Draw(item.modelView, {PlaybackFor(item.model->data(), *item.renderer, world.time().time), m.color.a, glow.xyz()}));
     };
     glDisable(GL_BLEND);
-    for (const Item& item : opaque) drawItem(item);
+    // The opaque ones gathered by look and drawn in a call each.
+    for (const Item& item : opaque) {
+        const engine::Material& m = item.renderer->drawnMaterial();
+        const engine::Vector4 glow = m.HasProperty("_EmissionColor") ? m.GetVector("_EmissionColor") : engine::Vector4{};
+        if (item.model) {
+            item.model->Gather(item.modelView, {PlaybackFor(item.model->data(), *item.renderer, world.time().time), 1, glow.xyz()}, m_batch);
+            continue;
+        }
+        m_batch.Add({0, glow.xyz(), false}, item.modelView, SourceOf(m_meshes[static_cast<std::size_t>(ShapeOf(item.renderer->mesh))]),
+                    {m.color.r, m.color.g, m.color.b, 1});
+    }
+    DrawCalls::Add(m_batch.Draw());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
     // The last mesh's glow must not light the ground and water drawn next.
     const GLfloat noGlow[] = {0, 0, 0, 1};
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, noGlow);
@@ -296,21 +296,28 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera,
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawCalls::Add(m_water.DrawWater(world, waveTime, waterLight));
-    // Inner faces first, then outer ones: a see-through sphere does not show its far side over its near side.
-    glEnable(GL_CULL_FACE);
+    // Farthest first, each primitive's inner faces before its outer ones (a see-through sphere does not show its
+    // far side over its near side); neighbours in that order sharing a look (a board's cells) share a draw.
+    auto flushSeeThrough = [&] {
+        if (m_seeThrough.empty()) return;
+        DrawCalls::Add(m_seeThrough.Draw());
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    };
     for (const Item& item : transparent) {
         if (item.model) {
-            glDisable(GL_CULL_FACE);
+            flushSeeThrough();
             drawItem(item);
-            glEnable(GL_CULL_FACE);
             continue;
         }
-        glCullFace(GL_FRONT);
-        drawItem(item);
-        glCullFace(GL_BACK);
-        drawItem(item);
+        const engine::Material& m = item.renderer->drawnMaterial();
+        const engine::Vector4 glow = m.HasProperty("_EmissionColor") ? m.GetVector("_EmissionColor") : engine::Vector4{};
+        const MeshBatch::Look look{0, glow.xyz(), true};
+        if (!m_seeThrough.empty() && !(m_seeThrough.bucket(0).look == look)) flushSeeThrough();
+        m_seeThrough.Add(look, item.modelView, SourceOf(m_meshes[static_cast<std::size_t>(ShapeOf(item.renderer->mesh))]), m.color, true);
     }
-    glDisable(GL_CULL_FACE);
+    flushSeeThrough();
     glDepthMask(GL_TRUE);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);

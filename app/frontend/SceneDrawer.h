@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/frontend/MeshBatch.h"
 #include "app/frontend/ParticleDrawer.h"
 #include "app/frontend/PrimitiveMesh.h"
 #include "app/frontend/ShadowMap.h"
@@ -45,6 +46,9 @@ private:
     ParticleDrawer m_particles;
     WaterDrawer m_water;
     ModelCache m_models;
+    MeshBatch m_batch;           // this frame's opaque meshes, one draw per look
+    MeshBatch m_seeThrough;      // a run of see-through primitives sharing a look
+    MeshBatch m_casters{true};   // this frame's shadow casters, one draw
 };
 
 }  // namespace app::frontend

@@ -82,6 +82,24 @@ int LoadedModel::Draw(const engine::Matrix4x4& modelView, const DrawSettings& se
     return calls;
 }
 
+void LoadedModel::Gather(const engine::Matrix4x4& modelView, const DrawSettings& settings, MeshBatch& batch) const {
+    m_data.Pose(settings.playback.current, settings.playback.previous, settings.playback.weight, m_pose);
+    for (std::size_t n = 0; n < m_data.nodes.size(); ++n) {
+        const int meshIndex = m_data.nodes[n].mesh;
+        if (meshIndex < 0) continue;
+        const engine::Matrix4x4 placed = modelView * m_pose[n];
+        for (const ModelPrimitive& p : m_data.meshes[static_cast<std::size_t>(meshIndex)].primitives) {
+            if (p.vertices.empty()) continue;
+            const ModelMaterial* mat = p.material >= 0 ? &m_data.materials[static_cast<std::size_t>(p.material)] : nullptr;
+            const MeshBatch::Look look{mat && mat->image >= 0 ? m_textures[static_cast<std::size_t>(mat->image)] : 0u,
+                                       (mat ? mat->emissive : engine::Vector3::zero()) + settings.glow, mat && mat->blend};
+            const ModelVertex& v = p.vertices[0];
+            batch.Add(look, placed, {&v.position, &v.normal, &v.u, &v.r, sizeof(ModelVertex), p.vertices.size(), p.indices.data(), p.indices.size()},
+                      mat ? mat->baseColor : engine::Color::white());
+        }
+    }
+}
+
 ModelCache::ModelCache(std::vector<std::filesystem::path> dataFolders) : m_folders(std::move(dataFolders)) {}
 
 const LoadedModel* ModelCache::Find(const std::string& name) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/frontend/Gl.h"
+#include "app/frontend/MeshBatch.h"
 #include "app/frontend/model/ModelData.h"
 #include "app/frontend/model/ModelPlayback.h"
 
@@ -33,6 +34,9 @@ public:
     // fixed-function state SceneDrawer sets up (lighting, colour material, vertex and normal arrays enabled).
     // Returns the draw calls made.
     int Draw(const engine::Matrix4x4& modelView, const DrawSettings& settings) const;
+    // Adds every node's primitives to `batch` under `modelView`, posed as Draw poses them, one look per
+    // material (its picture, its glow plus the renderer's, blended or not). For renderers drawn whole (alpha 1).
+    void Gather(const engine::Matrix4x4& modelView, const DrawSettings& settings, MeshBatch& batch) const;
 
 private:
     ModelData m_data;
