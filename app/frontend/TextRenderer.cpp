@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/frontend/DrawCalls.h"
 #include "app/frontend/GlTexture.h"
 #include "platform/engine/Log.h"
 
@@ -73,6 +74,7 @@ void TextRenderer::Draw(const TextTexture& t, float x, float yTop, float r, floa
     glColor4f(r, g, b, a);
     float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
     // Texture rows run top-down; the pixel projection runs bottom-up.
+    DrawCalls::Add();
     glBegin(GL_QUADS);
     glTexCoord2f(0, 1);
     glVertex2f(x, yTop - h);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/frontend/DrawCalls.h"
 #include "app/frontend/FlatFill.h"
 #include "app/frontend/Gl.h"
 #include "app/frontend/SpriteAtlas.h"
@@ -36,6 +37,7 @@ Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b
 
 void Outline(Rect r, Color c) {
     glColor4f(c.r, c.g, c.b, c.a);
+    DrawCalls::Add();
     glBegin(GL_LINE_LOOP);
     glVertex2f(r.x + 0.5f, r.y + 0.5f);
     glVertex2f(r.xMax() - 0.5f, r.y + 0.5f);
@@ -67,6 +69,7 @@ void EndSprite(const Sprite* sprite) {
 void SpritePart(Rect r, Rect part, const Sprite* sprite, Color c) {
     if (part.width <= 0 || part.height <= 0 || c.a <= 0) return;
     BeginSprite(sprite, c);
+    DrawCalls::Add();
     glBegin(GL_QUADS);
     TexturedVertex(r, sprite, part.x, part.y);
     TexturedVertex(r, sprite, part.xMax(), part.y);
@@ -98,6 +101,7 @@ void DrawSliced(const Sprite& s, Rect r, Color c, float unit) {
     const float ys[4] = {r.y, r.y + bottom, r.yMax() - top, r.yMax()};
     const float vs[4] = {1, 1 - s.border[1] / h, s.border[3] / h, 0};
     BeginSprite(&s, c);
+    DrawCalls::Add();
     glBegin(GL_QUADS);
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
@@ -130,6 +134,7 @@ Rect FitAspect(Rect r, const Sprite& s) {
 void FillPie(Rect r, Vector2 centre, float startDeg, float sweepDeg, Color c, const Sprite* sprite) {
     const int steps = std::max(2, static_cast<int>(std::fabs(sweepDeg) / 3));
     BeginSprite(sprite, c);
+    DrawCalls::Add();
     glBegin(GL_TRIANGLE_FAN);
     TexturedVertex(r, sprite, centre.x, centre.y);
     for (int i = 0; i <= steps; ++i) {
