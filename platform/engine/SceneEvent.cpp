@@ -20,8 +20,28 @@ void SceneEvent::Bind(Object& target, const std::string& method, const Json& arg
     b.info = m;
     b.declaring = declaring;
     if (!arg.is_null() || !m->takesArgument) b.call = m->bind(arg, ctx);
-    m_bindings.push_back(std::move(b));
+    auto next = m_bindings ? std::make_shared<Bindings>(*m_bindings) : std::make_shared<Bindings>();
+    next->push_back(std::move(b));
+    m_bindings = std::move(next);
 }
+
+void SceneEvent::AddListener(std::function<void()> listener) {
+    auto next = m_listeners ? std::make_shared<Listeners>(*m_listeners) : std::make_shared<Listeners>();
+    next->push_back(std::move(listener));
+    m_listeners = std::move(next);
+}
+
+namespace {
+
+template <typename List>
+const List& SceneEventListOrEmpty(const std::shared_ptr<const List>& list) {
+    static const List empty;
+    return list ? *list : empty;
+}
+
+}  // namespace
+
+const std::vector<SceneEvent::Binding>& SceneEvent::bindings() const { return SceneEventListOrEmpty(m_bindings); }
 
 void SceneEvent::AddBinding(Object& target, const std::string& method, const Json& arg) {
     WorldReadContext ctx(World::Current());
@@ -29,10 +49,10 @@ void SceneEvent::AddBinding(Object& target, const std::string& method, const Jso
 }
 
 void SceneEvent::Invoke(const Json& dynamicArg) const {
-    // Copy: a handler may rebind this event.
-    auto bindings = m_bindings;
-    auto listeners = m_listeners;
-    for (const Binding& b : bindings) {
+    // Hold the lists as they are now: a handler may rebind this event or destroy the object that owns it.
+    const std::shared_ptr<const Bindings> bindings = m_bindings;
+    const std::shared_ptr<const Listeners> listeners = m_listeners;
+    for (const Binding& b : SceneEventListOrEmpty(bindings)) {
         Object* target = b.target.get();
         if (!target) continue;
         void* self = b.declaring->fromObject(target);
@@ -49,7 +69,7 @@ void SceneEvent::Invoke(const Json& dynamicArg) const {
         if (World* w = World::CurrentOrNull()) w->Guard(component, b.method.c_str(), run);
         else run();
     }
-    for (const auto& l : listeners) {
+    for (const auto& l : SceneEventListOrEmpty(listeners)) {
         if (World* w = World::CurrentOrNull()) w->Guard(nullptr, "event listener", l);
         else l();
     }
@@ -80,8 +100,12 @@ void Codec<SceneEvent>::Read(SceneEvent& e, const Json& j, ReadContext& ctx) {
 }
 
 void Codec<SceneEvent>::Copy(SceneEvent& e, const SceneEvent& source, CopyContext& ctx) {
-    std::vector<SceneEvent::Binding> bindings = source.m_bindings;
-    for (SceneEvent::Binding& b : bindings) {
+    if (!source.m_bindings) {
+        e.m_bindings.reset();
+        return;
+    }
+    auto bindings = std::make_shared<SceneEvent::Bindings>(*source.m_bindings);
+    for (SceneEvent::Binding& b : *bindings) {
         b.target = Ref<Object>(ctx.Remap(b.target.get()));
         if (!b.arg.is_null()) b.call = b.info->bind(b.arg, ctx.references());
     }
@@ -90,7 +114,7 @@ void Codec<SceneEvent>::Copy(SceneEvent& e, const SceneEvent& source, CopyContex
 
 Json Codec<SceneEvent>::Write(const SceneEvent& e, WriteContext& ctx) {
     Json out = Json::array();
-    for (const auto& b : e.m_bindings) {
+    for (const auto& b : e.bindings()) {
         Json entry = {{"target", ctx.WriteObject(b.target.get())}, {"method", b.method}};
         if (!b.arg.is_null()) entry["arg"] = b.arg;
         out.push_back(std::move(entry));

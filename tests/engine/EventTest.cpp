@@ -1,6 +1,10 @@
 // Code-level events: keyed member subscriptions, weak component subscribers, changes during a raise.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/engine/SceneEvent.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -55,6 +59,31 @@ TEST(EventTest, SubscribersChangedDuringRaiseAreSafe) {
     calls.clear();
     e.Raise();
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "late"}));
+}
+
+// Scene events hold the lists they started with while invoking: a handler may change the event or destroy it.
+TEST(EventTest, SceneEventChangedCopiedOrDestroyedDuringInvokeIsSafe) {
+    std::vector<std::string> calls;
+    SceneEvent e;
+    e.AddListener([&] {
+        calls.push_back("first");
+        e.RemoveAllListeners();
+        e.AddListener([&] { calls.push_back("added"); });
+    });
+    e.AddListener([&] { calls.push_back("second"); });
+    SceneEvent copy = e;  // a copy keeps its own lists
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"})) << "the lists the invoke started with";
+    calls.clear();
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"added"}));
+    EXPECT_EQ(copy.listenerCount(), 2u) << "changing the event left its copy alone";
+
+    auto* owned = new SceneEvent;
+    owned->AddListener([&] { delete owned; });
+    owned->AddListener([&] { calls.push_back("after the delete"); });
+    owned->Invoke();  // the sanitizer build stops here if the invoke reads the freed event
+    EXPECT_EQ(calls.back(), "after the delete");
 }
 
 }  // namespace
