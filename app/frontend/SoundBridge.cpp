@@ -103,9 +103,10 @@ std::uint64_t SoundBridge::VoiceOf(const engine::AudioSource& source, const engi
 void SoundBridge::Sync(engine::World& world) {
     const double now = world.time().unscaledTime;
     for (auto& [source, list] : m_playing)
-        for (auto& p : list) p.seen = false;
+        for (auto& p : list) p.seen = p.sourceFound = false;
     for (engine::AudioSource* source : world.FindObjectsOfType<engine::AudioSource>()) {
         auto& list = m_playing[source];
+        for (auto& p : list) p.sourceFound = true;
         const float base = source->mute ? 0.0f : source->volume * MixerGain(world, source->outputMixerGroup);
         for (const auto& v : source->voices()) {
             if (!v.clip) continue;
@@ -122,8 +123,9 @@ void SoundBridge::Sync(engine::World& world) {
             Playing p;
             p.clip = v.clip;
             p.main = v.main;
+            p.loop = v.loop;
             p.startedAt = startedAt;
-            p.seen = true;
+            p.seen = p.sourceFound = true;
             std::filesystem::path file = FileFor(*v.clip);
             if (!file.empty()) p.voice = m_output.Play(file, volume, v.loop, v.clip->streaming);
             if (engine::Log::MinimumLevel() <= engine::LogLevel::Debug)
@@ -135,8 +137,14 @@ void SoundBridge::Sync(engine::World& world) {
     }
     for (auto it = m_playing.begin(); it != m_playing.end();) {
         auto& list = it->second;
-        for (const auto& p : list)
-            if (!p.seen && p.voice) m_output.Stop(p.voice);
+        // A sound the source stopped before its end stops. One whose source went away (a button's scene left, a
+        // projectile returned to its pool) plays to its end, as a listener expects, and so does one the engine
+        // let run its length (the output, a buffer behind, ends it itself); loops end with their source.
+        for (const auto& p : list) {
+            if (p.seen || !p.voice) continue;
+            const bool ranItsLength = !p.loop && now - p.startedAt >= p.clip->length - k_SameVoice;
+            if (p.loop || (p.sourceFound && !ranItsLength)) m_output.Stop(p.voice);
+        }
         std::erase_if(list, [](const Playing& p) { return !p.seen; });
         it = list.empty() ? m_playing.erase(it) : std::next(it);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Plays what the game's audio sources say is playing: each source voice becomes a voice of the audio output at
 // the source's volume times the mixer's decibel gains, follows those volumes every frame, and stops when the
-// source drops it. Each sound started is logged at debug level with the file and volume it plays at.
+// source drops it (a sound that does not loop plays to its end when its source is gone). Each sound started is
+// logged at debug level with the file and volume it plays at.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -38,9 +39,11 @@ private:
     struct Playing {
         const engine::AudioClip* clip = nullptr;
         bool main = false;
+        bool loop = false;
         double startedAt = 0;  // unscaled seconds when the engine started the voice
         std::uint64_t voice = 0;
         bool seen = false;
+        bool sourceFound = false;  // the source was among the world's this frame
     };
     float MixerGain(engine::World& world, const std::string& group) const;
 

@@ -1,5 +1,6 @@
 #pragma once
-// The audio pieces in one include: clips, sources and the mixer.
+// The audio pieces in one include: clips, sources, the mixer and the buttons' click.
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ButtonClickSound.h"

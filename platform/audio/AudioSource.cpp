@@ -19,7 +19,7 @@ BW_COMPONENT(AudioSource, "AudioSource") {
 }
 
 void AudioSource::Start(const AudioClip& c, float volumeScale, bool main) {
-    m_voices.push_back({&c, volumeScale, 0.0f, main && loop, main});
+    m_voices.push_back({&c, volumeScale, 0.0f, main && loop, main, Time::frameCount()});
     m_recentPlays[m_plays % k_PlayLogSize] = c.name();
     ++m_plays;
     // What the game plays, with or without a window: `--log-level debug` lists every sound as it starts.
@@ -60,9 +60,12 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnUpdate() {
-    // Real time: sounds keep playing while the game is paused.
+    // Real time: sounds keep playing while the game is paused. A sound started this frame, before this update,
+    // is as old as one started after it: 0 s, so even a clip shorter than a frame is there for the front-end.
     const float dt = Time::unscaledDeltaTime() * pitch;
+    const std::uint64_t frame = Time::frameCount();
     for (Voice& v : m_voices) {
+        if (v.startFrame == frame) continue;
         v.time += dt;
         if (v.loop && v.clip->length > 0)
             while (v.time >= v.clip->length) v.time -= v.clip->length;

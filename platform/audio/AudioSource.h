@@ -7,6 +7,7 @@
 // every time it is taken).
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
         float time = 0.0f;    // seconds played
         bool loop = false;
         bool main = false;    // the source's own clip (Play), not a one-shot
+        std::uint64_t startFrame = 0;  // the frame it started in, which does not age it
     };
 
     // Settings.

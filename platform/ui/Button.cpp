@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/audio/ButtonClickSound.h"
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ BW_COMPONENT(Button, "Button") {
 bool Button::Click() {
     if (!IsInteractable()) return false;
     ++m_clicks;
+    ButtonClickSound::PlayFor(World::Current());
     onClick.Invoke();
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A push button: a click (press and release over it, or Return while selected) invokes `onClick` (bindings made
 // in the scene, then listeners added in code) when the button is interactable. Click() is the same as a player's
-// click, for scene events and the input script ("#id/Button" method "Click").
+// click, for scene events and the input script ("#id/Button" method "Click"). A click plays the scene's
+// ButtonClickSound first.
 #include "platform/engine/SceneEvent.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iomanip>
 
+#include "platform/audio/Audio.h"
 #include "platform/packages/creature/AIControl.h"
 #include "platform/packages/creature/PlayerInput.h"
 #include "platform/physics/Collider.h"
@@ -16,6 +17,9 @@ BW_COMPONENT(RaceFinish, "RaceFinish") {
     t.Setting("resultPanel", &RaceFinish::resultPanel);
     t.Setting("resultText", &RaceFinish::resultText);
     t.Setting("playerTag", &RaceFinish::playerTag);
+    t.Setting("victorySound", &RaceFinish::victorySound);
+    t.Setting("defeatSound", &RaceFinish::defeatSound);
+    t.Setting("audioSource", &RaceFinish::audioSource);
     t.Property("finished", &RaceFinish::finished);
     t.Property("playerWon", &RaceFinish::playerWon);
     t.Property("raceTime", &RaceFinish::raceTime);
@@ -46,5 +50,6 @@ void RaceFinish::Finish(bool playerWon) {
     if (auto* runner = Skylane::GameManager::Instance()) runner->GameOver();
     if (resultText) resultText->text = ResultLine(playerWon, m_time);
     if (resultPanel) resultPanel->SetActive(true);
+    if (audioSource) audioSource->PlayOneShot(playerWon ? victorySound : defeatSound);
     engine::Log::Info(engine::Str("[RACE] ", playerWon ? "won" : "lost", " in ", m_time, " s"));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The finish line of the dragon race (a trigger volume): the first of the player's dragon (tag "Player") and
 // the rival to cross it decides the race. The player's controls go off, the runner game ends, and the result
-// panel shows who won and the time since "GO!".
+// panel shows who won and the time since "GO!"; `audioSource` plays the victory or defeat sound (each optional).
 #include <string>
 
 #include "platform/engine/Engine.h"
@@ -9,6 +9,8 @@
 class DragonRacingManager;
 
 namespace engine {
+class AudioClip;
+class AudioSource;
 class Text;
 }
 namespace creature {
@@ -22,6 +24,9 @@ public:
     engine::Ref<engine::GameObject> resultPanel;
     engine::Ref<engine::Text> resultText;
     std::string playerTag = "Player";
+    engine::AudioClip* victorySound = nullptr;
+    engine::AudioClip* defeatSound = nullptr;
+    engine::Ref<engine::AudioSource> audioSource;
 
     void OnStart() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -1,5 +1,6 @@
 // What the window plays of the main menu's sounds (SDL's dummy driver, no sound card): the options page's volume
-// sliders reach the playing music and effects at once, a slider at zero mutes, and voices end with their sources.
+// sliders reach the playing music and effects at once, a slider at zero mutes, a stopped source ends its sounds,
+// and a sound whose source is gone plays on unless it loops.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -105,6 +106,26 @@ TEST_F(MenuSound, AMutedSourceIsSilentAndAStoppedOneEnds) {
     Frame();
     EXPECT_FALSE(Output().IsPlaying(voice));
     EXPECT_EQ(bridge.VoiceOf(*click, *click->clip), 0u);
+}
+
+TEST_F(MenuSound, ASoundPlaysToItsEndWhenItsSourceGoesAwayUnlessItLoops) {
+    // A button that leaves the scene, an enemy that dies with its cry: the last sound is still heard.
+    auto* boom = menu.world().assets().Load<engine::AudioClip>("audio/explosion");
+    ASSERT_GT(boom->length, 0.5f) << "long enough to outlast the frames below";
+    click->loop = false;
+    click->clip = boom;
+    click->Play();
+    Frame();
+    const std::uint64_t shot = bridge.VoiceOf(*click, *boom);
+    const std::uint64_t loop = bridge.VoiceOf(*music, *music->clip);
+    ASSERT_TRUE(shot && loop);
+
+    menu.world().Destroy(&click->gameObject());
+    menu.world().Destroy(&music->gameObject());
+    Frame();
+    Frame();
+    EXPECT_TRUE(Output().IsPlaying(shot));
+    EXPECT_FALSE(Output().IsPlaying(loop)) << "music ends with its source";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -58,6 +59,33 @@ TEST(AudioSource, ThePlayLogKeepsOnlyTheMostRecentPlays) {
         if (i >= 5) recent.push_back(clip->name());
     }
     EXPECT_EQ(source->playLog(), recent);
+}
+
+// Starts a one-shot from its own update in frame 2, as an event handler would during the frame, and notes after
+// every frame's updates whether the source still plays it.
+class AudioTestFramePlayer : public Component {
+public:
+    AudioSource* source = nullptr;
+    const AudioClip* clip = nullptr;
+    std::vector<bool> playingAfterUpdate;
+    void OnUpdate() override {
+        if (Time::frameCount() == 2) source->PlayOneShot(*clip);
+    }
+    void OnLateUpdate() override { playingAfterUpdate.push_back(source->isPlaying()); }
+};
+BW_COMPONENT(AudioTestFramePlayer, "AudioTestFramePlayer") {}
+
+TEST(AudioSource, AClipShorterThanAFrameLastsTheFrameItStartsIn) {
+    // Started before the source's own update, it is not aged by it: the front-end, which looks after the
+    // updates, still finds it and plays it.
+    TestWorld w(0.1f);
+    auto* clip = w->assets().Create<AudioClip>("click");
+    clip->length = 0.035f;
+    auto* player = w.Create("player")->AddComponent<AudioTestFramePlayer>();
+    player->source = w.Create("speaker")->AddComponent<AudioSource>();
+    player->clip = clip;
+    w.Step(3);
+    EXPECT_EQ(player->playingAfterUpdate, (std::vector<bool>{false, true, false}));
 }
 
 TEST(AudioSource, PlayOnAwakeFromAFile) {

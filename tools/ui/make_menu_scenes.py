@@ -31,7 +31,6 @@ PAGE_BG = [0.06, 0.08, 0.13, 0.92]    # behind the pages' content
 CREAM = [1.0, 0.93, 0.70, 1]          # coin balance and headings
 SOFT = [0.82, 0.86, 0.93, 1]          # descriptions on dark backgrounds
 MENU = "#menu/TowerDefenseMainMenu"
-CLICK = "#ui-click/AudioSource"        # every menu button's click sound (see sounds())
 
 
 def rt(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=None, anchor_max=None):
@@ -85,7 +84,7 @@ class Scene:
 
     def button(self, oid, parent, label, on_click, rect, color=GOLD, text_color=INK, size=48, sprite="button",
                interactable=True, icon=None, active=True):
-        b = {"type": "Button", "onClick": on_click + [call("Play", CLICK)]}
+        b = {"type": "Button", "onClick": on_click}
         if not interactable:
             b["interactable"] = False
         self.add(oid, parent, [rect, {"type": "Image", "sprite": sprite, "color": color}, b], active=active)
@@ -415,10 +414,10 @@ def level_locked():
 
 
 def sounds(s, music):
-    """The click every button plays (sound effects group) and the page's looping music (music group); the
-    mixer's volumes, set on the options page, scale both."""
+    """The click every button of the scene plays (ButtonClickSound, sound effects group) and the page's looping
+    music (music group); the mixer's volumes, set on the options page, scale both."""
     s.add("ui-click", None, [{"type": "AudioSource", "clip": "@audio/click", "playOnAwake": False,
-                              "outputMixerGroup": "SFX"}], name="UI Click")
+                              "outputMixerGroup": "SFX"}, {"type": "ButtonClickSound"}], name="UI Click")
     if music:
         s.add("music", None, [{"type": "AudioSource", "clip": "@audio/" + music, "loop": True, "playOnAwake": True,
                                "volume": 0.6, "outputMixerGroup": "Music"}], name="Music")
