@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class World;
+
 class ButtonClickSound : public Component {
 public:
     Ref<AudioSource> source;
