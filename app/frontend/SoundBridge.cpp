@@ -107,6 +107,12 @@ void SoundBridge::Sync(engine::World& world) {
     for (engine::AudioSource* source : world.FindObjectsOfType<engine::AudioSource>()) {
         auto& list = m_playing[source];
         for (auto& p : list) p.sourceFound = true;
+        // A source's own clip is loaded when the source is first seen (the scene's start), not when it first
+        // plays: a button's first click must not stall the frame it is heard in.
+        if (source->clip && m_prepared.insert(source->clip).second) {
+            const std::filesystem::path file = FileFor(*source->clip);
+            if (!file.empty()) m_output.Prepare(file, source->clip->streaming);
+        }
         const float base = source->mute ? 0.0f : source->volume * MixerGain(world, source->outputMixerGroup);
         for (const auto& v : source->voices()) {
             if (!v.clip) continue;

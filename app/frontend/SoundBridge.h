@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ private:
     // Keyed by the source's address only to find last frame's entry; never dereferenced from here.
     std::map<const engine::AudioSource*, std::vector<Playing>> m_playing;
     mutable std::map<const engine::AudioClip*, std::filesystem::path> m_files;
+    std::set<const engine::AudioClip*> m_prepared;  // clips loaded ahead of their first play
 };
 
 }  // namespace app::frontend
