@@ -414,13 +414,21 @@ def level_locked():
 
 
 def sounds(s, music):
-    """The click every button of the scene plays (ButtonClickSound, sound effects group) and the page's looping
+    """The click every button of the scene plays (sound effects group; see click_sound) and the page's looping
     music (music group); the mixer's volumes, set on the options page, scale both."""
     s.add("ui-click", None, [{"type": "AudioSource", "clip": "@audio/click", "playOnAwake": False,
-                              "outputMixerGroup": "SFX"}, {"type": "ButtonClickSound"}], name="UI Click")
+                              "outputMixerGroup": "SFX"}], name="UI Click")
     if music:
         s.add("music", None, [{"type": "AudioSource", "clip": "@audio/" + music, "loop": True, "playOnAwake": True,
                                "volume": 0.6, "outputMixerGroup": "Music"}], name="Music")
+
+
+def click_sound(s):
+    """The scene's ButtonClickSound, playing the ui-click source whenever a button is clicked. Added last: objects
+    made before it keep the instance ids they had without it (the window derives each model's animation phase
+    from its renderer's id)."""
+    s.add("ui-click-sound", None, [{"type": "ButtonClickSound", "source": "#ui-click/AudioSource"}], name="Button Sound")
+    return s
 
 
 def scene(open_levels):
@@ -450,14 +458,14 @@ def main():
         models = shipped_shop()
         json.dump(shop_page_animation([models["model%d" % k]["name"] for k in range(len(shop_roster()))]), f, indent=1)
         f.write("\n")
-    scene(False).write("data/scenes/MainMenu.json", "The game's first scene; made by tools/ui/make_menu_scenes.py.")
+    click_sound(scene(False)).write("data/scenes/MainMenu.json", "The game's first scene; made by tools/ui/make_menu_scenes.py.")
     standalone = Scene()
     standalone.add("camera", None, [{"type": "Camera", "backgroundColor": [0.10, 0.14, 0.26]}], name="Main Camera",
                    tag="MainCamera", transform={"position": [0, 2, 0]})
     sounds(standalone, "music_menu")
     shop(standalone, None)
-    standalone.write("data/scenes/Shop.json", "The dragon shop on its own; made by tools/ui/make_menu_scenes.py.")
-    scene(True).write("data/scenes/LevelSelect.json",
+    click_sound(standalone).write("data/scenes/Shop.json", "The dragon shop on its own; made by tools/ui/make_menu_scenes.py.")
+    click_sound(scene(True)).write("data/scenes/LevelSelect.json",
                       "The main menu opened at the level list (levels return here); made by tools/ui/make_menu_scenes.py.")
 
 
