@@ -1,5 +1,7 @@
 #pragma once
-// Small builders and a contact recorder shared by the physics tests.
+// Small builders, a contact recorder and a trigger-volume fixture shared by the physics tests.
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "platform/physics/Collider.h"
@@ -54,5 +56,19 @@ inline engine::GameObject* MakeSphere(testing_support::TestWorld& w, const std::
     sphere->isTrigger = trigger;
     return go;
 }
+
+// A world with a 2 m trigger box "volume" at the origin whose ContactLog records into `events`.
+struct TriggerVolumeTest : ::testing::Test {
+    testing_support::TestWorld w{k_dt};
+    testing_support::EventRecorder events;
+    engine::GameObject* volume = nullptr;
+
+    void SetUp() override {
+        ContactLog::s_recorder = &events;
+        volume = MakeBox(w, "volume", {0, 0, 0}, {2, 2, 2}, true);
+        volume->AddComponent<ContactLog>();
+    }
+    void TearDown() override { ContactLog::s_recorder = nullptr; }
+};
 
 }  // namespace physics_test

@@ -9,8 +9,6 @@
 
 using namespace engine;
 using namespace physics_test;
-using testing_support::EventRecorder;
-using testing_support::TestWorld;
 
 namespace {
 
@@ -25,18 +23,7 @@ const char* KindName(Kind k) {
     return "?";
 }
 
-struct PhysicsPooling : ::testing::Test {
-    TestWorld w{k_dt};
-    EventRecorder events;
-    GameObject* volume = nullptr;
-
-    void SetUp() override {
-        ContactLog::s_recorder = &events;
-        volume = MakeBox(w, "volume", {0, 0, 0}, {2, 2, 2}, true);
-        volume->AddComponent<ContactLog>();
-    }
-    void TearDown() override { ContactLog::s_recorder = nullptr; }
-
+struct PhysicsPooling : TriggerVolumeTest {
     PhysicsWorld& physics() { return *w->System<PhysicsWorld>(); }
 
     // A still sphere of the given kind at `at` (bodies without gravity, so they stay put).

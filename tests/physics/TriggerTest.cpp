@@ -8,7 +8,6 @@
 using namespace engine;
 using namespace physics_test;
 using testing_support::EventRecorder;
-using testing_support::TestWorld;
 
 namespace physics_test {
 EventRecorder* ContactLog::s_recorder = nullptr;
@@ -20,18 +19,7 @@ namespace {
 
 enum class Mover { Kinematic, Dynamic, BareCollider };
 
-struct PhysicsTriggers : ::testing::Test {
-    TestWorld w{k_dt};
-    EventRecorder events;
-    GameObject* volume = nullptr;
-
-    void SetUp() override {
-        ContactLog::s_recorder = &events;
-        volume = MakeBox(w, "volume", {0, 0, 0}, {2, 2, 2}, true);
-        volume->AddComponent<ContactLog>();
-    }
-    void TearDown() override { ContactLog::s_recorder = nullptr; }
-
+struct PhysicsTriggers : TriggerVolumeTest {
     // A small sphere at x = -3 that crosses the volume along +x at 5 units per second.
     GameObject* MakeMover(Mover kind, int layer = 0) {
         GameObject* go = MakeSphere(w, "mover", {-3, 0, 0}, 0.25f, false, layer);
