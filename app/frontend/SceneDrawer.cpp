@@ -101,9 +101,11 @@ void SceneDrawer::Draw(engine::World& world, int screenWidth, int screenHeight) 
 
     auto environments = world.FindObjectsOfType<engine::Environment>();
     const engine::Environment* env = environments.empty() ? nullptr : environments.front();
-    if (env && !camera->orthographic) DrawSky(*camera, *env);
     const engine::Environment& look = env ? *env : k_PlainLook;
+    // The depth pass first: the rasteriser works through it while the sky and the meshes are sent, before the
+    // ground waits for it.
     if (env && !camera->orthographic && TerrainDrawer::Any(world)) DrawShadowCasters(world, *camera, look);
+    if (env && !camera->orthographic) DrawSky(*camera, *env);
     const bool fog = env && env->fogEnd > env->fogStart;
     if (fog) {
         const GLfloat fogColor[] = {env->fogColor.r, env->fogColor.g, env->fogColor.b, 1};
@@ -199,10 +201,8 @@ void SceneDrawer::DrawShadowCasters(engine::World& world, const engine::Camera& 
         }
         m_casters.Add({}, m_shadows.lightView() * placement, SourceOf(m_meshes[static_cast<std::size_t>(ShapeOf(mr->mesh))]), Color::white());
     }
+    // The ground's own shade (hills darkening the valleys at a low sun) is baked into its colours: it casts nothing here.
     DrawCalls::Add(m_casters.DrawShapes());
-    LoadMatrix(GL_MODELVIEW, m_shadows.lightView());
-    // The ground shading itself (hills darkening the valleys at a low sun) costs a pass over the whole map: High only.
-    if (engine::Application::QualityLevel() >= 2) DrawCalls::Add(m_terrain.DrawShapes(world, {m_shadows.lightViewProjection(), focus, 0}));
     glDisableClientState(GL_VERTEX_ARRAY);
     const engine::Rect r = camera.pixelRect();
     m_shadows.EndCasters(static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
@@ -285,8 +285,9 @@ void SceneDrawer::DrawMeshes(engine::World& world, const engine::Camera& camera,
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, noGlow);
     LoadMatrix(GL_MODELVIEW, view);
     const float pixelsPerRadian = camera.pixelRect().height / (camera.fieldOfView * engine::Mathf::Deg2Rad);
+    const TerrainDrawer::Light groundLight{travel * -1.0f, a, {diffuse[0], diffuse[1], diffuse[2], 1}};
     DrawCalls::Add(m_terrain.Draw(world, {camera.projectionMatrix() * view, camera.transform().position(), pixelsPerRadian},
-                                  &m_shadows, fog));
+                                  groundLight, &m_shadows, fog));
     const WaterDrawer::Light waterLight{camera.transform().position(), travel * -1.0f, sun};
     const auto waveTime = static_cast<float>(world.time().time);
     glDisable(GL_LIGHTING);

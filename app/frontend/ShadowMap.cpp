@@ -12,49 +12,35 @@ namespace app::frontend {
 
 namespace {
 
-// Light and fog are worked out per vertex, as the fixed lights do; only the shadow lookup runs per pixel.
+// Everything but the shadow lookup is worked out per vertex: the ground's baked colours (lit in the vertex
+// colour, in shade in the secondary colour) under the fog, and the fade of the shadows towards the map's edge, so
+// its border never shows as a line on the ground. Per pixel: one hardware-filtered lookup (the compared depth map
+// is linearly filtered, a 2x2 percentage-closer filter in itself) mixing the two.
 constexpr const char* k_ShadowVertexShader = R"(#version 120
 uniform mat4 u_shadowMatrix;
 uniform int u_fog;
-varying vec4 v_shadow;
-varying vec3 v_ambient;
-varying vec3 v_diffuse;
-varying float v_fog;
+varying vec3 v_shadow;
+varying vec3 v_shade;
+varying vec3 v_sun;
 void main() {
     vec4 eye = gl_ModelViewMatrix * gl_Vertex;
     gl_Position = gl_ProjectionMatrix * eye;
-    vec3 n = normalize(gl_NormalMatrix * gl_Normal);
-    float diffuse = max(dot(n, normalize(gl_LightSource[0].position.xyz)), 0.0);
-    v_ambient = gl_Color.rgb * gl_LightSource[0].ambient.rgb;
-    v_diffuse = gl_Color.rgb * gl_LightSource[0].diffuse.rgb * diffuse;
-    v_shadow = u_shadowMatrix * gl_Vertex;
-    v_fog = u_fog == 1 ? clamp((gl_Fog.end - abs(eye.z)) * gl_Fog.scale, 0.0, 1.0) : 1.0;
-    gl_FrontColor = gl_Color;
+    v_shadow = (u_shadowMatrix * gl_Vertex).xyz;
+    float fog = u_fog == 1 ? clamp((gl_Fog.end - abs(eye.z)) * gl_Fog.scale, 0.0, 1.0) : 1.0;
+    float edge = smoothstep(0.8, 1.0, max(abs(v_shadow.x - 0.5), abs(v_shadow.y - 0.5)) * 2.0);
+    vec3 sun = (gl_Color.rgb - gl_SecondaryColor.rgb) * fog;
+    v_shade = mix(gl_Fog.color.rgb, gl_SecondaryColor.rgb, fog) + sun * edge;
+    v_sun = sun * (1.0 - edge);
 }
 )";
 
 constexpr const char* k_ShadowFragmentShader = R"(#version 120
 uniform sampler2DShadow u_map;
-uniform float u_texel;
-uniform int u_taps;
-varying vec4 v_shadow;
-varying vec3 v_ambient;
-varying vec3 v_diffuse;
-varying float v_fog;
+varying vec3 v_shadow;
+varying vec3 v_shade;
+varying vec3 v_sun;
 void main() {
-    vec3 p = v_shadow.xyz / v_shadow.w;
-    float lit;
-    if (u_taps > 1) {
-        lit = 0.25 * (shadow2D(u_map, p + vec3(-u_texel, -u_texel, 0.0)).r + shadow2D(u_map, p + vec3(u_texel, -u_texel, 0.0)).r +
-                      shadow2D(u_map, p + vec3(-u_texel, u_texel, 0.0)).r + shadow2D(u_map, p + vec3(u_texel, u_texel, 0.0)).r);
-    } else {
-        lit = shadow2D(u_map, p).r;
-    }
-    // Shadows fade out towards the map's edge, so its border never shows as a line on the ground.
-    float edge = max(abs(p.x - 0.5), abs(p.y - 0.5)) * 2.0;
-    lit = mix(lit, 1.0, smoothstep(0.8, 1.0, edge));
-    if (p.z >= 1.0) lit = 1.0;
-    gl_FragColor = vec4(mix(gl_Fog.color.rgb, v_ambient + v_diffuse * lit, v_fog), gl_Color.a);
+    gl_FragColor = vec4(v_shade + v_sun * shadow2D(u_map, v_shadow).r, 1.0);
 }
 )";
 
@@ -80,9 +66,9 @@ GLuint CompileShadowShader(GLenum kind, const char* source, std::string& error) 
 
 ShadowMap::~ShadowMap() { Release(); }
 
-// One size at Medium and High: the map spans 140 m, so 1024 texels are 14 cm each, and a 2048-texel map would
-// quadruple the depth pass's fill (the terrain casting over all of it) for barely sharper edges.
-int ShadowMap::SizeFor(int qualityLevel) { return qualityLevel <= 0 ? 0 : 1024; }
+// The map spans 140 m: 1024 texels at High are 14 cm each, 512 at Medium 27 cm. Only the casters' own outlines
+// are drawn into it (the ground's shade of the hills is baked), so its fill stays small either way.
+int ShadowMap::SizeFor(int qualityLevel) { return qualityLevel <= 0 ? 0 : qualityLevel == 1 ? 512 : 1024; }
 
 void ShadowMap::Release() {
     if (m_program) glDeleteProgram(m_program);
@@ -121,14 +107,12 @@ bool ShadowMap::Create(int size) {
     if (!linked) return fail("the ground shader does not link");
     m_shadowMatrixLocation = glGetUniformLocation(m_program, "u_shadowMatrix");
     m_mapLocation = glGetUniformLocation(m_program, "u_map");
-    m_texelLocation = glGetUniformLocation(m_program, "u_texel");
-    m_tapsLocation = glGetUniformLocation(m_program, "u_taps");
     m_fogLocation = glGetUniformLocation(m_program, "u_fog");
 
     glGenTextures(1, &m_texture);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    // Linear filtering of a compared depth map: each lookup is already a 2x2 percentage-closer filter.
+    // Linear filtering of a compared depth map: the lookup is a 2x2 percentage-closer filter.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -155,7 +139,6 @@ bool ShadowMap::BeginCasters(int qualityLevel, engine::Vector3 focus, engine::Ve
     const int size = SizeFor(qualityLevel);
     if (size == 0 || m_failed || sunTravel.sqrMagnitude() < 1e-6f) return false;
     if (size != m_size && !Create(size)) return false;
-    m_taps = qualityLevel >= 2 ? 4 : 1;
 
     // The sun looks along its travel from the focus; the focus snaps to whole texels in the sun's view so the
     // shadows' edges hold still while the camera moves.
@@ -213,8 +196,6 @@ void ShadowMap::BindReceiver(const engine::Matrix4x4& model, bool fog) {
     glUseProgram(m_program);
     glUniformMatrix4fv(m_shadowMatrixLocation, 1, GL_FALSE, shadow.data());
     glUniform1i(m_mapLocation, 1);
-    glUniform1f(m_texelLocation, 0.75f / static_cast<float>(m_size));
-    glUniform1i(m_tapsLocation, m_taps);
     glUniform1i(m_fogLocation, fog ? 1 : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_texture);

@@ -1,7 +1,7 @@
 #pragma once
-// The sun's shadows: one depth map drawn from the sun over the ground round the camera, and the shader that
-// lights the ground with it (the fixed lights' ambient and diffuse, linear fog, and a percentage-closer filter
-// over the map: 4 taps of 2x2 at High quality, one at Medium). Low quality draws no shadows.
+// The moving casters' shadows: one depth map drawn from the sun over the ground round the camera, and the shader
+// that darkens the ground with it (its baked lit and shaded colours mixed by one hardware-filtered lookup, under
+// linear fog). Low quality draws no shadows.
 //
 // Needs OpenGL 2.0 shaders and framebuffer objects; without them (or when the shader does not compile) the
 // ground is drawn unshadowed and one warning says why.
@@ -27,7 +27,8 @@ public:
     bool BeginCasters(int qualityLevel, engine::Vector3 focus, engine::Vector3 sunTravel, float radius);
     // Ends the depth pass and restores the frame buffer and the viewport given.
     void EndCasters(int viewportX, int viewportY, int viewportWidth, int viewportHeight);
-    // Binds the ground shader for geometry drawn with the given model matrix (fog on or off); Unbind after.
+    // Binds the ground shader for geometry drawn with the given model matrix (fog on or off): the vertex colour is
+    // its colour in the sun, the secondary colour its colour in shade. Unbind after.
     void BindReceiver(const engine::Matrix4x4& model, bool fog);
     void Unbind();
     bool active() const { return m_active; }
@@ -43,9 +44,8 @@ private:
     bool m_failed = false;  // warned once; shadows stay off
     bool m_active = false;  // the map holds this frame's shadows
     int m_size = 0;
-    int m_taps = 1;
     std::uint32_t m_texture = 0, m_framebuffer = 0, m_program = 0;
-    int m_shadowMatrixLocation = -1, m_mapLocation = -1, m_texelLocation = -1, m_tapsLocation = -1, m_fogLocation = -1;
+    int m_shadowMatrixLocation = -1, m_mapLocation = -1, m_fogLocation = -1;
     engine::Matrix4x4 m_lightView = engine::Matrix4x4::Identity();
     engine::Matrix4x4 m_lightViewProjection = engine::Matrix4x4::Identity();
 };

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "app/frontend/Gl.h"
 #include "app/frontend/ShadowMap.h"
+#include "app/frontend/TerrainSunlight.h"
 #include "app/frontend/ViewCull.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Terrain.h"
@@ -40,38 +42,55 @@ void TerrainDrawer::Release(Mesh& mesh) {
     mesh.vertexBuffer = 0;
 }
 
-void TerrainDrawer::Build(const engine::Terrain& terrain, Mesh& mesh) {
+void TerrainDrawer::Build(const engine::Terrain& terrain, const Light& light, Mesh& mesh) {
     mesh.vertices.clear();
     mesh.revision = terrain.revision();
+    mesh.light = light;
     const engine::Heightmap& map = terrain.map();
     const int columns = map.empty() ? 2 : std::min(map.width(), k_MaxTerrainSide);
     const int rows = map.empty() ? 2 : std::min(map.height(), k_MaxTerrainSide);
     const engine::Vector3 origin = terrain.transform().position();
-    mesh.cellMetres = std::max(terrain.size.x / static_cast<float>(columns - 1), terrain.size.y / static_cast<float>(rows - 1));
-    mesh.vertices.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * 2);
-    float lowest = 0, highest = 0;
+    const float columnMetres = terrain.size.x / static_cast<float>(columns - 1), rowMetres = terrain.size.y / static_cast<float>(rows - 1);
+    mesh.cellMetres = std::max(columnMetres, rowMetres);
+    const std::size_t count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    std::vector<float> heights(count);
+    std::vector<engine::Vector3> normals(count);
+    std::vector<engine::Vector3> positions(count);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             // Row 0 is the north edge (largest z), as in the picture.
             const float x = origin.x + terrain.size.x * (static_cast<float>(column) / static_cast<float>(columns - 1) - 0.5f);
             const float z = origin.z + terrain.size.y * (0.5f - static_cast<float>(row) / static_cast<float>(rows - 1));
             const engine::Vector3 p{x, 0, z};
-            const float y = terrain.HeightAt(p);
-            const engine::Vector3 n = terrain.NormalAt(p);
-            engine::Color c = terrain.ColorAt(y - origin.y, n);
+            const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+            heights[i] = terrain.HeightAt(p) - origin.y;
+            normals[i] = terrain.NormalAt(p);
+            positions[i] = {x - origin.x, heights[i], z - origin.z};
+        }
+    }
+    const std::vector<float> sunlight = TerrainSunlight({heights.data(), columns, rows, columnMetres, rowMetres}, light.towardsSun);
+    const engine::Vector3 towardsSun = light.towardsSun.normalized();
+    mesh.vertices.reserve(count * 2);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const std::size_t i = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+            engine::Color c = terrain.ColorAt(heights[i], normals[i]);
             const float shade = TerrainShade(column, row);
-            mesh.vertices.push_back({{x - origin.x, y - origin.y, z - origin.z}, n,
-                                     {std::min(1.0f, c.r * shade), std::min(1.0f, c.g * shade), std::min(1.0f, c.b * shade), 1}});
-            lowest = row + column == 0 ? y : std::min(lowest, y);
-            highest = row + column == 0 ? y : std::max(highest, y);
+            c = {c.r * shade, c.g * shade, c.b * shade, 1};
+            // The fixed light's sum per vertex (clamped as GL clamps it), with the sun's part let through by the hills.
+            const float sun = std::max(0.0f, engine::Vector3::Dot(normals[i], towardsSun)) * sunlight[i];
+            auto lit = [&](float base, float ambient, float diffuse) { return std::min(1.0f, std::min(1.0f, base) * (ambient + diffuse * sun)); };
+            auto dark = [&](float base, float ambient) { return std::min(1.0f, std::min(1.0f, base) * ambient); };
+            mesh.vertices.push_back({positions[i],
+                                     {lit(c.r, light.ambient.r, light.diffuse.r), lit(c.g, light.ambient.g, light.diffuse.g),
+                                      lit(c.b, light.ambient.b, light.diffuse.b), 1},
+                                     {dark(c.r, light.ambient.r), dark(c.g, light.ambient.g), dark(c.b, light.ambient.b)}});
         }
     }
     // Skirts reach as deep as the whole relief: no gap between detail levels can be deeper.
-    const float skirt = highest - lowest + 1;
-    std::vector<engine::Vector3> positions;
-    positions.reserve(mesh.vertices.size());
-    for (std::size_t i = 0, n = mesh.vertices.size(); i < n; ++i) {
-        positions.push_back(mesh.vertices[i].position);
+    const auto [lowest, highest] = std::minmax_element(heights.begin(), heights.end());
+    const float skirt = *highest - *lowest + 1;
+    for (std::size_t i = 0; i < count; ++i) {
         Vertex under = mesh.vertices[i];
         under.position.y -= skirt;
         mesh.vertices.push_back(under);
@@ -79,15 +98,15 @@ void TerrainDrawer::Build(const engine::Terrain& terrain, Mesh& mesh) {
     mesh.chunking = BuildTerrainChunks(positions, columns, rows, k_TerrainChunkCells);
 }
 
-TerrainDrawer::Mesh& TerrainDrawer::MeshFor(const engine::Terrain& terrain) {
+TerrainDrawer::Mesh& TerrainDrawer::MeshFor(const engine::Terrain& terrain, const Light& light) {
     auto it = std::find_if(m_meshes.begin(), m_meshes.end(), [&](const Mesh& m) { return m.owner == terrain.handle(); });
     if (it == m_meshes.end()) {
         m_meshes.emplace_back();
         it = m_meshes.end() - 1;
         it->owner = terrain.handle();
     }
-    if (it->revision != terrain.revision()) {
-        Build(terrain, *it);
+    if (it->revision != terrain.revision() || !(it->light == light)) {
+        Build(terrain, light, *it);
         if (!it->vertexBuffer) glGenBuffers(1, &it->vertexBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, it->vertexBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(it->vertices.size() * sizeof(Vertex)), it->vertices.data(),
@@ -104,15 +123,36 @@ bool TerrainDrawer::Any(engine::World& world) {
     return false;
 }
 
-int TerrainDrawer::ForEachTerrain(engine::World& world, const View& view, bool lit,
-                                  const std::function<void(const Mesh&, engine::Vector3)>& before) {
-    int calls = 0;
+int TerrainDrawer::DrawVisible(const Mesh& mesh, const std::function<bool(const TerrainChunk&)>& take) {
+    m_drawn.clear();
+    for (const Visible& v : m_visible) {
+        if (!take(*v.chunk)) continue;
+        const TerrainChunk::Range& r = v.chunk->levels[static_cast<std::size_t>(v.level)];
+        m_drawn.insert(m_drawn.end(), mesh.chunking.indices.begin() + r.first, mesh.chunking.indices.begin() + r.first + r.count);
+    }
+    if (m_drawn.empty()) return 0;
+    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(mesh.vertices.size() - 1), static_cast<GLsizei>(m_drawn.size()),
+                        GL_UNSIGNED_INT, m_drawn.data());
+    return 1;
+}
+
+int TerrainDrawer::Draw(engine::World& world, const View& view, const Light& light, ShadowMap* shadows, bool fog) {
+    for (Mesh& m : m_meshes) m.used = false;
+    const bool shadowed = shadows && shadows->active();
+    GLboolean wasLit = GL_FALSE;
+    glGetBooleanv(GL_LIGHTING, &wasLit);
+    glDisable(GL_LIGHTING);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    if (shadowed) glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
     glMatrixMode(GL_MODELVIEW);
+    int calls = 0;
     for (engine::Terrain* terrain : world.FindObjectsOfType<engine::Terrain>()) {
         if (!terrain->isActiveAndEnabled()) continue;
-        const Mesh& mesh = MeshFor(*terrain);
+        const Mesh& mesh = MeshFor(*terrain, light);
         const engine::Vector3 origin = terrain->transform().position();
-        const engine::Matrix4x4 clip = view.clipFromWorld * engine::Matrix4x4::TRS(origin, engine::Quaternion::identity(), engine::Vector3::one());
+        const engine::Matrix4x4 placement = engine::Matrix4x4::TRS(origin, engine::Quaternion::identity(), engine::Vector3::one());
+        const engine::Matrix4x4 clip = view.clipFromWorld * placement;
         m_visible.clear();
         for (const TerrainChunk& chunk : mesh.chunking.chunks) {
             if (OutsideView(clip, chunk.bounds)) continue;
@@ -122,53 +162,33 @@ int TerrainDrawer::ForEachTerrain(engine::World& world, const View& view, bool l
         if (m_visible.empty()) continue;
         // Nearest first: the depth test then spares the shading of what lies behind.
         std::sort(m_visible.begin(), m_visible.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
-        m_drawn.clear();
-        for (const Visible& v : m_visible) {
-            const TerrainChunk::Range& r = v.chunk->levels[static_cast<std::size_t>(v.level)];
-            m_drawn.insert(m_drawn.end(), mesh.chunking.indices.begin() + r.first, mesh.chunking.indices.begin() + r.first + r.count);
-        }
         glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
         glVertexPointer(3, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
-        if (lit) {
-            glNormalPointer(GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-            glColorPointer(4, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
-        }
+        glColorPointer(4, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
         glPushMatrix();
         glTranslatef(origin.x, origin.y, origin.z);
-        before(mesh, origin);
-        glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(mesh.vertices.size() - 1), static_cast<GLsizei>(m_drawn.size()),
-                            GL_UNSIGNED_INT, m_drawn.data());
+        if (shadowed) {
+            // The chunks the shadow map covers through its shader, the rest (most of a wide view) plain.
+            const engine::Matrix4x4 inMap = shadows->lightViewProjection() * placement;
+            glSecondaryColorPointer(3, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, shade)));
+            shadows->BindReceiver(placement, fog);
+            calls += DrawVisible(mesh, [&](const TerrainChunk& c) { return !OutsideView(inMap, c.bounds); });
+            shadows->Unbind();
+            calls += DrawVisible(mesh, [&](const TerrainChunk& c) { return OutsideView(inMap, c.bounds); });
+        } else {
+            calls += DrawVisible(mesh, [](const TerrainChunk&) { return true; });
+        }
         glPopMatrix();
         glBindBuffer(GL_ARRAY_BUFFER, 0);
-        ++calls;
     }
-    return calls;
-}
-
-int TerrainDrawer::Draw(engine::World& world, const View& view, ShadowMap* shadows, bool fog) {
-    for (Mesh& m : m_meshes) m.used = false;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    // Ground is seen from above only: its normals are used as they are, whatever the winding.
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
-    const bool shadowed = shadows && shadows->active();
-    const int calls = ForEachTerrain(world, view, true, [&](const Mesh&, engine::Vector3 origin) {
-        if (shadowed) shadows->BindReceiver(engine::Matrix4x4::TRS(origin, engine::Quaternion::identity(), engine::Vector3::one()), fog);
-    });
-    if (shadowed) shadows->Unbind();
+    if (shadowed) glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    if (wasLit) glEnable(GL_LIGHTING);
     // Meshes of terrains gone from the scene are dropped.
     for (Mesh& m : m_meshes)
         if (!m.used) Release(m);
     std::erase_if(m_meshes, [](const Mesh& m) { return !m.used; });
     return calls;
-}
-
-int TerrainDrawer::DrawShapes(engine::World& world, const View& view) {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    return ForEachTerrain(world, view, false, [](const Mesh&, engine::Vector3) {});
 }
 
 }  // namespace app::frontend

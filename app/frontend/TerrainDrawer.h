@@ -1,7 +1,9 @@
 #pragma once
-// Draws every enabled Terrain as a lit triangle mesh coloured by height and slope, in chunks: chunks out of the
-// view are skipped, far chunks drawn with coarser triangles (TerrainChunks), near ones first. Meshes are built
-// and uploaded to GL buffers once, and again only when the terrain's map changes.
+// Draws every enabled Terrain as a triangle mesh coloured by height and slope, in chunks: chunks out of the view
+// are skipped, far chunks drawn with coarser triangles (TerrainChunks), near ones first. The sun and the ground
+// hold still, so the light (ambient, the sun's diffuse, and the shade the hills cast: TerrainSunlight) is baked
+// into the vertex colours; the moving casters' shadows (ShadowMap) darken the chunks the map covers. Meshes are
+// built and uploaded to GL buffers once, and again only when the terrain's map or the light changes.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -22,14 +24,22 @@ class ShadowMap;
 
 class TerrainDrawer {
 public:
+    // The scene's light, as the fixed lights take it.
+    struct Light {
+        engine::Vector3 towardsSun{0, 1, 0};
+        engine::Color ambient{0.3f, 0.3f, 0.3f, 1};
+        engine::Color diffuse{0.75f, 0.75f, 0.75f, 1};
+        bool operator==(const Light&) const = default;
+    };
     struct Vertex {
         engine::Vector3 position;  // relative to the terrain's object
-        engine::Vector3 normal;
-        float color[4];
+        float color[4];            // lit: ambient plus the sun's diffuse where the hills let it through
+        float shade[3];            // what is left in a caster's shadow: the ambient alone
     };
     struct Mesh {
         engine::ObjectHandle owner;
         int revision = -1;
+        Light light;
         float cellMetres = 1;          // the grid's spacing at full detail
         std::vector<Vertex> vertices;  // the grid row by row, then a skirt vertex under each grid vertex
         TerrainChunking chunking;
@@ -49,22 +59,20 @@ public:
     TerrainDrawer(const TerrainDrawer&) = delete;
     TerrainDrawer& operator=(const TerrainDrawer&) = delete;
 
-    // Expects the view matrix in GL's model-view and the light set up; with `shadows` active the ground is lit
-    // through its shader (`fog` says whether the scene has fog). Returns the draw calls made.
-    int Draw(engine::World& world, const View& view, ShadowMap* shadows = nullptr, bool fog = false);
+    // Expects the view matrix in GL's model-view (fog set up if `fog`); draws unlit, leaving the lighting state as
+    // it was. With `shadows` active the chunks its map covers are drawn through its shader. Returns the draw calls.
+    int Draw(engine::World& world, const View& view, const Light& light, ShadowMap* shadows = nullptr, bool fog = false);
     // Whether the world holds a terrain to draw.
     static bool Any(engine::World& world);
-    // Draws the meshes' shapes only (for a depth pass); the model-view holds the pass's view.
-    int DrawShapes(engine::World& world, const View& view);
-    // The mesh of a terrain: a vertex per heightmap sample (at most 257 a side, sampled evenly above that).
-    static void Build(const engine::Terrain& terrain, Mesh& mesh);
+    // The mesh of a terrain under a light: a vertex per heightmap sample (at most 257 a side, sampled evenly above
+    // that), with its colours lit.
+    static void Build(const engine::Terrain& terrain, const Light& light, Mesh& mesh);
 
 private:
-    Mesh& MeshFor(const engine::Terrain& terrain);
-    // Draws each enabled terrain's chunks in sight in one call, nearest first, with its vertex buffer bound and
-    // its placement loaded (normals and colours too with `lit`); `before` runs just before each. Returns the calls.
-    int ForEachTerrain(engine::World& world, const View& view, bool lit,
-                       const std::function<void(const Mesh&, engine::Vector3)>& before);
+    Mesh& MeshFor(const engine::Terrain& terrain, const Light& light);
+    // Draws in one call the chunks gathered in sight (m_visible) that `take` accepts, nearest first; the mesh's
+    // buffer is bound. Returns the calls made (0 or 1).
+    int DrawVisible(const Mesh& mesh, const std::function<bool(const TerrainChunk&)>& take);
     static void Release(Mesh& mesh);
 
     std::vector<Mesh> m_meshes;
