@@ -34,6 +34,7 @@ AudioOutput::AudioOutput() {
     Mix_QuerySpec(&m_frequency, &format, &channels);
     m_bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
     m_channelVoice.assign(static_cast<std::size_t>(Mix_AllocateChannels(k_AudioFirstChannels)), 0);
+    m_channelPan.assign(m_channelVoice.size(), {255, 255});
     m_open = true;
 }
 
@@ -93,6 +94,7 @@ int AudioOutput::FreeChannel() {
         return -1;
     }
     m_channelVoice.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::min(count * 2, k_AudioMostChannels))), 0);
+    m_channelPan.resize(m_channelVoice.size(), {255, 255});
     return Mix_GroupAvailable(-1);
 }
 
@@ -102,7 +104,20 @@ int AudioOutput::ChannelOf(std::uint64_t voice) const {
     return it == m_channelVoice.end() ? -1 : static_cast<int>(it - m_channelVoice.begin());
 }
 
-std::uint64_t AudioOutput::Play(const std::filesystem::path& file, float volume, bool loop, bool streaming) {
+void AudioOutput::Pan(int channel, float left, float right) {
+    auto ear = [](float g) { return static_cast<std::uint8_t>(std::lround(std::clamp(g, 0.0f, 1.0f) * 255.0f)); };
+    const std::pair<std::uint8_t, std::uint8_t> pan{ear(left), ear(right)};
+    auto& current = m_channelPan[static_cast<std::size_t>(channel)];
+    if (pan == current) return;
+    // Both ears full removes the channel's panning effect altogether.
+    if (Mix_SetPanning(channel, pan.first, pan.second) == 0)
+        engine::Log::Warning(engine::Str("Sound: cannot pan channel ", channel, ": ", Mix_GetError()));
+    else
+        current = pan;
+}
+
+std::uint64_t AudioOutput::Play(const std::filesystem::path& file, float volume, bool loop, bool streaming, float left,
+                                float right) {
     if (!m_open) return 0;
     if (streaming) {
         Mix_Music* music = Music(file);
@@ -123,8 +138,9 @@ std::uint64_t AudioOutput::Play(const std::filesystem::path& file, float volume,
     if (!chunk) return 0;
     const int channel = FreeChannel();
     if (channel < 0) return 0;
-    // The volume first: the channel may still hold the last effect's.
+    // The volume and ears first: the channel may still hold the last effect's.
     Mix_Volume(channel, MixVolume(volume));
+    Pan(channel, left, right);
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         engine::Log::Warning(engine::Str("Cannot play ", file.string(), ": ", Mix_GetError()));
         return 0;
@@ -139,6 +155,17 @@ void AudioOutput::SetVolume(std::uint64_t voice, float volume) {
     } else if (int channel = ChannelOf(voice); channel >= 0) {
         Mix_Volume(channel, MixVolume(volume));
     }
+}
+
+void AudioOutput::SetPanning(std::uint64_t voice, float left, float right) {
+    if (!m_open || voice == 0 || voice == m_musicVoice) return;
+    if (int channel = ChannelOf(voice); channel >= 0) Pan(channel, left, right);
+}
+
+std::optional<std::pair<float, float>> AudioOutput::PanningOf(std::uint64_t voice) const {
+    if (voice == m_musicVoice || !IsPlaying(voice)) return std::nullopt;
+    const auto& pan = m_channelPan[static_cast<std::size_t>(ChannelOf(voice))];
+    return std::make_pair(pan.first / 255.0f, pan.second / 255.0f);
 }
 
 std::optional<float> AudioOutput::VolumeOf(std::uint64_t voice) const {

@@ -8,6 +8,7 @@ BW_ASSET(AudioClip, "AudioClip") {
     t.Setting("length", &AudioClip::length);
     t.Setting("file", &AudioClip::file);
     t.Setting("streaming", &AudioClip::streaming);
+    t.Setting("variants", &AudioClip::variants);
 }
 
 }  // namespace engine

@@ -14,6 +14,10 @@ public:
     // Read from the file while it plays instead of decoded whole when first played: for music, which is long
     // and plays one piece at a time.
     bool streaming = false;
+    // Takes of the same sound, one picked for each play so a repeated effect does not sound mechanical: the
+    // first is `file`, the others insert "_2", "_3", ... before its extension (tower_shot_2.ogg). All last
+    // `length`.
+    int variants = 1;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSource.h"
 
+#include "platform/audio/AudioPlayout.h"
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -12,14 +13,28 @@ BW_COMPONENT(AudioSource, "AudioSource") {
     t.Setting("mute", &AudioSource::mute);
     t.Setting("playOnAwake", &AudioSource::playOnAwake);
     t.Setting("outputMixerGroup", &AudioSource::outputMixerGroup);
+    t.Setting("spatialBlend", &AudioSource::spatialBlend);
+    t.Setting("minDistance", &AudioSource::minDistance);
+    t.Setting("maxDistance", &AudioSource::maxDistance);
     t.Property("isPlaying", &AudioSource::isPlaying);
     t.Property("playLog", &AudioSource::playLog);
     t.Method("Play", &AudioSource::Play);
     t.Method("Stop", &AudioSource::Stop);
 }
 
+int AudioSource::NextVariant(const AudioClip& c) {
+    if (c.variants <= 1) return 0;
+    // A hash of the source and its play count, not the game's random numbers: which take plays never changes
+    // what the game does. The take just heard is not picked again at once.
+    std::uint64_t h = (GetInstanceID() + 1) * 0x9E3779B97F4A7C15ull ^ (m_plays + 1) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    int v = static_cast<int>(h % static_cast<std::uint64_t>(c.variants));
+    if (v == m_lastVariant) v = (v + 1) % c.variants;
+    return m_lastVariant = v;
+}
+
 void AudioSource::Start(const AudioClip& c, float volumeScale, bool main) {
-    m_voices.push_back({&c, volumeScale, 0.0f, main && loop, main, Time::frameCount()});
+    m_voices.push_back({&c, volumeScale, 0.0f, main && loop, main, Time::frameCount(), NextVariant(c)});
     m_recentPlays[m_plays % k_PlayLogSize] = c.name();
     ++m_plays;
     // What the game plays, with or without a window: `--log-level debug` lists every sound as it starts.
@@ -57,7 +72,12 @@ void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    if (auto* playout = World::Current().System<AudioPlayout>())
+        for (const Voice& v : m_voices)
+            if (!v.loop) playout->TakeOver(*this, v);
+    Stop();
+}
 
 void AudioSource::OnUpdate() {
     // Real time: sounds keep playing while the game is paused. A sound started this frame, before this update,

@@ -4,7 +4,10 @@
 // playing once its length has passed. The front-end plays what `voices()` lists; headless runs keep the state
 // and the names of the most recent clips started (`playLog()`, for tests), and each start is logged at debug
 // level. A source with playOnAwake plays its clip each time it is enabled (an object taken from a pool plays
-// every time it is taken).
+// every time it is taken). When the source goes away (disabled, its object deactivated or destroyed, its scene
+// left) its sounds that do not loop play on to their end where it was (AudioPlayout), even one started in the
+// same frame: an enemy's death cry as it leaves the level is heard. Sounds placed in the world
+// (spatialBlend above 0) fade with distance from the listener and pan to their side (SpatialSound.h).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SpatialSound.h"
 #include "platform/engine/Component.h"
 
 namespace engine {
@@ -25,6 +29,7 @@ public:
         bool loop = false;
         bool main = false;    // the source's own clip (Play), not a one-shot
         std::uint64_t startFrame = 0;  // the frame it started in, which does not age it
+        int variant = 0;               // which of the clip's variants plays (AudioClip::variants)
     };
 
     // Settings.
@@ -35,6 +40,10 @@ public:
     bool mute = false;
     bool playOnAwake = false;
     std::string outputMixerGroup;  // name of the mixer group the front-end routes to ("" = master)
+    // Placement in the world: 0 for the interface and music, 1 for a sound of something in the world.
+    float spatialBlend = 0.0f;
+    float minDistance = 8.0f;    // full volume this close to the listener
+    float maxDistance = 200.0f;  // silent this far away
 
     // Plays `clip` from the start (restarting it when it plays); nothing without a clip.
     void Play();
@@ -49,6 +58,7 @@ public:
     // The names of the last k_PlayLogSize clips started, oldest first.
     static constexpr std::size_t k_PlayLogSize = 16;
     std::vector<std::string> playLog() const;
+    SpatialSettings spatial() const { return {spatialBlend, minDistance, maxDistance}; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -56,11 +66,13 @@ public:
 
 private:
     void Start(const AudioClip& c, float volumeScale, bool main);
+    int NextVariant(const AudioClip& c);
 
     std::vector<Voice> m_voices;
     // A ring of the recent names: reused strings, so a warm source allocates nothing to log a play.
     std::array<std::string, k_PlayLogSize> m_recentPlays;
     std::size_t m_plays = 0;
+    int m_lastVariant = -1;
 };
 
 }  // namespace engine

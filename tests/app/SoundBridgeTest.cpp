@@ -1,6 +1,7 @@
 // What the window plays of the main menu's sounds (SDL's dummy driver, no sound card): the options page's volume
 // sliders reach the playing music and effects at once, a slider at zero mutes, a stopped source ends its sounds,
-// and a sound whose source is gone plays on unless it loops.
+// and a sound whose source is gone plays on unless it loops; and sounds in the world, panned and faded by where
+// they are from the camera, heard even when their object leaves in the frame they start.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -13,7 +14,9 @@
 #include "menus/MenuTestSupport.h"
 #include "menus/TowerDefenseMainMenu.h"
 #include "platform/audio/Audio.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Slider.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -126,6 +129,77 @@ TEST_F(MenuSound, ASoundPlaysToItsEndWhenItsSourceGoesAwayUnlessItLoops) {
     Frame();
     EXPECT_TRUE(Output().IsPlaying(shot));
     EXPECT_FALSE(Output().IsPlaying(loop)) << "music ends with its source";
+}
+
+// A camera at the origin looking along +z (its right is +x) and the shipped explosion, long enough to outlast a
+// few frames.
+class WorldSound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(output.available()) << "SDL's dummy audio driver did not open";
+        w.Create("camera")->AddComponent<engine::Camera>();
+        boom = w->assets().Load<engine::AudioClip>("audio/explosion");
+        ASSERT_TRUE(boom && boom->length > 0.5f);
+    }
+    engine::AudioSource* Speaker(engine::Vector3 at) {
+        auto* go = w.Create("speaker");
+        go->transform().SetPosition(at);
+        auto* source = go->AddComponent<engine::AudioSource>();
+        source->spatialBlend = 1;
+        return source;
+    }
+    void Frame() {
+        w.Step();
+        bridge.Sync(w.world());
+    }
+    std::pair<float, float> Ears(const engine::AudioSource& source) {
+        return output.PanningOf(bridge.VoiceOf(source, *boom)).value_or(std::make_pair(-1.0f, -1.0f));
+    }
+
+    bool driverChosen = SDL_setenv("SDL_AUDIODRIVER", "dummy", 1) == 0;
+    AudioOutput output;
+    testing_support::TestWorld w;
+    SoundBridge bridge{output, {std::filesystem::path(BRIMWALD_DATA_DIR)}};
+    engine::AudioClip* boom = nullptr;
+};
+
+TEST_F(WorldSound, TheOutputPansAndFadesBySourcePlace) {
+    engine::AudioSource* left = Speaker({-6, 0, 0});
+    engine::AudioSource* far = Speaker({0, 0, 40});
+    engine::AudioSource* ui = Speaker({30, 0, 0});
+    ui->spatialBlend = 0;
+    for (auto* s : {left, far, ui}) s->PlayOneShot(*boom);
+    Frame();
+    const float step = 1.0f / 255;
+    EXPECT_NEAR(Ears(*left).first, 1.0f, step);
+    EXPECT_NEAR(Ears(*left).second, engine::k_FarEarAtSide, step);
+    const engine::StereoGains farEars = bridge.StereoOf(*far, *boom);
+    EXPECT_LT(farEars.left, 0.25f);
+    EXPECT_NEAR(Ears(*far).first, farEars.left, step);
+    EXPECT_NEAR(Ears(*far).second, farEars.left, step);
+    EXPECT_EQ(Ears(*ui), std::make_pair(1.0f, 1.0f)) << "not placed in the world: both ears full";
+
+    // The source moves to the other side while it plays: the output follows.
+    left->transform().SetPosition({6, 0, 0});
+    Frame();
+    EXPECT_NEAR(Ears(*left).first, engine::k_FarEarAtSide, step);
+    EXPECT_NEAR(Ears(*left).second, 1.0f, step);
+}
+
+TEST_F(WorldSound, ASoundStartedAsItsObjectLeavesIsHeardToItsEnd) {
+    // An enemy's death cry, played by the hit that also takes it out of the level.
+    engine::AudioSource* enemy = Speaker({-6, 0, 0});
+    Frame();
+    enemy->PlayOneShot(*boom);
+    enemy->gameObject().SetActive(false);
+    Frame();
+    const std::uint64_t voice = bridge.VoiceOf(*enemy, *boom);
+    ASSERT_NE(voice, 0u) << "never reached the output";
+    EXPECT_NEAR(Ears(*enemy).first, 1.0f, 1.0f / 255) << "heard where the enemy was";
+    Frame();
+    Frame();
+    EXPECT_TRUE(output.IsPlaying(voice));
+    EXPECT_EQ(bridge.VoiceOf(*enemy, *boom), voice) << "the same voice goes on, never started twice";
 }
 
 }  // namespace

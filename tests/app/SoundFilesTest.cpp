@@ -67,16 +67,20 @@ TEST(ShippedSounds, EveryReferencedClipHasAFileThatDecodesToItsLength) {
         auto* clip = dynamic_cast<engine::AudioClip*>(asset);
         if (!clip) continue;
         clips.insert(ref);
-        const fs::path sound = bridge.FileFor(*clip);
-        ASSERT_FALSE(sound.empty()) << "no sound file under " << (data / "audio");
-        // Ogg Vorbis keeps the sounds small; a WAV file slipped in would still play but not fit the budget.
-        EXPECT_EQ(sound.extension(), ".ogg") << sound;
-        // Music is streamed from its file, effects decoded whole: each as the window will play it.
-        const double seconds = output.Prepare(sound, clip->streaming);
-        EXPECT_GT(seconds, 0.0) << sound << " does not decode";
         EXPECT_EQ(clip->streaming, ref.rfind("audio/music_", 0) == 0) << "music streams, effects do not";
-        // The engine ends a voice after the clip's length: a wrong length cuts the sound off or leaves a gap.
-        EXPECT_NEAR(seconds, clip->length, 0.01) << sound;
+        EXPECT_GE(clip->variants, 1);
+        // Every take of the clip, each as long as the clip says.
+        for (int take = 0; take < clip->variants; ++take) {
+            const fs::path sound = bridge.FileFor(*clip, take);
+            ASSERT_FALSE(sound.empty()) << "no sound file for take " << take + 1 << " under " << (data / "audio");
+            // Ogg Vorbis keeps the sounds small; a WAV file slipped in would still play but not fit the budget.
+            EXPECT_EQ(sound.extension(), ".ogg") << sound;
+            // Music is streamed from its file, effects decoded whole: each as the window will play it.
+            const double seconds = output.Prepare(sound, clip->streaming);
+            EXPECT_GT(seconds, 0.0) << sound << " does not decode";
+            // The engine ends a voice after the clip's length: a wrong length cuts the sound off or leaves a gap.
+            EXPECT_NEAR(seconds, clip->length, 0.01) << sound;
+        }
     }
     // The shipped game's sounds: menus, levels, towers and end screens all name theirs.
     for (const char* expected : {"audio/click", "audio/music_menu", "audio/music_story", "audio/music_defence",

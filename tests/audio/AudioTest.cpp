@@ -120,3 +120,120 @@ TEST(AudioMixer, NamedDecibelParametersOnlyForDeclaredNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A source going away in the middle of its sounds: how it goes, and whether the sound was started in that very
+// frame (an enemy's death cry played by the hit that deactivates it) or before.
+enum class GoesAway { Deactivated, Destroyed, Disabled };
+struct PlayoutCase {
+    const char* name;
+    GoesAway how;
+    bool startedThatFrame;
+    bool loops;
+    bool playsOut;
+};
+
+class SourceGoesAway : public ::testing::TestWithParam<PlayoutCase> {};
+
+TEST_P(SourceGoesAway, ItsSoundsThatDoNotLoopPlayToTheirEndWhereItWas) {
+    const PlayoutCase& c = GetParam();
+    TestWorld w(0.1f);
+    auto* clip = w->assets().Create<AudioClip>("death");
+    clip->length = 0.55f;
+    auto* enemy = w.Create("enemy");
+    enemy->transform().SetPosition({4, 0, 2});
+    auto* source = enemy->AddComponent<AudioSource>();
+    source->spatialBlend = 1;
+    source->volume = 0.5f;
+    source->outputMixerGroup = "SFX";
+    source->clip = clip;
+    source->loop = c.loops;
+    if (!c.startedThatFrame) {
+        source->Play();
+        w.Step();
+    }
+    // Within one frame's handlers: play, then leave.
+    if (c.startedThatFrame) source->Play();
+    switch (c.how) {
+        case GoesAway::Deactivated: enemy->SetActive(false); break;
+        case GoesAway::Destroyed: w->DestroyImmediate(enemy); break;
+        case GoesAway::Disabled: source->SetEnabled(false); break;
+    }
+    const auto& out = w->System<AudioPlayout>()->entries();
+    ASSERT_EQ(out.size(), c.playsOut ? 1u : 0u);
+    if (!c.playsOut) return;
+    EXPECT_EQ(out[0].voice.clip, clip);
+    EXPECT_NEAR(out[0].voice.time, c.startedThatFrame ? 0.0f : 0.1f, 1e-4f);
+    EXPECT_EQ(out[0].position, (Vector3{4, 0, 2}));
+    EXPECT_EQ(out[0].spatial.spatialBlend, 1.0f);
+    EXPECT_EQ(out[0].volume, 0.5f);
+    EXPECT_EQ(out[0].outputMixerGroup, "SFX");
+
+    Time::SetTimeScale(0);  // paused, it still ends in real time
+    w.Step(c.startedThatFrame ? 5 : 4);
+    EXPECT_EQ(out.size(), 1u) << "still playing just before its end";
+    w.Step();
+    EXPECT_TRUE(out.empty()) << "over after its length";
+    Time::SetTimeScale(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sound, SourceGoesAway,
+    ::testing::Values(PlayoutCase{"DeactivatedTheFrameItStarts", GoesAway::Deactivated, true, false, true},
+                      PlayoutCase{"DestroyedTheFrameItStarts", GoesAway::Destroyed, true, false, true},
+                      PlayoutCase{"DisabledTheFrameItStarts", GoesAway::Disabled, true, false, true},
+                      PlayoutCase{"DeactivatedWhilePlaying", GoesAway::Deactivated, false, false, true},
+                      PlayoutCase{"DestroyedWhilePlaying", GoesAway::Destroyed, false, false, true},
+                      PlayoutCase{"ALoopEndsWithItsSource", GoesAway::Deactivated, false, true, false},
+                      PlayoutCase{"ADestroyedLoopEnds", GoesAway::Destroyed, true, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioSource, AStoppedSoundDoesNotPlayOut) {
+    TestWorld w;
+    auto* clip = w->assets().Create<AudioClip>("shot");
+    clip->length = 1.0f;
+    auto* go = w.Create("tower");
+    auto* source = go->AddComponent<AudioSource>();
+    source->PlayOneShot(*clip);
+    source->Stop();
+    go->SetActive(false);
+    EXPECT_TRUE(w->System<AudioPlayout>()->entries().empty());
+}
+
+TEST(AudioClip, VariantsTakeTurnsWithoutRepeatsAndLeaveTheGameRandomAlone) {
+    auto plays = [](int variants, int count, std::uint64_t* gameRandom) {
+        TestWorld w;
+        auto* clip = w->assets().Create<AudioClip>("shot");
+        clip->length = 0.2f;
+        clip->variants = variants;
+        auto* source = w.Create("tower")->AddComponent<AudioSource>();
+        std::vector<int> picked;
+        for (int i = 0; i < count; ++i) {
+            source->PlayOneShot(*clip);
+            picked.push_back(source->voices().back().variant);
+        }
+        *gameRandom = w->random()();
+        return picked;
+    };
+    std::uint64_t quiet = 0, noisy = 0, single = 0;
+    {
+        TestWorld w;
+        quiet = w->random()();
+    }
+    const std::vector<int> three = plays(3, 30, &noisy);
+    std::vector<int> seen(3, 0);
+    for (std::size_t i = 0; i < three.size(); ++i) {
+        ASSERT_GE(three[i], 0);
+        ASSERT_LT(three[i], 3);
+        ++seen[static_cast<std::size_t>(three[i])];
+        if (i > 0) {
+            EXPECT_NE(three[i], three[i - 1]) << "the same take twice in a row at play " << i;
+        }
+    }
+    for (int n : seen) EXPECT_GE(n, 5) << "every take is heard";
+    EXPECT_EQ(plays(1, 5, &single), std::vector<int>(5, 0));
+    EXPECT_EQ(noisy, quiet) << "picking takes must not draw on the game's random numbers";
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Synthesises every sound of the game: the effects, the flight game's effects and the music loops.
 
-Synthesises 16-bit mono samples with the standard library only, encodes each clip as Ogg Vorbis with oggenc
+Synthesises 16-bit mono samples with the standard library only (effects heard again and again get further
+takes at other pitches, <name>_2.ogg and on, the clip's asset counting them in "variants"), encodes each clip as Ogg Vorbis with oggenc
 (Debian package vorbis-tools) into data/audio/<name>.ogg, and writes an AudioClip asset data/assets/audio/<name>.json
 for it (its file, its length in seconds, which the engine uses as the voice's duration, and whether the front-end
 streams it from the file: the music loops). Deterministic: fixed noise seeds and a fixed stream serial number per
@@ -179,6 +180,63 @@ def runner_effects(rng):
     }
 
 
+def game_event_effects(rng):
+    """Effects of the story enemies, the race start and the tower-defence build menu, name: (samples, what)."""
+    growl = mix(tone(150, 0.28, "saw", 0.5, freq_end=95, attack=0.01, release=0.2),
+                tone(226, 0.28, "saw", 0.25, freq_end=140, attack=0.01, release=0.2),
+                noise(0.22, rng, 0.6, 0.3, 14))
+    roar = mix(tone(210, 1.1, "saw", 0.45, freq_end=60, attack=0.06, release=0.8),
+               tone(318, 1.0, "saw", 0.25, freq_end=85, attack=0.08, release=0.7),
+               noise(1.1, rng, 0.5, 0.15, 2.5),
+               tone(70, 0.5, "sine", 0.7, freq_end=35, release=0.4), offsets=[0.0, 0.02, 0.0, 0.55])
+    clank = lambda f: mix(tone(f, 0.09, "square", 0.35, release=0.08), noise(0.05, rng, 0.5, 0.8, 60))
+    build = mix(clank(520), clank(610), tone(note("C5"), 0.25, "triangle", 0.45, release=0.2),
+                tone(note("G5"), 0.3, "triangle", 0.45, release=0.25), offsets=[0.0, 0.13, 0.28, 0.36])
+    upgrade = mix(*(tone(note(n), 0.22, "triangle", 0.45, release=0.18) for n in ("C5", "E5", "G5", "C6")),
+                  tone(note("E6"), 0.35, "sine", 0.3, release=0.3), offsets=[0.0, 0.07, 0.14, 0.21, 0.28])
+    sell = mix(tone(note("E6"), 0.12, "sine", 0.45, release=0.1), tone(note("B5"), 0.12, "sine", 0.45, release=0.1),
+               tone(note("E5"), 0.22, "sine", 0.45, release=0.2), noise(0.04, rng, 0.25, 0.9, 70),
+               offsets=[0.0, 0.09, 0.18, 0.0])
+    pop = mix(noise(0.3, rng, 0.9, 0.4, 12), tone(260, 0.22, "square", 0.35, freq_end=70, release=0.18),
+              tone(520, 0.12, "sine", 0.3, freq_end=180, release=0.1))
+    return {
+        "dragon_hurt": (normalise(growl, 0.7), "A story enemy dragon struck."),
+        "dragon_death": (normalise(roar, 0.8), "A story enemy dragon's death roar."),
+        "countdown_beep": (normalise(tone(880, 0.16, "square", 0.5, release=0.12), 0.45), "A race countdown number."),
+        "countdown_go": (normalise(mix(tone(1320, 0.55, "square", 0.4, release=0.4),
+                                       tone(660, 0.55, "triangle", 0.4, release=0.4)), 0.55), "The race's GO!"),
+        "tower_build": (normalise(build, 0.6), "A tower built."),
+        "tower_upgrade": (normalise(upgrade, 0.6), "A tower upgraded."),
+        "tower_sell": (normalise(sell, 0.55), "A tower sold."),
+        "enemy_death": (normalise(pop, 0.7), "A tower-defence enemy destroyed."),
+    }
+
+
+# Effects heard over and over get further takes, each a little higher or lower (resampled, then fitted to the
+# first take's length, so every take lasts what the clip's asset says): name -> pitch ratio of each extra take.
+TAKES = {"tower_shot": (0.93, 1.08), "hit": (0.9, 1.1), "wing_beat": (0.94, 1.06), "enemy_death": (0.88, 1.12),
+         "dragon_hurt": (0.9, 1.1), "runner_coin": (1.06, 0.95)}
+
+
+def take(samples, ratio):
+    """The clip played `ratio` times faster (linear interpolation), cut or padded with silence to its length, the
+    last 10 ms faded out where it is cut."""
+    n = len(samples)
+    out = []
+    for i in range(n):
+        x = i * ratio
+        k = int(x)
+        if k + 1 >= n:
+            out.append(0.0)
+            continue
+        out.append(samples[k] + (samples[k + 1] - samples[k]) * (x - k))
+    fade = int(0.01 * RATE)
+    if ratio < 1:
+        for i in range(fade):
+            out[n - 1 - i] *= i / fade
+    return out
+
+
 def chord(root, kind="major"):
     """The three notes of a triad on root ("C4"), major or minor."""
     names = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
@@ -221,9 +279,9 @@ def loops(rng):
     }
 
 
-def encode(name, samples, serial, streaming, comment):
-    """Encodes the clip as data/audio/<name>.ogg and writes its asset; returns how many samples lay beyond full
-    scale before clamping."""
+def encode(name, samples, serial, streaming, comment, variants=1):
+    """Encodes the clip as data/audio/<name>.ogg and writes its asset (none for a further take, comment None);
+    returns how many samples lay beyond full scale before clamping."""
     pcm = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32767)) for s in samples)
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, name + ".wav")
@@ -235,10 +293,14 @@ def encode(name, samples, serial, streaming, comment):
         # A fixed serial number: oggenc picks a random one otherwise, and the file would differ on every run.
         subprocess.run(["oggenc", "--quiet", "--quality", str(QUALITY), "--serial", str(serial),
                         "--output", os.path.join(AUDIO, name + ".ogg"), wav], check=True)
+    if comment is None:
+        return sum(1 for s in samples if abs(s) > 1.0)
     asset = {"type": "AudioClip", "comment": comment, "file": name + ".ogg",
              "length": round(len(samples) / RATE, 4)}
     if streaming:
         asset["streaming"] = True
+    if variants > 1:
+        asset["variants"] = variants
     with open(os.path.join(ASSETS, name + ".json"), "w") as f:
         json.dump(asset, f, indent=2)
         f.write("\n")
@@ -284,13 +346,21 @@ def main():
               for name, samples in loops(rng).items()]
     clips += [(name, samples, False, what + " Made by tools/audio/make_sounds.py.")
               for name, (samples, what) in runner_effects(random.Random(7)).items()]
+    # Each set of clips draws its noise from a generator of its own, so adding one leaves the others' files as
+    # they were.
+    clips += [(name, samples, False, what + " Made by tools/audio/make_sounds.py.")
+              for name, (samples, what) in game_event_effects(random.Random(19)).items()]
+    firsts = {name: samples for name, samples, _, _ in clips}
+    clips += [("%s_%d" % (name, k + 2), take(firsts[name], ratio), False, None)
+              for name, ratios in TAKES.items() for k, ratio in enumerate(ratios)]
     made = {name + ".ogg" for name, _, _, _ in clips}
     for old in sorted(os.listdir(AUDIO)):
         if old not in made and os.path.splitext(old)[1] in (".wav", ".ogg"):
             os.remove(os.path.join(AUDIO, old))  # a clip no longer made, or the format it was made in before
     faults = []
     for serial, (name, samples, streaming, comment) in enumerate(clips, start=1):
-        fault = listen(name, len(samples), encode(name, samples, serial, streaming, comment))
+        takes = 1 + len(TAKES.get(name, ()))
+        fault = listen(name, len(samples), encode(name, samples, serial, streaming, comment, takes))
         if fault:
             faults.append("%s: %s" % (name, fault))
     total = sum(os.path.getsize(os.path.join(AUDIO, f)) for f in made)
