@@ -9,6 +9,7 @@
 #include "platform/render/Screen.h"
 #include "platform/services/Preferences.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/LandscapeLayout.h"
 
 namespace {
 constexpr float k_LookReferenceSide = 1080.0f;  // pixels of the short side lookDegreesPerPixel is given for
@@ -27,6 +28,17 @@ void CameraFollow::OnStart() {
 float CameraFollow::DegreesPerPixel() const {
     const float side = static_cast<float>(std::max(1, std::min(engine::Screen::width(), engine::Screen::height())));
     return lookDegreesPerPixel * m_Sensitivity * k_LookReferenceSide / side;
+}
+
+engine::Vector3 CameraFollow::CurrentOffset() const {
+    if (!engine::LandscapeLayout::ScreenIsLandscape()) return offset;
+    const auto pick = [](float wide, float tall) { return std::isnan(wide) ? tall : wide; };
+    return {pick(landscapeOffset.x, offset.x), pick(landscapeOffset.y, offset.y), pick(landscapeOffset.z, offset.z)};
+}
+
+float CameraFollow::CurrentLookHeight() const {
+    if (!engine::LandscapeLayout::ScreenIsLandscape() || std::isnan(landscapeLookHeight)) return lookHeight;
+    return landscapeLookHeight;
 }
 
 engine::Vector2 CameraFollow::ReadLookDrag() {
@@ -82,18 +94,21 @@ void CameraFollow::OnLateUpdate() {
     // Yaw about the vertical, then raise or lower the camera about the heading's sideways axis.
     const engine::Quaternion look = engine::Quaternion::AngleAxis(m_LookYaw, engine::Vector3::up()) *
                                     engine::Quaternion::AngleAxis(m_LookPitch, engine::Vector3::right());
-    engine::Vector3 wanted = target->position() + heading * (look * offset);
+    engine::Vector3 wanted = target->position() + heading * (look * CurrentOffset());
     engine::Vector3 position = m_placed ? engine::Vector3::SmoothDamp(transform().position(), wanted, m_velocity,
                                                                       smoothTime, engine::Time::deltaTime())
                                         : wanted;
     m_placed = true;
     transform().SetPosition(position);
-    transform().LookAt(target->position() + engine::Vector3{0, 1.5f, 0});
+    transform().LookAt(target->position() + engine::Vector3{0, CurrentLookHeight(), 0});
 }
 
 BW_COMPONENT(CameraFollow, "CameraFollow") {
     t.Setting("target", &CameraFollow::target);
     t.Setting("offset", &CameraFollow::offset);
+    t.Setting("lookHeight", &CameraFollow::lookHeight);
+    t.Setting("landscapeOffset", &CameraFollow::landscapeOffset);
+    t.Setting("landscapeLookHeight", &CameraFollow::landscapeLookHeight);
     t.Setting("smoothTime", &CameraFollow::smoothTime);
     t.Setting("lookDegreesPerPixel", &CameraFollow::lookDegreesPerPixel);
     t.Setting("minLookPitch", &CameraFollow::minLookPitch);

@@ -9,6 +9,12 @@
 // page (preference "LookSensitivity", 5 when none is stored; read when the camera starts) on a 1080-pixel short
 // side, scaled to the screen so a swipe across any screen turns alike. recenterDelay seconds after the finger
 // lifts, the view eases back behind the dragon at recenterSpeed degrees per second.
+//
+// On a landscape screen (wider than tall) the camera takes landscapeOffset and landscapeLookHeight instead: a
+// wide, short picture seen from the portrait place looks down on the ground and keeps little sky, so it sits
+// lower and aims higher. A landscape setting left at NaN (the default) keeps the portrait one.
+#include <limits>
+
 #include "platform/engine/Engine.h"
 
 class CameraFollow : public engine::Component {
@@ -16,6 +22,10 @@ public:
     // Followed object; the active player's dragon (first active PlayerInput) when empty.
     engine::Ref<engine::Transform> target;
     engine::Vector3 offset{0, 6, -14};  // in the target's heading frame
+    float lookHeight = 1.5f;            // the camera aims this far above the target
+    static constexpr float k_Keep = std::numeric_limits<float>::quiet_NaN();
+    engine::Vector3 landscapeOffset{k_Keep, k_Keep, k_Keep};
+    float landscapeLookHeight = k_Keep;
     float smoothTime = 0.25f;
     float lookDegreesPerPixel = 0.03f;  // per unit of sensitivity
     float minLookPitch = -15.0f, maxLookPitch = 30.0f;
@@ -31,6 +41,9 @@ public:
     float lookPitch() const { return m_LookPitch; }
     // The degrees a drag of one pixel turns the view on this screen.
     float DegreesPerPixel() const;
+    // The offset and aim height for the screen's current shape.
+    engine::Vector3 CurrentOffset() const;
+    float CurrentLookHeight() const;
 
 private:
     // This frame's drag on the world in pixels, zero when there is none.

@@ -1,9 +1,10 @@
 // The level camera's drag-to-look: the look sensitivity of the options page sets the turn per pixel, for the
 // mouse and for a finger; drags that begin on a widget (the touch controls) leave the view alone; the view
-// eases back behind the dragon once the finger lifts.
+// eases back behind the dragon once the finger lifts; a landscape screen takes the landscape place and aim.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "core/prefs/PreferenceKeys.h"
 #include "platform/input/Input.h"
@@ -124,6 +125,49 @@ TEST_F(CameraLook, TheViewEasesBackBehindTheDragonAfterTheFingerLifts) {
     w.StepSeconds(0.1f + 30.0f / camera->recenterSpeed + 0.1f);
     EXPECT_EQ(camera->lookYaw(), 0.0f);
     EXPECT_EQ(camera->lookPitch(), 0.0f);
+}
+
+// The camera's place and aim for the screen's shape: a landscape screen takes the landscape settings (a NaN one
+// keeps the portrait value), and turning the screen moves the camera on the next frame.
+TEST_F(CameraLook, ALandscapeScreenTakesTheLandscapePlaceAndAim) {
+    const float keep = CameraFollow::k_Keep;
+    struct Case {
+        int width, height;
+        Vector3 landscapeOffset;
+        float landscapeLookHeight;
+        Vector3 wantedOffset;
+        float wantedLookHeight;
+    } cases[] = {
+        {540, 960, {0, 4, -12}, 3.0f, {0, 6, -14}, 1.5f},      // portrait: the portrait settings
+        {960, 540, {0, 4, -12}, 3.0f, {0, 4, -12}, 3.0f},      // landscape: the landscape ones
+        {960, 540, {keep, 4, keep}, keep, {0, 4, -14}, 1.5f},  // landscape, partly left out
+        {960, 960, {0, 4, -12}, 3.0f, {0, 6, -14}, 1.5f},      // square counts as portrait
+    };
+    for (const Case& c : cases) {
+        Screen::SetSize(c.width, c.height);
+        w.Load(R"({"objects": []})");
+        Build();
+        camera->landscapeOffset = c.landscapeOffset;
+        camera->landscapeLookHeight = c.landscapeLookHeight;
+        w.Step(60);
+        const Vector3 away = camera->transform().position() - dragon->position();
+        const std::string shape = std::to_string(c.width) + "x" + std::to_string(c.height);
+        EXPECT_NEAR(away.y, c.wantedOffset.y, 0.05f) << shape;
+        EXPECT_NEAR(away.z, c.wantedOffset.z, 0.05f) << shape;
+        // The aim: the camera looks at the point lookHeight above the dragon.
+        const Vector3 aim = dragon->position() + Vector3{0, c.wantedLookHeight, 0} - camera->transform().position();
+        const Vector3 look = camera->transform().forward();
+        EXPECT_NEAR(Vector3::Dot(look, aim.normalized()), 1.0f, 1e-4f) << shape;
+    }
+    // Turning the screen to landscape moves a portrait camera.
+    Screen::SetSize(540, 960);
+    w.Load(R"({"objects": []})");
+    Build();
+    camera->landscapeOffset = {0, 3, -10};
+    w.Step(60);
+    Screen::SetSize(960, 540);
+    w.Step(60);
+    EXPECT_NEAR((camera->transform().position() - dragon->position()).y, 3.0f, 0.05f);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ def main():
     written.append(save(pickups.energy_ring(), "pickup/energy_ring"))
     written.append(save(pickups.star(), "pickup/star"))
     written.append(save(pickups.fireball(), "effect/fireball"))
+    written.append(save(pickups.beacon(), "pickup/beacon"))
+    written.append(save(pickups.pointer(), "pickup/pointer"))
     written.append(save(effects.explosion(), "effect/explosion"))
     written.append(save(effects.impact(), "effect/impact"))
     written.append(save(people.elder(), "people/elder"))

@@ -81,3 +81,49 @@ def fireball():
     model.animate("flicker", [(root, "scale", keys, [(1, 1, 1), (1.12, 0.92, 1.08), (0.94, 1.1, 0.96), (1, 1, 1)]),
                               (root, "rotation", keys, [quat_axis_angle((0, 0, 1), a) for a in (0, 40, 80, 120)])])
     return model
+
+
+def beacon(height=42.0, radius=0.55, sides=6, bands=7):
+    """A column of red light standing on its origin, bright at its foot and fading out towards the top, so it
+    marks where a far creature flies without ending in a hard edge in the sky."""
+    model = Model()
+    light = model.material("beacon", (1, 1, 1, 1), emissive=(0.7, 0.12, 0.08), blend=True)
+    m = Mesh("beacon", light)
+    for band in range(bands):
+        y0, y1 = height * band / bands, height * (band + 1) / bands
+        alpha = 0.5 * (1 - band / bands) ** 1.5
+        # Narrowing a little upwards, so the column reads as a shaft of light rather than a pole.
+        r0, r1 = radius * (1 - 0.4 * band / bands), radius * (1 - 0.4 * (band + 1) / bands)
+        for k in range(sides):
+            a0, a1 = 2 * math.pi * k / sides, 2 * math.pi * (k + 1) / sides
+            p = [(r0 * math.cos(a0), y0, r0 * math.sin(a0)), (r0 * math.cos(a1), y0, r0 * math.sin(a1)),
+                 (r1 * math.cos(a1), y1, r1 * math.sin(a1)), (r1 * math.cos(a0), y1, r1 * math.sin(a0))]
+            start = len(m.positions)
+            m.quad(p[0], p[1], p[2], p[3], (1.0, 0.3, 0.2, alpha))
+            m.fix_outward((0, (y0 + y1) / 2, 0), start)
+    model.node("beacon", m)
+    return model
+
+
+def pointer():
+    """The arrow that floats ahead of the player's dragon towards the next goal: a round shaft with a fletching
+    ring and a broad cone head along +z, glowing gold so it reads against sky and ground, and seen end-on (from
+    behind) as a bright ringed disc rather than a bar."""
+    model = Model()
+    gold = model.material("pointer", (1, 1, 1, 1), emissive=(0.55, 0.38, 0.05))
+    m = Mesh("pointer", gold)
+    shaft = (1.0, 0.82, 0.25)
+    head = (1.0, 0.62, 0.12)
+    m.loft([[(0.13 * math.cos(2 * math.pi * k / 8), 0.13 * math.sin(2 * math.pi * k / 8), z) for k in range(8)]
+            for z in (-0.9, 0.35)], lambda r, k: shade(shaft, 0.85 + 0.3 * (k % 2)))
+    m.cone((0, 0, 0.3), (0, 0, 1.25), 0.5, head, sides=8)
+    # Fletching: three fins at the tail.
+    for k in range(3):
+        a = 2 * math.pi * k / 3 + math.pi / 2
+        out = (0.38 * math.cos(a), 0.38 * math.sin(a))
+        m.both_sides((0, 0, -0.35), (out[0], out[1], -0.95), (0, 0, -0.9), shade(head, 1.05), shade(head, 0.8))
+    root = model.node("pointer", m)
+    # A slow roll about its own axis, so the fins and the head's facets catch the light as it hovers.
+    keys = [0, 1, 2, 3, 4]
+    model.animate("roll", [(root, "rotation", keys, [quat_axis_angle((0, 0, 1), 90 * k) for k in range(5)])])
+    return model
