@@ -1,5 +1,8 @@
 #include "platform/render/HitFlash.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -7,19 +10,25 @@ namespace {
 const std::string k_FlashGlowProperty = "_EmissionColor";
 }
 
-void HitFlash::Flash() {
-    if (!m_found) {
-        m_found = true;
-        std::vector<MeshRenderer*> renderers;
-        if (includeChildren)
-            renderers = gameObject().GetComponentsInChildren<MeshRenderer>(true);
-        else if (auto* own = GetComponent<MeshRenderer>())
-            renderers.push_back(own);
-        for (MeshRenderer* r : renderers) {
-            const Material& m = r->drawnMaterial();
-            m_lit.push_back({Ref<MeshRenderer>(r), m.HasProperty(k_FlashGlowProperty) ? m.GetVector(k_FlashGlowProperty) : Vector4{}});
-        }
+void HitFlash::OnCreate() { FindRenderers(); }
+
+void HitFlash::FindRenderers() {
+    if (m_found) return;
+    m_found = true;
+    std::vector<MeshRenderer*> renderers;
+    if (includeChildren)
+        renderers = gameObject().GetComponentsInChildren<MeshRenderer>(true);
+    else if (auto* own = GetComponent<MeshRenderer>())
+        renderers.push_back(own);
+    for (MeshRenderer* r : renderers) {
+        const Material& drawn = r->drawnMaterial();
+        const Vector4 ownGlow = drawn.HasProperty(k_FlashGlowProperty) ? drawn.GetVector(k_FlashGlowProperty) : Vector4{};
+        m_lit.push_back({Ref<MeshRenderer>(r), ownGlow, r->material().VectorSlot(k_FlashGlowProperty)});
     }
+}
+
+void HitFlash::Flash() {
+    FindRenderers();
     m_left = duration;
     Apply();
 }
@@ -38,9 +47,13 @@ void HitFlash::OnDisable() {
 
 void HitFlash::Apply() {
     const float k = strength();
-    for (const Lit& lit : m_lit)
-        if (MeshRenderer* r = lit.renderer.get())
-            r->material().SetVector(k_FlashGlowProperty, lit.ownGlow + Vector4{color.r * k, color.g * k, color.b * k, 0});
+    for (Lit& lit : m_lit)
+        if (MeshRenderer* r = lit.renderer.get()) {
+            Material& m = r->material();
+            // A material set on the renderer since then: its glow is looked up again.
+            if (!m.SlotHolds(lit.slot, k_FlashGlowProperty)) lit.slot = m.VectorSlot(k_FlashGlowProperty);
+            m.vectors[lit.slot].value = lit.ownGlow + Vector4{color.r * k, color.g * k, color.b * k, 0};
+        }
 }
 
 BW_COMPONENT(HitFlash, "HitFlash") {

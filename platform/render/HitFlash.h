@@ -1,8 +1,10 @@
 #pragma once
 // Makes a creature glow for a moment when it is hit: Flash() (bound to a damage event in the scene) adds `color`
 // to the emission of the MeshRenderer on this object, and with `includeChildren` of those below it, fading back to
-// their own glow over `duration` seconds. Each renderer gets its own material copy once, on its first flash.
-#include <string>
+// their own glow over `duration` seconds. The renderers lit are the ones there when the flash is created (a slow
+// effect parented to a pooled enemy later is not lit); each gets its own material copy then, with its glow
+// property looked up once, so a flash, even the first, allocates nothing.
+#include <cstddef>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -20,6 +22,7 @@ public:
     bool includeChildren = false;
 
     void Flash();
+    void OnCreate() override;
     void OnUpdate() override;
     // A creature put away mid-flash (a pooled enemy) comes back without the glow.
     void OnDisable() override;
@@ -31,7 +34,9 @@ private:
     struct Lit {
         Ref<MeshRenderer> renderer;
         Vector4 ownGlow;
+        std::size_t slot = 0;  // of the glow in the renderer's own material
     };
+    void FindRenderers();
     void Apply();
 
     std::vector<Lit> m_lit;

@@ -38,12 +38,15 @@ void Material::SetVector(const std::string& property, Vector4 value) {
         color = {value.x, value.y, value.z, value.w};
         return;
     }
-    for (auto& v : vectors)
-        if (v.name == property) {
-            v.value = value;
-            return;
-        }
-    vectors.push_back({property, value});
+    vectors[VectorSlot(property)].value = value;
+}
+
+std::size_t Material::VectorSlot(const std::string& property) {
+    if (property == k_MainColor) throw EngineError("Material: \"_Color\" is the main colour, not a vector property");
+    for (std::size_t i = 0; i < vectors.size(); ++i)
+        if (vectors[i].name == property) return i;
+    vectors.push_back({property, Vector4{}});
+    return vectors.size() - 1;
 }
 
 Color Material::GetColor(const std::string& property) const {

@@ -58,3 +58,28 @@ TEST(HitFlashTest, IncludingChildrenLightsEveryPart) {
     EXPECT_FLOAT_EQ(GlowRed(w, "beast"), 1.1f);
     EXPECT_FLOAT_EQ(GlowRed(w, "wing"), 1.0f);
 }
+
+TEST(HitFlashTest, LightsOnlyTheRenderersItWasMadeWith) {
+    // A pooled enemy carries a slow effect parented to it for a while: the effect is not the creature's to flash.
+    TestWorld w(0.1f);
+    w.Load(FlashScene(true));
+    w.Step();
+    engine::GameObject* frost = w.Create("frost", &w.Find("beast")->transform());
+    frost->AddComponent<engine::MeshRenderer>();
+    w.Find<creature::Health>("beast")->TakeDamage(5);
+    EXPECT_FLOAT_EQ(GlowRed(w, "wing"), 1.0f);
+    EXPECT_FLOAT_EQ(frost->GetComponent<engine::MeshRenderer>()->drawnMaterial().GetVector("_EmissionColor").x, 0);
+}
+
+TEST(HitFlashTest, AMaterialSetOnTheRendererStillFlashesItsGlowOnly) {
+    TestWorld w(0.1f);
+    w.Load(FlashScene(false));
+    w.Step();
+    engine::Material replaced;
+    replaced.vectors = {{"_Tint", {0.3f, 0.3f, 0.3f, 1}}};
+    auto* body = w.Find<engine::MeshRenderer>("beast");
+    body->SetMaterial(replaced);
+    w.Find<creature::Health>("beast")->TakeDamage(5);
+    EXPECT_FLOAT_EQ(body->drawnMaterial().GetVector("_Tint").x, 0.3f) << "the other property is left as it is";
+    EXPECT_FLOAT_EQ(GlowRed(w, "beast"), 1.1f) << "the glow over the body's own, as found when the flash was made";
+}

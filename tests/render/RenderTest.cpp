@@ -66,6 +66,28 @@ TEST(RenderMaterial, OwnCopyOnlyOnceChangedAndFilesSetTheMaterial) {
     EXPECT_EQ(r->drawnMaterial().color, Color::white());
 }
 
+TEST(RenderMaterial, VectorSlotsFindOrAddAPropertyAndRefuseTheMainColour) {
+    Material m;
+    m.vectors = {{"_Tint", {1, 2, 3, 4}}, {"_EmissionColor", {0.5f, 0, 0, 1}}};
+    struct Case {
+        const char* property;
+        std::size_t slot;
+        Vector4 value;
+    };
+    const Case cases[] = {{"_EmissionColor", 1, {0.5f, 0, 0, 1}}, {"_Tint", 0, {1, 2, 3, 4}}, {"_Offset", 2, {}}};
+    for (const Case& c : cases) {
+        const std::size_t slot = m.VectorSlot(c.property);
+        EXPECT_EQ(slot, c.slot) << c.property;
+        EXPECT_TRUE(m.SlotHolds(slot, c.property)) << c.property;
+        EXPECT_EQ(m.vectors[slot].value, c.value) << c.property << ": found as it was, or added as zero";
+    }
+    EXPECT_EQ(m.vectors.size(), 3u) << "a property looked up twice is added once";
+    EXPECT_EQ(m.VectorSlot("_Offset"), 2u);
+    EXPECT_FALSE(m.SlotHolds(0, "_Offset"));
+    EXPECT_FALSE(m.SlotHolds(7, "_Tint")) << "past the end";
+    EXPECT_THROW(m.VectorSlot("_Color"), EngineError);
+}
+
 TEST(RenderBounds, WorldBoxOfTransformedPrimitive) {
     TestWorld w;
     GameObject* go = w.Create("box");
