@@ -1,5 +1,6 @@
 #include "story/race/DragonRacingManager.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/packages/creature/AIControl.h"
 #include "platform/packages/creature/PlayerInput.h"
 #include "platform/ui/Text.h"
@@ -15,6 +16,7 @@ engine::Routine DragonRacingManager::Countdown() {
     for (;;) {
         bool counting = CountdownTime > 0;
         CountdownTimetxt->text = counting ? std::to_string(CountdownTime) : std::string("GO!");
+        if (audioSource) audioSource->PlayOneShot(counting ? countdownSound : goSound);
         co_await engine::Seconds(1);
         if (!counting) break;
         --CountdownTime;
@@ -32,6 +34,9 @@ BW_COMPONENT(DragonRacingManager, "DragonRacingManager") {
     t.Setting("CountdownTime", &DragonRacingManager::CountdownTime);
     t.Setting("_inputRig", &DragonRacingManager::_inputRig);
     t.Setting("ai", &DragonRacingManager::ai);
+    t.Setting("audioSource", &DragonRacingManager::audioSource);
+    t.Setting("countdownSound", &DragonRacingManager::countdownSound);
+    t.Setting("goSound", &DragonRacingManager::goSound);
     t.Property("raceStarted", &DragonRacingManager::raceStarted);
     t.Property("raceStartTime", &DragonRacingManager::raceStartTime);
 }

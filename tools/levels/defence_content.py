@@ -336,7 +336,10 @@ def towers():
         write(f"prefabs/td/towers/{key}.json", template(f"The {name} tower.", [
             obj(key, [{"type": "Tower", "towerName": name, "dimensions": footprint, "enemyLayerMask": ENEMY_MASK,
                        "levels": [f"%td/towers/{key}_{i}" for i in (1, 2, 3)],
-                       "configuration": {"maxHealth": levels[0][2], "startingHealth": levels[0][2], "alignment": PLAYER}},
+                       "configuration": {"maxHealth": levels[0][2], "startingHealth": levels[0][2], "alignment": PLAYER},
+                       "buildSound": "@audio/tower_build", "upgradeSound": "@audio/tower_upgrade",
+                       "sellSound": "@audio/tower_sell"},
+                      battle_source(volume=0.8),
                       {"type": "BoxCollider", "size": size, "center": [0, 0.75, 0]},
                       {"type": "NavMeshObstacle", "size": [fx * 1.5, 2, fz * 1.5], "center": [0, 1, 0]}],
                 layer=L_TOWER)] + health_bar(key, 2.0, 1.0 * fx)))
@@ -358,8 +361,11 @@ def enemies():
                  {"type": "Damager", "damage": damage, "alignment": ENEMY},
                  {"type": "LootDrop", "lootDropped": loot},
                  {"type": "DeathEffect", "deathParticleSystemPrefab": "%td/effects/blast", "deathEffectOffset": [0, collider_y, 0]},
-                 # Each hit lights the body up for a moment (its HitFlash, below).
-                 {"type": "DamageableListener", "damaged": [{"target": f"#{id_}-body/HitFlash", "method": "Flash"}]},
+                 # Each hit lights the body up for a moment (its HitFlash, below); the death is heard where it
+                 # happens, played on as the enemy goes back to its pool.
+                 {"type": "DamageableListener", "damaged": [{"target": f"#{id_}-body/HitFlash", "method": "Flash"}],
+                  "died": [{"target": f"#{id_}/AudioSource", "method": "Play"}]},
+                 battle_source(clip="@audio/enemy_death", volume=0.7),
                  {"type": "Poolable", "initialPoolCapacity": capacity}]
         body[0]["components"].append({"type": "HitFlash", "color": [0.75, 0.55, 0.4], "duration": 0.18})
         # The walk (or wing beat) keeps pace with the agent and gives way to its standing clip when it stops.
@@ -411,9 +417,15 @@ def node(id_, pos, selector=None, links=(), weight=1, area=(2.5, 2.5)):
 
 def sound_player(clips, volume=1.0):
     """An object's sound: a RandomAudioSource picking one of the clips (data/audio, made by tools/audio) for its
-    own AudioSource, routed to the sound-effects mixer group."""
-    return [{"type": "AudioSource", "playOnAwake": False, "volume": volume, "outputMixerGroup": "SFX"},
-            {"type": "RandomAudioSource", "clips": [f"@audio/{c}" for c in clips]}]
+    own AudioSource, routed to the sound-effects mixer group and heard from where the object is."""
+    return [battle_source(volume=volume), {"type": "RandomAudioSource", "clips": [f"@audio/{c}" for c in clips]}]
+
+
+def battle_source(**settings):
+    """An AudioSource of something on the battlefield, heard from where it is: the camera looks on from about 55
+    units away, so the whole field is near full volume, its far end fainter, and each side pans to its side."""
+    return dict({"type": "AudioSource", "playOnAwake": False, "outputMixerGroup": "SFX", "spatialBlend": 1,
+                 "minDistance": 50, "maxDistance": 200}, **settings)
 
 
 def home_base(id_, pos, hp):

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/audio/AudioSource.h"
 #include "towerdefense/level/LevelManager.h"
 #include "towerdefense/towers/PlacementAreaBehaviour.h"
 
@@ -32,6 +33,7 @@ void Tower::Initialize(PlacementAreaBehaviour* targetArea, IntVector2 destinatio
         targetArea->Occupy(destination, dimensions);
     }
     SetLevel(0);
+    PlaySound(buildSound);
     if (auto* level = Level::LevelManager::instance()) level->levelStateChanged.Subscribe(this, &Tower::OnLevelStateChanged);
 }
 
@@ -56,6 +58,7 @@ void Tower::SetLevel(int level) {
 bool Tower::UpgradeTower() {
     if (isAtMaxLevel()) return false;
     SetLevel(m_CurrentLevel + 1);
+    PlaySound(upgradeSound);
     return true;
 }
 
@@ -67,7 +70,9 @@ bool Tower::DowngradeTower() {
 
 bool Tower::UpgradeTowerToLevel(int level) {
     if (level < 0 || level >= static_cast<int>(levels.size()) || isAtMaxLevel()) return false;
+    const bool up = level > m_CurrentLevel;
     SetLevel(level);
+    if (up) PlaySound(upgradeSound);
     return true;
 }
 
@@ -99,6 +104,18 @@ void Tower::OnLevelStateChanged(Level::LevelState, Level::LevelState current) {
     if (m_CurrentTowerLevel) m_CurrentTowerLevel->SetAffectorState(TowerFightingState(current));
 }
 
+void Tower::PlaySound(engine::AudioClip* clip) {
+    if (!clip) return;
+    engine::AudioSource* source = audioSource ? audioSource.get() : gameObject().GetComponent<engine::AudioSource>();
+    if (source) source->PlayOneShot(*clip);
+}
+
+void Tower::Sell() {
+    if (m_Removed) return;
+    PlaySound(sellSound);
+    Remove();
+}
+
 void Tower::Remove() {
     // A sold tower that is also killed in the same frame frees its cells once.
     if (m_Removed) return;
@@ -119,6 +136,10 @@ BW_COMPONENT(Tower, "Tower") {
     t.Setting("towerName", &Tower::towerName);
     t.Setting("dimensions", &Tower::dimensions);
     t.Setting("enemyLayerMask", &Tower::enemyLayerMask);
+    t.Setting("buildSound", &Tower::buildSound);
+    t.Setting("upgradeSound", &Tower::upgradeSound);
+    t.Setting("sellSound", &Tower::sellSound);
+    t.Setting("audioSource", &Tower::audioSource);
     t.Property("currentLevel", &Tower::currentLevel);
     t.Property("gridPosition", &Tower::gridPosition);
     t.Property("purchaseCost", &Tower::purchaseCost);

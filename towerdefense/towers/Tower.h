@@ -2,6 +2,8 @@
 // A tower the player buys and places: a targetable with a stack of levels (object templates), a footprint of
 // cells on a placement area, and affectors that are on only in SpawningEnemies and AllEnemiesSpawned.
 // A Tower in a TowerLibrary is a template (the "configuration" of a buildable tower); placed towers are copies.
+// Building, upgrading and selling it play `buildSound`, `upgradeSound` and `sellSound` on `audioSource` (else
+// the object's own AudioSource), each when set; a sold tower's sound plays on after the tower is gone.
 #include <string>
 #include <vector>
 
@@ -9,6 +11,11 @@
 #include "towerdefense/level/LevelState.h"
 #include "towerdefense/towers/IPlacementArea.h"
 #include "towerdefense/towers/TowerLevel.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
 
 namespace TowerDefense::Towers {
 
@@ -20,6 +27,10 @@ public:
     std::string towerName;
     IntVector2 dimensions = IntVector2::one();
     int enemyLayerMask = -1;
+    engine::AudioClip* buildSound = nullptr;
+    engine::AudioClip* upgradeSound = nullptr;
+    engine::AudioClip* sellSound = nullptr;
+    engine::Ref<engine::AudioSource> audioSource;
 
     int currentLevel() const { return m_CurrentLevel; }
     TowerLevel* currentTowerLevel() const { return m_CurrentTowerLevel.get(); }
@@ -40,7 +51,7 @@ public:
     int GetSellLevel() const { return GetSellLevel(m_CurrentLevel); }
     // While building: everything paid up to `level`; afterwards the current level's sell value.
     int GetSellLevel(int level) const;
-    void Sell() { Remove(); }
+    void Sell();
     void KillTower() { Kill(); }
     void Remove() override;
 
@@ -49,6 +60,7 @@ public:
 protected:
     virtual void ScaleHealth();
     virtual void OnLevelStateChanged(Level::LevelState previous, Level::LevelState current);
+    void PlaySound(engine::AudioClip* clip);
 
     int m_CurrentLevel = 0;
     engine::Ref<TowerLevel> m_CurrentTowerLevel;

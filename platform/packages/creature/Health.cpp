@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/packages/creature/FloatVariable.h"
 
 namespace creature {
@@ -29,12 +30,22 @@ void Health::TakeDamage(float amount) {
     m_current -= taken;
     damaged.Raise(taken);
     OnDamaged.Invoke();
-    if (m_current > 0) return;
+    if (m_current > 0) {
+        Sound(hurtSound);
+        return;
+    }
     m_current = 0;
     m_dead = true;
+    Sound(deathSound);
     died.Raise(*this);
     OnDeath.Invoke();
     if (deactivateOnDeath) gameObject().SetActive(false);
+}
+
+void Health::Sound(engine::AudioClip* clip) {
+    if (!clip) return;
+    engine::AudioSource* source = audioSource ? audioSource.get() : gameObject().GetComponent<engine::AudioSource>();
+    if (source) source->PlayOneShot(*clip);
 }
 
 void Health::Heal(float amount) {
@@ -54,6 +65,9 @@ BW_COMPONENT(Health, "Health") {
     t.Setting("deactivateOnDeath", &Health::deactivateOnDeath);
     t.Setting("OnDeath", &Health::OnDeath);
     t.Setting("OnDamaged", &Health::OnDamaged);
+    t.Setting("hurtSound", &Health::hurtSound);
+    t.Setting("deathSound", &Health::deathSound);
+    t.Setting("audioSource", &Health::audioSource);
     t.Property("currentHealth", &Health::currentHealth);
     t.Property("isDead", &Health::isDead);
     t.Method("TakeDamage", &Health::TakeDamage);

@@ -1,8 +1,15 @@
 #pragma once
-// Hit points of a creature: damage, healing and one death, announced in code and to the scene.
+// Hit points of a creature: damage, healing and one death, announced in code and to the scene, and heard:
+// `hurtSound` on each damage that does not kill, `deathSound` on the death, played on `audioSource` (else the
+// object's own), even when the death deactivates the object.
 #include <vector>
 
 #include "platform/engine/Engine.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
 
 namespace creature {
 
@@ -19,6 +26,9 @@ public:
     bool deactivateOnDeath = false;
     engine::SceneEvent OnDeath;
     engine::SceneEvent OnDamaged;  // each time damage is taken (a hit flash, a cry)
+    engine::AudioClip* hurtSound = nullptr;
+    engine::AudioClip* deathSound = nullptr;
+    engine::Ref<engine::AudioSource> audioSource;
 
     engine::Event<Health&> died;
     engine::Event<float> damaged;  // the damage actually taken
@@ -43,6 +53,7 @@ public:
 
 private:
     void Unlist();
+    void Sound(engine::AudioClip* clip);
 
     float m_current = 0;
     bool m_dead = false;

@@ -17,6 +17,7 @@ BW_COMPONENT(WingBeatSound, "WingBeatSound") {
 
 void WingBeatSound::OnStart() {
     m_dragon = gameObject().GetComponent<Dragon>();
+    m_hasDragon = m_dragon != nullptr;
     if (!source) source = engine::Ref<engine::AudioSource>(gameObject().GetComponent<engine::AudioSource>());
 }
 
@@ -27,7 +28,7 @@ void WingBeatSound::Beat() {
 }
 
 void WingBeatSound::OnUpdate() {
-    const bool flying = m_dragon && m_dragon->isFlying();
+    const bool flying = m_hasDragon ? m_dragon && m_dragon->isFlying() : true;
     if (flying && !m_wasFlying) {
         m_sinceBeat = 0.0f;
         Beat();

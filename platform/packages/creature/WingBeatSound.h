@@ -1,6 +1,7 @@
 #pragma once
 // The sound of a dragon's wings: while its Dragon flies, `clip` plays on `source` (else the object's own
-// AudioSource) at take-off and then once every `interval` seconds, the beat of the dragon models' wings.
+// AudioSource) at take-off and then once every `interval` seconds, the beat of the dragon models' wings. On an
+// object without a Dragon (the flight game's dragon, which never lands) the wings beat from its start on.
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -24,6 +25,7 @@ private:
     void Beat();
 
     Dragon* m_dragon = nullptr;
+    bool m_hasDragon = false;
     bool m_wasFlying = false;
     float m_sinceBeat = 0.0f;
     int m_beats = 0;
