@@ -1,6 +1,7 @@
 #include "app/frontend/TerrainChunks.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace app::frontend {
 namespace {
@@ -13,6 +14,9 @@ std::vector<int> TerrainSamples(int from, int to, int step) {
     return samples;
 }
 
+// Skirts reach this far below the deepest gap they must close: the edge seen at a slant still shows no sky.
+constexpr float k_SkirtMargin = 0.25f;
+
 }  // namespace
 
 TerrainChunking BuildTerrainChunks(const std::vector<engine::Vector3>& positions, int columns, int rows, int chunkCells) {
@@ -20,6 +24,25 @@ TerrainChunking BuildTerrainChunks(const std::vector<engine::Vector3>& positions
     if (columns < 2 || rows < 2 || chunkCells < 1) return out;
     const auto gridCount = static_cast<std::uint32_t>(columns * rows);
     auto at = [columns](int column, int row) { return static_cast<std::uint32_t>(row * columns + column); };
+    out.skirtDepths.assign(gridCount, 0.0f);
+    // An edge shared with another chunk: each level's line along it strays from the full-detail one by at most
+    // `worst`, so two neighbours' lines lie within twice that of each other; every vertex on it hangs its skirt
+    // that deep (and a margin more).
+    auto deepen = [&](int from, int to, bool vertical, int fixed) {
+        auto vertexAt = [&](int k) { return vertical ? at(fixed, k) : at(k, fixed); };
+        float worst = 0;
+        for (int level = 1; level < k_TerrainLevels; ++level) {
+            const std::vector<int> samples = TerrainSamples(from, to, 1 << level);
+            for (std::size_t k = 0; k + 1 < samples.size(); ++k) {
+                const float ya = positions[vertexAt(samples[k])].y, yb = positions[vertexAt(samples[k + 1])].y;
+                for (int j = samples[k] + 1; j < samples[k + 1]; ++j) {
+                    const float t = static_cast<float>(j - samples[k]) / static_cast<float>(samples[k + 1] - samples[k]);
+                    worst = std::max(worst, std::fabs(positions[vertexAt(j)].y - (ya + (yb - ya) * t)));
+                }
+            }
+        }
+        for (int k = from; k <= to; ++k) out.skirtDepths[vertexAt(k)] = std::max(out.skirtDepths[vertexAt(k)], 2 * worst + k_SkirtMargin);
+    };
     for (int r0 = 0; r0 + 1 < rows; r0 += chunkCells) {
         for (int c0 = 0; c0 + 1 < columns; c0 += chunkCells) {
             const int r1 = std::min(r0 + chunkCells, rows - 1), c1 = std::min(c0 + chunkCells, columns - 1);
@@ -53,6 +76,10 @@ TerrainChunking BuildTerrainChunks(const std::vector<engine::Vector3>& positions
                 if (r1 < rows - 1) skirt(cs, false, r1);
                 range.count = static_cast<std::uint32_t>(out.indices.size()) - range.first;
             }
+            if (c0 > 0) deepen(r0, r1, true, c0);
+            if (c1 < columns - 1) deepen(r0, r1, true, c1);
+            if (r0 > 0) deepen(c0, c1, false, r0);
+            if (r1 < rows - 1) deepen(c0, c1, false, r1);
             out.chunks.push_back(chunk);
         }
     }

@@ -25,10 +25,14 @@ struct TerrainChunk {
 struct TerrainChunking {
     std::vector<std::uint32_t> indices;  // every chunk's every level, one after another
     std::vector<TerrainChunk> chunks;
+    // How far below each grid vertex its skirt vertex lies: deep enough to close the widest gap two neighbours'
+    // levels can leave along the edges it lies on (0 off every shared edge, where no skirt hangs). A skirt is
+    // drawn wherever it hangs, mostly behind the ground, so it is kept no deeper than that.
+    std::vector<float> skirtDepths;
 };
 
 // `positions` holds the columns x rows grid vertices row by row; the skirt below grid vertex i is vertex
-// i + columns * rows, which the caller places under it. Triangles wind as the full grid's do (counter-clockwise
+// i + columns * rows, which the caller places `skirtDepths[i]` under it. Triangles wind as the full grid's do (counter-clockwise
 // seen from above when rows run towards -z and columns towards +x). `chunkCells` is a chunk's side in cells.
 TerrainChunking BuildTerrainChunks(const std::vector<engine::Vector3>& positions, int columns, int rows, int chunkCells);
 

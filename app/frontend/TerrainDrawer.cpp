@@ -33,15 +33,6 @@ float TerrainShade(int column, int row) {
 
 }  // namespace
 
-TerrainDrawer::~TerrainDrawer() {
-    for (Mesh& m : m_meshes) Release(m);
-}
-
-void TerrainDrawer::Release(Mesh& mesh) {
-    if (mesh.vertexBuffer) glDeleteBuffers(1, &mesh.vertexBuffer);
-    mesh.vertexBuffer = 0;
-}
-
 void TerrainDrawer::Build(const engine::Terrain& terrain, const Light& light, Mesh& mesh) {
     mesh.vertices.clear();
     mesh.revision = terrain.revision();
@@ -87,15 +78,12 @@ void TerrainDrawer::Build(const engine::Terrain& terrain, const Light& light, Me
                                      {dark(c.r, light.ambient.r), dark(c.g, light.ambient.g), dark(c.b, light.ambient.b)}});
         }
     }
-    // Skirts reach as deep as the whole relief: no gap between detail levels can be deeper.
-    const auto [lowest, highest] = std::minmax_element(heights.begin(), heights.end());
-    const float skirt = *highest - *lowest + 1;
+    mesh.chunking = BuildTerrainChunks(positions, columns, rows, k_TerrainChunkCells);
     for (std::size_t i = 0; i < count; ++i) {
         Vertex under = mesh.vertices[i];
-        under.position.y -= skirt;
+        under.position.y -= mesh.chunking.skirtDepths[i];
         mesh.vertices.push_back(under);
     }
-    mesh.chunking = BuildTerrainChunks(positions, columns, rows, k_TerrainChunkCells);
 }
 
 TerrainDrawer::Mesh& TerrainDrawer::MeshFor(const engine::Terrain& terrain, const Light& light) {
@@ -107,11 +95,6 @@ TerrainDrawer::Mesh& TerrainDrawer::MeshFor(const engine::Terrain& terrain, cons
     }
     if (it->revision != terrain.revision() || !(it->light == light)) {
         Build(terrain, light, *it);
-        if (!it->vertexBuffer) glGenBuffers(1, &it->vertexBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, it->vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(it->vertices.size() * sizeof(Vertex)), it->vertices.data(),
-                     GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
     it->used = true;
     return *it;
@@ -131,8 +114,15 @@ int TerrainDrawer::DrawVisible(const Mesh& mesh, const std::function<bool(const 
         m_drawn.insert(m_drawn.end(), mesh.chunking.indices.begin() + r.first, mesh.chunking.indices.begin() + r.first + r.count);
     }
     if (m_drawn.empty()) return 0;
-    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(mesh.vertices.size() - 1), static_cast<GLsizei>(m_drawn.size()),
-                        GL_UNSIGNED_INT, m_drawn.data());
+    // Only the vertices these chunks use are sent (the renderer would shade every one in the index range).
+    m_compactor.Compact(m_drawn, mesh.vertices.size());
+    m_sent.clear();
+    for (const std::uint32_t i : m_compactor.used()) m_sent.push_back(mesh.vertices[i]);
+    glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &m_sent[0].position);
+    glColorPointer(4, GL_FLOAT, sizeof(Vertex), &m_sent[0].color[0]);
+    if (m_shadeArray) glSecondaryColorPointer(3, GL_FLOAT, sizeof(Vertex), &m_sent[0].shade[0]);
+    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(m_sent.size() - 1), static_cast<GLsizei>(m_compactor.indices().size()),
+                        GL_UNSIGNED_INT, m_compactor.indices().data());
     return 1;
 }
 
@@ -144,7 +134,6 @@ int TerrainDrawer::Draw(engine::World& world, const View& view, const Light& lig
     glDisable(GL_LIGHTING);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    if (shadowed) glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
     glMatrixMode(GL_MODELVIEW);
     int calls = 0;
     for (engine::Terrain* terrain : world.FindObjectsOfType<engine::Terrain>()) {
@@ -162,31 +151,27 @@ int TerrainDrawer::Draw(engine::World& world, const View& view, const Light& lig
         if (m_visible.empty()) continue;
         // Nearest first: the depth test then spares the shading of what lies behind.
         std::sort(m_visible.begin(), m_visible.end(), [](const Visible& a, const Visible& b) { return a.distance < b.distance; });
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
-        glColorPointer(4, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
         glPushMatrix();
         glTranslatef(origin.x, origin.y, origin.z);
         if (shadowed) {
             // The chunks the shadow map covers through its shader, the rest (most of a wide view) plain.
             const engine::Matrix4x4 inMap = shadows->lightViewProjection() * placement;
-            glSecondaryColorPointer(3, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, shade)));
             shadows->BindReceiver(placement, fog);
+            glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
+            m_shadeArray = true;
             calls += DrawVisible(mesh, [&](const TerrainChunk& c) { return !OutsideView(inMap, c.bounds); });
+            m_shadeArray = false;
+            glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
             shadows->Unbind();
             calls += DrawVisible(mesh, [&](const TerrainChunk& c) { return OutsideView(inMap, c.bounds); });
         } else {
             calls += DrawVisible(mesh, [](const TerrainChunk&) { return true; });
         }
         glPopMatrix();
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
-    if (shadowed) glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     if (wasLit) glEnable(GL_LIGHTING);
     // Meshes of terrains gone from the scene are dropped.
-    for (Mesh& m : m_meshes)
-        if (!m.used) Release(m);
     std::erase_if(m_meshes, [](const Mesh& m) { return !m.used; });
     return calls;
 }

@@ -3,11 +3,12 @@
 // are skipped, far chunks drawn with coarser triangles (TerrainChunks), near ones first. The sun and the ground
 // hold still, so the light (ambient, the sun's diffuse, and the shade the hills cast: TerrainSunlight) is baked
 // into the vertex colours; the moving casters' shadows (ShadowMap) darken the chunks the map covers. Meshes are
-// built and uploaded to GL buffers once, and again only when the terrain's map or the light changes.
+// built once, and again only when the terrain's map or the light changes.
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "app/frontend/IndexCompactor.h"
 #include "app/frontend/TerrainChunks.h"
 #include "platform/engine/Object.h"
 #include "platform/math/Geometry.h"
@@ -43,7 +44,6 @@ public:
         float cellMetres = 1;          // the grid's spacing at full detail
         std::vector<Vertex> vertices;  // the grid row by row, then a skirt vertex under each grid vertex
         TerrainChunking chunking;
-        std::uint32_t vertexBuffer = 0;  // the GL buffer holding `vertices`
         bool used = false;
     };
     // What a pass sees: chunks outside `clipFromWorld` are skipped; with `pixelsPerRadian` above 0 the detail
@@ -55,9 +55,6 @@ public:
     };
 
     TerrainDrawer() = default;
-    ~TerrainDrawer();
-    TerrainDrawer(const TerrainDrawer&) = delete;
-    TerrainDrawer& operator=(const TerrainDrawer&) = delete;
 
     // Expects the view matrix in GL's model-view (fog set up if `fog`); draws unlit, leaving the lighting state as
     // it was. With `shadows` active the chunks its map covers are drawn through its shader. Returns the draw calls.
@@ -70,13 +67,15 @@ public:
 
 private:
     Mesh& MeshFor(const engine::Terrain& terrain, const Light& light);
-    // Draws in one call the chunks gathered in sight (m_visible) that `take` accepts, nearest first; the mesh's
-    // buffer is bound. Returns the calls made (0 or 1).
+    // Draws in one call the chunks gathered in sight (m_visible) that `take` accepts, nearest first, sending
+    // only the vertices they use. Returns the calls made (0 or 1).
     int DrawVisible(const Mesh& mesh, const std::function<bool(const TerrainChunk&)>& take);
-    static void Release(Mesh& mesh);
 
     std::vector<Mesh> m_meshes;
-    std::vector<std::uint32_t> m_drawn;  // this pass's indices
+    std::vector<std::uint32_t> m_drawn;  // this draw's indices into its mesh
+    IndexCompactor m_compactor;
+    std::vector<Vertex> m_sent;          // the vertices this draw uses
+    bool m_shadeArray = false;           // the shade colours are sent too (for the shadow shader)
     struct Visible {
         const TerrainChunk* chunk;
         int level;

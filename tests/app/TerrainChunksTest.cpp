@@ -104,6 +104,59 @@ TEST(TerrainChunksTest, SharedEdgesHangSkirtsAlongTheirWholeLengthAndOuterEdgesN
     }
 }
 
+TEST(TerrainChunksTest, SkirtsCloseTheGapBetweenAnyTwoLevelsOfNeighboursAndStayShallowOnFlatGround) {
+    // Along every edge two chunks share, whichever levels the two draw: where one's edge line lies above the
+    // other's, its skirt (hanging from its line, its depth interpolated between the samples it keeps) reaches
+    // down to the other's line. Level k keeps every 2^k-th sample from the chunk's start, and its end.
+    const int columns = 23, rows = 18, cells = 8;
+    auto line = [](const std::vector<float>& values, int from, int to, int step, int j) {
+        int a = from;
+        while (a + step < to && a + step <= j) a += step;
+        const int b = std::min(a + step, to);
+        const float t = b == a ? 0.0f : static_cast<float>(j - a) / static_cast<float>(b - a);
+        return values[static_cast<std::size_t>(a - from)] + (values[static_cast<std::size_t>(b - from)] - values[static_cast<std::size_t>(a - from)]) * t;
+    };
+    for (const float relief : {0.0f, 0.5f, 6.0f}) {
+        SCOPED_TRACE(testing::Message() << "relief " << relief);
+        auto grid = Grid(columns, rows);
+        for (Vector3& p : grid) p.y *= relief * 2;
+        const auto chunking = BuildTerrainChunks(grid, columns, rows, cells);
+        ASSERT_EQ(chunking.skirtDepths.size(), grid.size());
+        for (const float depth : chunking.skirtDepths) {
+            EXPECT_GE(depth, 0);
+            if (relief == 0) {
+                EXPECT_LE(depth, 0.5f);  // flat ground: no gap to close, barely a skirt
+            }
+        }
+        // Each shared edge as (fixed line, from, to, vertical).
+        struct Edge {
+            int fixed, from, to;
+            bool vertical;
+        };
+        std::vector<Edge> edges;
+        for (int c = cells; c < columns - 1; c += cells)
+            for (int r0 = 0; r0 + 1 < rows; r0 += cells) edges.push_back({c, r0, std::min(r0 + cells, rows - 1), true});
+        for (int r = cells; r < rows - 1; r += cells)
+            for (int c0 = 0; c0 + 1 < columns; c0 += cells) edges.push_back({r, c0, std::min(c0 + cells, columns - 1), false});
+        for (const Edge& e : edges) {
+            std::vector<float> heights, depths;
+            for (int k = e.from; k <= e.to; ++k) {
+                const auto v = static_cast<std::size_t>(e.vertical ? k * columns + e.fixed : e.fixed * columns + k);
+                heights.push_back(grid[v].y);
+                depths.push_back(chunking.skirtDepths[v]);
+            }
+            for (int a = 0; a < k_TerrainLevels; ++a)
+                for (int b = 0; b < k_TerrainLevels; ++b)
+                    for (int j = e.from; j <= e.to; ++j) {
+                        const float upper = line(heights, e.from, e.to, 1 << a, j), lower = line(heights, e.from, e.to, 1 << b, j);
+                        if (upper < lower) continue;
+                        EXPECT_LE(upper - line(depths, e.from, e.to, 1 << a, j), lower + 1e-4f)
+                            << "edge at " << e.fixed << (e.vertical ? " (column)" : " (row)") << ", levels " << a << " over " << b << ", sample " << j;
+                    }
+        }
+    }
+}
+
 TEST(TerrainChunksTest, DetailCoarsensWithDistanceWhileCellsStaySmallOnScreen) {
     // 1.5 m cells, a view of 1000 pixels per radian, cells kept within 10 pixels.
     struct Case {
