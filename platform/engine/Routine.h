@@ -9,13 +9,31 @@
 // holds it; RealSeconds counts unscaled time. Routines stop when their component is destroyed or its object is
 // deactivated, or by StopRoutine/StopAllRoutines. Write routines as member functions: a lambda's captures die
 // with the lambda object.
+//
+// Routine frames come from RoutineFrames, a free list per frame size: once a routine of a size has run and
+// ended, starting another of that size takes its storage back instead of the heap.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
 
 namespace engine {
+
+// Storage of routine frames, recycled per size class (multiples of 64 bytes up to 4 KiB; larger frames use the
+// heap directly). Each thread keeps its own lists, so no lock is taken.
+struct RoutineFrames {
+    static void* Take(std::size_t bytes);
+    static void Give(void* frame, std::size_t bytes) noexcept;
+
+    struct Counts {
+        std::uint64_t fromHeap = 0;  // frames this thread took from the heap
+        std::uint64_t reused = 0;    // frames this thread took from its free lists
+        std::size_t kept = 0;        // frames on this thread's free lists now
+    };
+    static Counts ThisThread();
+};
 
 enum class WaitKind { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until };
 
@@ -32,6 +50,9 @@ public:
         double seconds = 0;
         std::function<bool()> predicate;
         std::exception_ptr error;
+
+        static void* operator new(std::size_t bytes) { return RoutineFrames::Take(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { RoutineFrames::Give(frame, bytes); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

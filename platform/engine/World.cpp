@@ -484,24 +484,28 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroyObjectTree(GameObject& root) {
-    // Mark the whole hierarchy first so hooks that run below see it as going away.
-    std::vector<GameObject*> all;
-    CollectHierarchy(root, all);
-    for (GameObject* go : all) go->m_destroying = true;
-    std::vector<Ref<GameObject>> refs(all.begin(), all.end());
-    // Hooks may add or destroy components: walk handles taken before any hook runs.
-    std::vector<Ref<Component>> components;
-    for (GameObject* go : all)
-        for (auto& cp : go->m_components) components.emplace_back(cp.get());
-    for (auto& r : components) {
-        Component* c = r.get();
+    // Mark the whole hierarchy first so hooks that run below see it as going away. Hooks may add or destroy
+    // objects and components (a nested destruction included): walk handles taken before any hook runs, kept
+    // on the world's walk stack so a warm destruction allocates nothing.
+    m_treeScratch.clear();
+    CollectHierarchy(root, m_treeScratch);
+    WalkStack objects(m_walk);
+    for (GameObject* go : m_treeScratch) {
+        go->m_destroying = true;
+        objects.Push(go);
+    }
+    WalkStack components(m_walk);
+    for (GameObject* go : m_treeScratch)
+        for (auto& cp : go->m_components) components.Push(cp.get());
+    for (std::size_t k = components.begin(); k < components.end(); ++k) {
+        auto* c = static_cast<Component*>(ObjectTable::Get(m_walk[k]));
         if (c && c->m_enableCalled) {
             SetAwake(*c, false);
             Guard(c, "OnDisable", [c] { c->OnDisable(); });
         }
     }
-    for (auto& r : refs) {
-        GameObject* go = r.get();
+    for (std::size_t k = objects.begin(); k < objects.end(); ++k) {
+        auto* go = static_cast<GameObject*>(ObjectTable::Get(m_walk[k]));
         if (!go) continue;
         for (auto& cp : go->m_components) {
             Component& c = *cp;
@@ -523,8 +527,8 @@ void World::DestroyObjectTree(GameObject& root) {
         t.m_parent = nullptr;
     }
     // Children are owned by the scene like every object: release them deepest first.
-    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
-        GameObject* go = it->get();
+    for (std::size_t k = objects.end(); k-- > objects.begin();) {
+        auto* go = static_cast<GameObject*>(ObjectTable::Get(m_walk[k]));
         if (!go) continue;
         go->transform().m_children.clear();
         if (Scene* s = go->scene()) s->Release(*go).reset();
@@ -533,8 +537,10 @@ void World::DestroyObjectTree(GameObject& root) {
 
 void World::FlushDestroyed() {
     if (m_pendingDestroy.empty()) return;
-    auto due = std::move(m_pendingDestroy);
-    m_pendingDestroy.clear();
+    // The due list trades storage with a kept spare, so neither list starts from nothing next time.
+    std::vector<std::pair<Ref<Object>, double>> due;
+    due.swap(m_destroySpare);
+    due.swap(m_pendingDestroy);
     for (auto& [ref, when] : due) {
         if (when > m_time.time + 1e-9) {
             m_pendingDestroy.emplace_back(ref, when);
@@ -542,6 +548,8 @@ void World::FlushDestroyed() {
         }
         if (Object* o = ref.get()) DestroyNow(o);
     }
+    due.clear();
+    if (due.capacity() > m_destroySpare.capacity()) m_destroySpare.swap(due);
 }
 
 void World::Compact() {
@@ -747,7 +755,13 @@ GameObject* World::CreatePersistentFromTemplate(const std::string& templatePath)
 // ---- routines and delayed calls ----
 
 RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
-    auto entry = std::make_unique<RoutineEntry>();
+    std::unique_ptr<RoutineEntry> entry;
+    if (m_spareRoutines.empty()) {
+        entry = std::make_unique<RoutineEntry>();
+    } else {
+        entry = std::move(m_spareRoutines.back());
+        m_spareRoutines.pop_back();
+    }
     entry->id = m_nextRoutineId++;
     entry->handle = routine.Release();
     entry->owner = Ref<Component>(&owner);
@@ -757,6 +771,8 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
         Log::Error(Str("Routine could not be started because the object '", owner.gameObject().name(),
                        "' is inactive."));
         entry->handle.destroy();
+        *entry = RoutineEntry{};
+        m_spareRoutines.push_back(std::move(entry));
         return {};
     }
     m_routines.push_back(std::move(entry));
@@ -795,12 +811,21 @@ void World::Resume(RoutineEntry& e) {
 void World::PurgeFinishedRoutines() {
     // While a pass over the routines runs, stopped ones are only marked; the pass removes them at its end.
     // A coroutine cannot be destroyed while it runs; it goes once it has suspended.
+    // Ended entries are kept for the next StartRoutine; the others keep their order.
     if (m_inRoutinePass) return;
-    std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& e) {
-        if (!e->finished || e->running) return false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_routines.size(); ++i) {
+        std::unique_ptr<RoutineEntry>& e = m_routines[i];
+        if (!e->finished || e->running) {
+            if (kept != i) m_routines[kept] = std::move(e);
+            ++kept;
+            continue;
+        }
         if (e->handle) e->handle.destroy();
-        return true;
-    });
+        *e = RoutineEntry{};
+        m_spareRoutines.push_back(std::move(e));
+    }
+    m_routines.resize(kept);
 }
 
 void World::RunRoutines(bool endOfFrame) {

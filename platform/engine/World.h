@@ -341,9 +341,12 @@ private:
     std::vector<SystemRun> m_systems;          // in frame order
     std::vector<WorldSystem*> m_systemsBySlot;  // by registration slot
     std::vector<std::unique_ptr<RoutineEntry>> m_routines;
+    std::vector<std::unique_ptr<RoutineEntry>> m_spareRoutines;  // entries of ended routines, taken again first
     std::uint64_t m_nextRoutineId = 1;
     std::deque<DelayedCall> m_delayedCalls;
     std::vector<std::pair<Ref<Object>, double>> m_pendingDestroy;  // object, scaled time due
+    std::vector<std::pair<Ref<Object>, double>> m_destroySpare;    // storage FlushDestroyed trades with it
+    std::vector<GameObject*> m_treeScratch;  // a hierarchy being destroyed, before its handles are taken
     std::optional<std::string> m_pendingLoad;
     std::shared_ptr<SceneLoadOperation> m_asyncLoad;
     World* m_previousCurrent = nullptr;

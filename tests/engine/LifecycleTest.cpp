@@ -83,6 +83,16 @@ public:
     }
 };
 
+// From its OnDestroy, destroys one object at once and asks for another to go at the end of the frame.
+class TreeKiller : public Component {
+public:
+    Ref<GameObject> now, later;
+    void OnDestroy() override {
+        World::Current().DestroyImmediate(now.get());
+        World::Current().Destroy(later.get());
+    }
+};
+
 class Thrower : public Component {
 public:
     void OnUpdate() override { throw EngineError("boom"); }
@@ -203,6 +213,39 @@ TEST_F(LifecycleTest, HooksThatDestroyComponentsDuringObjectDestructionAreSafe) 
     w.Step();
 }
 
+TEST_F(LifecycleTest, DestructionsStartedByDestroyHooksFinishEveryTree) {
+    TestWorld w;
+    // Each tree: a root probe and two child probes; the killer sits on the first tree's root, before its probe.
+    auto tree = [&](const std::string& name) {
+        GameObject* root = w.Create(name);
+        for (const char* child : {"1", "2"})
+            w.Create(name + child, &root->transform())->AddComponent<Probe>()->label = name + child;
+        return root;
+    };
+    GameObject* first = tree("a");
+    auto* killer = first->AddComponent<TreeKiller>();
+    first->AddComponent<Probe>()->label = "a";
+    GameObject* second = tree("b");
+    GameObject* third = tree("c");
+    killer->now = second;
+    killer->later = third;
+    w.Step();
+    Ref<GameObject> refs[] = {Ref<GameObject>(first), Ref<GameObject>(second), Ref<GameObject>(third)};
+    w->Destroy(first);
+    w.Step();  // the first tree goes at the end of this frame, the second with it, the third a frame later
+    EXPECT_FALSE(refs[0]);
+    EXPECT_FALSE(refs[1]);
+    EXPECT_TRUE(refs[2]);
+    for (const char* label : {"a", "a1", "a2", "b1", "b2"}) {
+        EXPECT_EQ(rec.Count(std::string(label) + ".OnDisable"), 1) << label;
+        EXPECT_EQ(rec.Count(std::string(label) + ".OnDestroy"), 1) << label;
+    }
+    EXPECT_EQ(rec.Count("c1.OnDestroy"), 0);
+    w.Step();
+    EXPECT_FALSE(refs[2]);
+    EXPECT_EQ(rec.Count("c1.OnDestroy") + rec.Count("c2.OnDestroy"), 2);
+}
+
 TEST_F(LifecycleTest, HandleOfReusedSlotStaysAbsent) {
     TestWorld w;
     GameObject* a = w.Create("a");
@@ -276,6 +319,28 @@ TEST_F(LifecycleTest, EndOfFrameRoutineRunsAfterLateUpdate) {
     w.Step();
     EXPECT_EQ(rec.events(), (std::vector<std::string>{"probe.OnFixedUpdate", "probe.OnUpdate", "probe.OnLateUpdate",
                                                       "probe.EndOfFrame"}));
+}
+
+TEST_F(LifecycleTest, EndedAndStoppedRoutinesLeaveTheirFramesToTheNextRoutines) {
+    TestWorld w;
+    auto* p = w.Create()->AddComponent<Probe>();
+    p->StartRoutine(p->AtEndOfFrame());
+    p->StartRoutine(p->CountFrames());
+    w.Step();
+    p->StopAllRoutines();  // the counting routine was waiting: stopped, not ended
+    const RoutineFrames::Counts before = RoutineFrames::ThisThread();
+    for (int i = 0; i < 3; ++i) {
+        p->StartRoutine(p->AtEndOfFrame());
+        p->StartRoutine(p->CountFrames());
+        w.Step();
+        p->StopAllRoutines();
+    }
+    const RoutineFrames::Counts after = RoutineFrames::ThisThread();
+    EXPECT_EQ(after.fromHeap, before.fromHeap);
+    EXPECT_EQ(after.reused, before.reused + 6);
+    EXPECT_EQ(rec.Count("probe.EndOfFrame"), 4);  // the recycled frames still run their routines
+    EXPECT_EQ(p->routineSteps, 8);
+    EXPECT_EQ(w->RunningRoutineCount(), 0u);
 }
 
 TEST_F(LifecycleTest, DelayedCallByNameHonoursTimeScaleAndCancel) {
