@@ -131,15 +131,15 @@ void BM_PhysicsSyncEngine(benchmark::State& state) {
     for (int i = 0; i < k_staticColliders; ++i) {
         engine::GameObject* go = world.CreateObject("wall");
         go->transform().SetPosition(StaticBoxPosition(i));
-        go->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
+        go->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
     }
     std::vector<engine::Transform*> movers;
     for (int i = 0; i < moving; ++i) {
         engine::GameObject* go = world.CreateObject("walker");
         go->transform().SetPosition(MoverPosition(i, 0));
         auto* sphere = go->AddComponent<engine::SphereCollider>();
-        sphere->radius = 0.5f;
-        sphere->isTrigger = true;
+        sphere->SetRadius(0.5f);
+        sphere->SetIsTrigger(true);
         go->AddComponent<SyncBenchReports>();
         movers.push_back(&go->transform());
     }
@@ -228,7 +228,7 @@ void BM_PoolCycle(benchmark::State& state) {
     for (int i = 0; i < k_staticColliders; ++i) {
         engine::GameObject* go = world.CreateObject("wall");
         go->transform().SetPosition(StaticBoxPosition(i));
-        go->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
+        go->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
     }
     constexpr int k_projectiles = 200;
     std::vector<engine::GameObject*> shells;
@@ -240,7 +240,7 @@ void BM_PoolCycle(benchmark::State& state) {
     };
     for (int i = 0; i < k_projectiles; ++i) {
         engine::GameObject* go = world.CreateObject("shell");
-        go->AddComponent<engine::SphereCollider>()->radius = 0.25f;
+        go->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
         auto* rb = go->AddComponent<engine::Rigidbody>();
         rb->useGravity = false;
         shells.push_back(go);

@@ -35,11 +35,11 @@ constexpr int k_warmFrames = 120;
 void BuildLevel(World& world) {
     GameObject* floor = world.CreateObject("floor");
     floor->transform().SetPosition({0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>()->size = {100, 1, 100};
+    floor->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
     for (int i = 0; i < 16; ++i) {
         GameObject* pillar = world.CreateObject("pillar");
         pillar->transform().SetPosition({-37.5f + 25.0f * (i % 4), 1, -37.5f + 25.0f * (i / 4)});
-        pillar->AddComponent<BoxCollider>()->size = {4, 2, 4};
+        pillar->AddComponent<BoxCollider>()->SetSize({4, 2, 4});
     }
     NavMesh::Build();
 }

@@ -56,8 +56,8 @@ void BM_EngineFrame(benchmark::State& state) {
         engine::GameObject* go = world.CreateObject("volume");
         go->transform().SetPosition(VolumePosition(i));
         auto* box = go->AddComponent<engine::BoxCollider>();
-        box->size = {2, 2, 2};
-        box->isTrigger = true;
+        box->SetSize({2, 2, 2});
+        box->SetIsTrigger(true);
         go->AddComponent<ReportCounter>();
     }
     Launcher launcher;
@@ -65,7 +65,7 @@ void BM_EngineFrame(benchmark::State& state) {
     for (int i = 0; i < k_projectiles; ++i) {
         engine::GameObject* go = world.CreateObject("shell");
         go->transform().SetPosition(launcher.Position());
-        go->AddComponent<engine::SphereCollider>()->radius = 0.2f;
+        go->AddComponent<engine::SphereCollider>()->SetRadius(0.2f);
         auto* rb = go->AddComponent<engine::Rigidbody>();
         rb->SetVelocity(launcher.Velocity());
         bodies.push_back(rb);

@@ -4,7 +4,7 @@
 
 void WaterSplash::OnTriggerEnter(engine::Collider& other) {
     if (!SplashPar) return;
-    if (other.gameObject().layer == k_SplashLayer) SplashPar->transform().SetPosition(other.transform().position());
+    if (other.gameObject().layer() == k_SplashLayer) SplashPar->transform().SetPosition(other.transform().position());
     SplashPar->SetActive(true);
 }
 

@@ -49,7 +49,7 @@ Danger DangerOf(const engine::GameObject& enemy, const engine::Collider& collide
         Vector3 half = e;
         if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider)) {
             const Vector3 s = enemy.transform().lossyScale();
-            half = Vector3{box->size.x * s.x, box->size.y * s.y, box->size.z * s.z} * 0.5f;
+            half = Vector3{box->size().x * s.x, box->size().y * s.y, box->size().z * s.z} * 0.5f;
         }
         const float r = std::sqrt(half.x * half.x + half.y * half.y);
         d.x = {c.x - r, c.x + r};
@@ -114,7 +114,7 @@ float RunnerPilot::ChooseTarget(const Skylane::PlayerController& dragon) {
             }
             if (!thing.CompareTag(Skylane::Tags::Enemy)) continue;
             const auto* collider = thing.GetComponent<engine::Collider>();
-            if (!collider || collider->isTrigger) continue;
+            if (!collider || collider->isTrigger()) continue;
             Danger d = DangerOf(thing, *collider);
             if (d.zMax + k_HalfLength < p.z || d.zMin - k_HalfLength > p.z + k_Lookahead) continue;
             if (dangerCount < k_MaxBlocks) dangers[static_cast<std::size_t>(dangerCount++)] = d;

@@ -77,6 +77,10 @@ public:
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(Collision&) {}
 
+protected:
+    // The object's layer changed (GameObject::SetLayer); the physics colliders hear it this way.
+    virtual void LayerChanged() {}
+
 private:
     friend class GameObject;
     friend class World;

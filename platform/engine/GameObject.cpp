@@ -56,6 +56,13 @@ void GameObject::SetActive(bool active) {
     if (before != m_activeInHierarchy && m_scene && m_scene->live()) World::Current().OnActivationChanged(*this);
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer == m_layer) return;
+    m_layer = layer;
+    for (const auto& c : m_components)
+        if (!c->m_destroying) c->LayerChanged();
+}
+
 Component* GameObject::AddComponent(const std::string& typeName) {
     const TypeInfo* info = Registry::Find(typeName);
     if (!info || info->kind != TypeKind::Component || !info->addComponent) return nullptr;

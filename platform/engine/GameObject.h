@@ -27,7 +27,9 @@ public:
     bool activeInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
 
-    int layer = 0;
+    int layer() const { return m_layer; }
+    // Changes the layer (0-31 in files); the object's components hear of it (colliders re-pair by it).
+    void SetLayer(int layer);
     std::string tag = "Untagged";
     bool CompareTag(const std::string& t) const { return tag == t; }
 
@@ -108,6 +110,7 @@ private:
     Transform* m_transform = nullptr;
     Scene* m_scene = nullptr;
     std::string m_fileId;
+    int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroying = false;

@@ -260,7 +260,7 @@ Json GameObjectValue(GameObject& go, const std::string& name) {
     if (name == "active" || name == "activeSelf") return go.activeSelf();
     if (name == "activeInHierarchy") return go.activeInHierarchy();
     if (name == "name") return go.name();
-    if (name == "layer") return go.layer;
+    if (name == "layer") return go.layer();
     if (name == "tag") return go.tag;
     WriteContext ctx;
     Transform& t = go.transform();

@@ -198,24 +198,28 @@ public:
         return *this;
     }
 
-    // A setting reached through accessors (for a value that needs work when it changes).
-    template <typename G, typename S>
-    TypeBuilder& Accessor(std::string name, G getter, S setter) {
-        using F = std::decay_t<decltype((std::declval<const C&>().*getter)())>;
+    // A setting reached through accessors (for a value that needs work when it changes); a value `check`
+    // (if given) refuses throws SettingError, as for Setting.
+    template <typename G, typename S, typename F = std::decay_t<decltype((std::declval<const C&>().*std::declval<G>())())>>
+    TypeBuilder& Accessor(std::string name, G getter, S setter, const char* (*check)(const F&) = nullptr) {
         m_info.fields.push_back(FieldInfo{
             std::move(name),
-            [setter](void* self, const Json& j, ReadContext& ctx) {
-                F value{};
+            [getter, setter, check](void* self, const Json& j, ReadContext& ctx) {
+                F value = (static_cast<const C*>(self)->*getter)();
                 Codec<F>::Read(value, j, ctx);
+                if (check)
+                    if (const char* bad = check(value)) throw SettingError(bad);
                 (static_cast<C*>(self)->*setter)(value);
             },
             [getter](const void* self, WriteContext& ctx) {
                 return Codec<F>::Write((static_cast<const C*>(self)->*getter)(), ctx);
             },
-            [getter, setter](void* self, const void* source, CopyContext& ctx) {
+            [getter, setter, check](void* self, const void* source, CopyContext& ctx) {
                 const F& got = (static_cast<const C*>(source)->*getter)();
                 F value{};
                 detail::CopySetting(value, got, ctx);
+                if (check)
+                    if (const char* bad = check(value)) throw SettingError(bad);
                 (static_cast<C*>(self)->*setter)(value);
             }});
         return *this;

@@ -222,7 +222,7 @@ std::vector<Pending> CreateObjects(World& world, Scene& into, const std::string&
         if (o.contains("name")) go.SetName(o["name"].get<std::string>());
         else if (!p.id.empty() && !o.contains("template")) go.SetName(p.id);
         if (o.contains("active")) go.InitActive(o["active"].get<bool>());
-        if (o.contains("layer")) go.layer = o["layer"].get<int>();
+        if (o.contains("layer")) go.SetLayer(o["layer"].get<int>());
         if (o.contains("tag")) go.tag = o["tag"].get<std::string>();
         if (!p.id.empty()) {
             go.InitFileId(p.id);
@@ -467,7 +467,7 @@ GameObject* CloneHierarchy(World& world, const GameObject& original, Scene& into
         GameObject* dst = into.Adopt(std::make_unique<GameObject>(src->name()));
         copies.push_back(dst);
         dst->InitActive(src->activeSelf());
-        dst->layer = src->layer;
+        dst->SetLayer(src->layer());
         dst->tag = src->tag;
         dst->InitFileId(src->fileId());
         Transform& st = src->transform();

@@ -28,16 +28,16 @@ void NavMeshSystem::Impl::Gather(Scene& scene, int walkableLayers, std::vector<n
     for (const auto& owned : scene.objects()) {
         GameObject& go = *owned;
         if (!go.activeInHierarchy()) continue;
-        if (go.layer < 0 || go.layer > 31 || !(static_cast<unsigned>(walkableLayers) & (1u << go.layer))) continue;
+        if (go.layer() < 0 || go.layer() > 31 || !(static_cast<unsigned>(walkableLayers) & (1u << go.layer()))) continue;
         for (const auto& c : go.components()) {
             auto* col = dynamic_cast<Collider*>(c.get());
-            if (!col || !col->enabled() || col->isTrigger || Moving(go) || col->attachedRigidbody()) continue;
+            if (!col || !col->enabled() || col->isTrigger() || Moving(go) || col->attachedRigidbody()) continue;
             if (auto* box = dynamic_cast<BoxCollider*>(col)) {
                 const Transform& t = go.transform();
-                Vector3 h = box->size * 0.5f;
+                Vector3 h = box->size() * 0.5f;
                 std::array<Vector3, 8> corners;
                 for (int i = 0; i < 8; ++i)
-                    corners[i] = t.TransformPoint(box->center + Vector3{(i & 1) ? h.x : -h.x,
+                    corners[i] = t.TransformPoint(box->center() + Vector3{(i & 1) ? h.x : -h.x,
                                                                         (i & 2) ? h.y : -h.y,
                                                                         (i & 4) ? h.z : -h.z});
                 boxes.push_back(navbuild::MakeBox(corners));

@@ -11,6 +11,8 @@
 namespace engine {
 namespace {
 
+bool ColliderSameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -32,34 +34,6 @@ Vector3 ClosestOnSegment(Vector3 a, Vector3 b, Vector3 p) {
 }
 
 }  // namespace
-
-ShapeSettings SettingsOf(const Collider& collider) {
-    ShapeSettings s;
-    s.kind = collider.shapeKind();
-    switch (s.kind) {
-        case ShapeKind::Box: {
-            const auto& box = static_cast<const BoxCollider&>(collider);
-            s.center = box.center;
-            s.size = box.size;
-            break;
-        }
-        case ShapeKind::Sphere: {
-            const auto& sphere = static_cast<const SphereCollider&>(collider);
-            s.center = sphere.center;
-            s.radius = sphere.radius;
-            break;
-        }
-        case ShapeKind::Capsule: {
-            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-            s.center = capsule.center;
-            s.radius = capsule.radius;
-            s.height = capsule.height;
-            s.direction = capsule.direction;
-            break;
-        }
-    }
-    return s;
-}
 
 ScaledShape DescribeShape(const ShapeSettings& settings, Vector3 scale) {
     ScaledShape s;
@@ -124,11 +98,57 @@ Collider::~Collider() {
     if (m_world) m_world->RemoveCollider(*this);
 }
 
+void Collider::SettingsEdited() {
+    if (m_world) m_world->ColliderEdited(*this);
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+    if (trigger == m_isTrigger) return;
+    m_isTrigger = trigger;
+    SettingsEdited();
+}
+
+void Collider::SetCenter(Vector3 center) {
+    if (ColliderSameVector(center, m_settings.center)) return;
+    m_settings.center = center;
+    SettingsEdited();
+}
+
+void BoxCollider::SetSize(Vector3 size) {
+    if (ColliderSameVector(size, m_settings.size)) return;
+    m_settings.size = size;
+    SettingsEdited();
+}
+
+void SphereCollider::SetRadius(float radius) {
+    if (radius == m_settings.radius) return;
+    m_settings.radius = radius;
+    SettingsEdited();
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+    if (radius == m_settings.radius) return;
+    m_settings.radius = radius;
+    SettingsEdited();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+    if (height == m_settings.height) return;
+    m_settings.height = height;
+    SettingsEdited();
+}
+
+void CapsuleCollider::SetDirection(int direction) {
+    if (direction == m_settings.direction) return;
+    m_settings.direction = direction;
+    SettingsEdited();
+}
+
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 
 Vector3 Collider::ClosestPoint(Vector3 point) const {
     const Transform& t = transform();
-    ScaledShape s = DescribeShape(*this, t.lossyScale());
+    ScaledShape s = DescribeShape(m_settings, t.lossyScale());
     Quaternion r = t.rotation();
     return ShapeClosestPoint(s, t.position() + r * s.offset, r, point);
 }
@@ -151,43 +171,43 @@ void Collider::OnDestroy() {
 
 Bounds BoxCollider::bounds() const {
     const Transform& t = transform();
-    ScaledShape s = DescribeShape(*this, t.lossyScale());
+    ScaledShape s = DescribeShape(m_settings, t.lossyScale());
     Quaternion r = t.rotation();
     return ShapeBounds(s, t.position() + r * s.offset, r);
 }
 
 Bounds SphereCollider::bounds() const {
     const Transform& t = transform();
-    ScaledShape s = DescribeShape(*this, t.lossyScale());
+    ScaledShape s = DescribeShape(m_settings, t.lossyScale());
     return ShapeBounds(s, t.position() + t.rotation() * s.offset, t.rotation());
 }
 
 Bounds CapsuleCollider::bounds() const {
     const Transform& t = transform();
-    ScaledShape s = DescribeShape(*this, t.lossyScale());
+    ScaledShape s = DescribeShape(m_settings, t.lossyScale());
     return ShapeBounds(s, t.position() + t.rotation() * s.offset, t.rotation());
 }
 
-BW_COMPONENT(Collider, "Collider") { t.Setting("isTrigger", &Collider::isTrigger); }
+BW_COMPONENT(Collider, "Collider") { t.Accessor("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger); }
 
 BW_COMPONENT(BoxCollider, "BoxCollider") {
     t.Base<Collider>();
-    t.Setting("center", &BoxCollider::center);
-    t.Setting("size", &BoxCollider::size, checks::NonNegativeAxes);
+    t.Accessor("center", &BoxCollider::center, &BoxCollider::SetCenter);
+    t.Accessor("size", &BoxCollider::size, &BoxCollider::SetSize, checks::NonNegativeAxes);
 }
 
 BW_COMPONENT(SphereCollider, "SphereCollider") {
     t.Base<Collider>();
-    t.Setting("center", &SphereCollider::center);
-    t.Setting("radius", &SphereCollider::radius, checks::NonNegative);
+    t.Accessor("center", &SphereCollider::center, &SphereCollider::SetCenter);
+    t.Accessor("radius", &SphereCollider::radius, &SphereCollider::SetRadius, checks::NonNegative);
 }
 
 BW_COMPONENT(CapsuleCollider, "CapsuleCollider") {
     t.Base<Collider>();
-    t.Setting("center", &CapsuleCollider::center);
-    t.Setting("radius", &CapsuleCollider::radius, checks::NonNegative);
-    t.Setting("height", &CapsuleCollider::height, checks::NonNegative);
-    t.Setting("direction", &CapsuleCollider::direction);
+    t.Accessor("center", &CapsuleCollider::center, &CapsuleCollider::SetCenter);
+    t.Accessor("radius", &CapsuleCollider::radius, &CapsuleCollider::SetRadius, checks::NonNegative);
+    t.Accessor("height", &CapsuleCollider::height, &CapsuleCollider::SetHeight, checks::NonNegative);
+    t.Accessor("direction", &CapsuleCollider::direction, &CapsuleCollider::SetDirection);
 }
 
 }  // namespace engine

@@ -6,24 +6,7 @@
 
 namespace engine {
 
-// A collider's own shape settings, unscaled, as read from the component: the physics world keeps the last
-// ones it built from and compares (exactly) to notice settings changed at run time.
-struct ShapeSettings {
-    ShapeKind kind = ShapeKind::Box;
-    Vector3 center;
-    Vector3 size;          // box
-    float radius = 0;      // sphere, capsule
-    float height = 0;      // capsule
-    int direction = 1;     // capsule
-
-    bool operator==(const ShapeSettings& o) const {
-        auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
-        return kind == o.kind && same(center, o.center) && same(size, o.size) && radius == o.radius &&
-               height == o.height && direction == o.direction;
-    }
-};
-
-ShapeSettings SettingsOf(const Collider& collider);
+inline const ShapeSettings& SettingsOf(const Collider& collider) { return collider.shapeSettings(); }
 
 struct ScaledShape {
     ShapeKind kind = ShapeKind::Box;

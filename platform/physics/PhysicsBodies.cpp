@@ -65,7 +65,7 @@ Vector3 PhysicsWorld::Impl::VelocityOf(const ColliderEntry& e) const {
 bool PhysicsWorld::Impl::CollidersMayTouch(const ColliderEntry& a, const ColliderEntry& b) const {
     if (a.off || b.off) return false;
     if (((layerMatrix[a.layer] >> b.layer) & 1u) == 0) return false;
-    if (a.ignoreCount > 0 && b.ignoreCount > 0 && ignoredPairs.count(PairKey(a.serial, b.serial))) return false;
+    if (a.ignoreCount > 0 && b.ignoreCount > 0 && IsIgnored(a.serial, b.serial)) return false;
     if (a.bodySlot >= 0 || b.bodySlot >= 0) return a.bodySlot != b.bodySlot;
     // Parts of one unmoved-by-physics hierarchy never touch each other.
     const Transform& ta = a.collider->transform();
@@ -114,25 +114,20 @@ void PhysicsWorld::Impl::AddCollider(Collider& c, std::uint32_t keepSerial, int 
     } else {
         slot = static_cast<int>(colliders.size());
         colliders.emplace_back();
-        checks.emplace_back();
     }
     ColliderEntry& e = colliders[slot];
     e = ColliderEntry{};
-    SettingsCheck& check = checks[slot];
-    check = SettingsCheck{};
-    check.collider = &c;
-    check.object = &c.gameObject();
-    check.trigger = c.isTrigger;
-    e.layer = check.layer = LayerOf(c);
+    e.layer = LayerOf(c);
     e.collider = &c;
     e.serial = keepSerial ? keepSerial : nextSerial++;
     e.ignoreCount = keepIgnores;
-    e.trigger = c.isTrigger;
+    if (keepIgnores > 0) RebindIgnores(e.serial, slot);
+    e.trigger = c.isTrigger();
     e.transform = &c.transform();
     e.poseVersion = e.transform->worldPoseVersion();
     Watch(slot);
-    check.settings = SettingsOf(c);
-    e.shape = DescribeShape(check.settings, e.transform->lossyScale());
+    e.settings = c.shapeSettings();
+    e.shape = DescribeShape(e.settings, e.transform->lossyScale());
     e.btShape = MakeShape(e.shape);
     c.m_world = &owner;
     c.m_slot = slot;
@@ -182,7 +177,6 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c, bool fromBody, bool rebuild
         dynamics.removeCollisionObject(e.object.get());
     }
     e = ColliderEntry{};
-    checks[slot] = SettingsCheck{};
     freeColliders.push_back(slot);
     c.m_world = nullptr;
     c.m_slot = -1;
@@ -197,17 +191,48 @@ void PhysicsWorld::Impl::RebuildCollider(Collider& c, bool fromBody) {
     contacts.Rebind(serial, c.m_slot);
 }
 
+namespace {
+bool IgnoredPairBefore(const PhysicsWorld::Impl::IgnoredPair& p, std::uint64_t key) { return p.key < key; }
+}  // namespace
+
+bool PhysicsWorld::Impl::IsIgnored(std::uint32_t serialA, std::uint32_t serialB) const {
+    std::uint64_t key = PairKey(serialA, serialB);
+    auto it = std::lower_bound(ignoredPairs.begin(), ignoredPairs.end(), key, IgnoredPairBefore);
+    return it != ignoredPairs.end() && it->key == key;
+}
+
+bool PhysicsWorld::Impl::SetIgnored(ColliderEntry& a, int slotA, ColliderEntry& b, int slotB, bool ignore) {
+    std::uint64_t key = PairKey(a.serial, b.serial);
+    auto it = std::lower_bound(ignoredPairs.begin(), ignoredPairs.end(), key, IgnoredPairBefore);
+    bool present = it != ignoredPairs.end() && it->key == key;
+    if (present == ignore) return false;
+    if (ignore) {
+        bool aLow = a.serial < b.serial;
+        ignoredPairs.insert(it, IgnoredPair{key, aLow ? slotA : slotB, aLow ? slotB : slotA});
+        ++a.ignoreCount;
+        ++b.ignoreCount;
+    } else {
+        ignoredPairs.erase(it);
+        --a.ignoreCount;
+        --b.ignoreCount;
+    }
+    return true;
+}
+
 void PhysicsWorld::Impl::ForgetIgnores(std::uint32_t serial) {
-    for (auto it = ignoredPairs.begin(); it != ignoredPairs.end();) {
-        auto a = static_cast<std::uint32_t>(*it >> 32), b = static_cast<std::uint32_t>(*it & 0xffffffffu);
-        if (a == serial || b == serial) {
-            std::uint32_t other = a == serial ? b : a;
-            for (auto& e : colliders)
-                if (e.collider && e.serial == other) --e.ignoreCount;
-            it = ignoredPairs.erase(it);
-        } else {
-            ++it;
-        }
+    auto end = std::remove_if(ignoredPairs.begin(), ignoredPairs.end(), [&](const IgnoredPair& p) {
+        auto low = static_cast<std::uint32_t>(p.key >> 32), high = static_cast<std::uint32_t>(p.key & 0xffffffffu);
+        if (low != serial && high != serial) return false;
+        if (ColliderEntry* other = low == serial ? Live(p.slotHigh, high) : Live(p.slotLow, low)) --other->ignoreCount;
+        return true;
+    });
+    ignoredPairs.erase(end, ignoredPairs.end());
+}
+
+void PhysicsWorld::Impl::RebindIgnores(std::uint32_t serial, int slot) {
+    for (IgnoredPair& p : ignoredPairs) {
+        if (static_cast<std::uint32_t>(p.key >> 32) == serial) p.slotLow = slot;
+        if (static_cast<std::uint32_t>(p.key & 0xffffffffu) == serial) p.slotHigh = slot;
     }
 }
 
@@ -249,7 +274,7 @@ void PhysicsWorld::Impl::ApplyFilter(btCollisionObject* o) {
 
 void PhysicsWorld::Impl::LayerChanged(int slot) {
     ColliderEntry& e = colliders[slot];
-    e.layer = checks[slot].layer = LayerOf(*e.collider);
+    e.layer = LayerOf(*e.collider);
     btCollisionObject* o = ObjectOf(e);
     ApplyFilter(o);
     // Pairs the old layer refused may be due now; pairs it allowed are filtered until they end.
@@ -457,7 +482,8 @@ void PhysicsWorld::Impl::Watch(int slot) {
     Transform& t = *e.transform;
     if (t.watcher() && t.watcher() != this) {
         // Someone else watches it: looked at every step instead.
-        checks[slot].polled = true;
+        e.polled = true;
+        polled.push_back(slot);
         return;
     }
     e.nextOnTransform = t.watcher() == this ? t.watchTag() : -1;
@@ -467,7 +493,12 @@ void PhysicsWorld::Impl::Watch(int slot) {
 void PhysicsWorld::Impl::Unwatch(int slot) {
     ColliderEntry& e = colliders[slot];
     Transform& t = *e.transform;
-    if (checks[slot].polled || t.watcher() != this) return;
+    if (e.polled) {
+        polled.erase(std::find(polled.begin(), polled.end(), slot));
+        e.polled = false;
+        return;
+    }
+    if (t.watcher() != this) return;
     int head = t.watchTag();
     if (head == slot) {
         head = e.nextOnTransform;
@@ -482,12 +513,14 @@ void PhysicsWorld::Impl::Unwatch(int slot) {
 }
 
 void PhysicsWorld::Impl::TransformMoved(int tag) {
-    for (int s = tag; s >= 0; s = colliders[s].nextOnTransform) {
-        ColliderEntry& e = colliders[s];
-        if (e.queued) continue;
-        e.queued = true;
-        moved.push_back(s);
-    }
+    for (int s = tag; s >= 0; s = colliders[s].nextOnTransform) Queue(s);
+}
+
+void PhysicsWorld::Impl::Queue(int slot) {
+    ColliderEntry& e = colliders[slot];
+    if (e.queued) return;
+    e.queued = true;
+    moved.push_back(slot);
 }
 
 }  // namespace engine

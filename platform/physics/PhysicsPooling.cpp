@@ -99,7 +99,7 @@ void PhysicsWorld::Impl::SwitchOnCollider(Collider& c) {
     if (!e.off) return;
     // Its body changed while it was off (re-parented, the body gone or come), or it became or stopped being a
     // trigger: it joins afresh.
-    if (BodySlotOf(c) != e.bodySlot || c.isTrigger != e.trigger) {
+    if (BodySlotOf(c) != e.bodySlot || c.isTrigger() != e.trigger) {
         RemoveCollider(c);
         AddCollider(c);
         return;

@@ -3,41 +3,18 @@
 
 namespace engine {
 
-inline bool PhysicsWorld::Impl::SettingsCheck::Edited() const {
-    const Collider& c = *collider;
-    if (c.isTrigger != trigger) return true;
-    auto differ = [](Vector3 a, Vector3 b) { return a.x != b.x || a.y != b.y || a.z != b.z; };
-    switch (settings.kind) {
-        case ShapeKind::Box: {
-            const auto& box = static_cast<const BoxCollider&>(c);
-            return differ(box.center, settings.center) || differ(box.size, settings.size);
-        }
-        case ShapeKind::Sphere: {
-            const auto& sphere = static_cast<const SphereCollider&>(c);
-            return differ(sphere.center, settings.center) || sphere.radius != settings.radius;
-        }
-        case ShapeKind::Capsule: {
-            const auto& capsule = static_cast<const CapsuleCollider&>(c);
-            return differ(capsule.center, settings.center) || capsule.radius != settings.radius ||
-                   capsule.height != settings.height || capsule.direction != settings.direction;
-        }
-    }
-    return true;
-}
-
 void PhysicsWorld::Impl::SyncColliderIn(int slot, bool placing) {
     ColliderEntry& e = colliders[slot];
     Collider& c = *e.collider;
-    if (c.isTrigger != e.trigger) {
+    if (c.isTrigger() != e.trigger) {
         RebuildCollider(c);
         return;
     }
-    SettingsCheck& check = checks[slot];
-    ShapeSettings settings = SettingsOf(c);
+    const ShapeSettings& settings = c.shapeSettings();
     std::uint32_t version = e.transform->worldPoseVersion();
-    if (version == e.poseVersion && settings == check.settings) return;
+    if (version == e.poseVersion && settings == e.settings) return;
     e.poseVersion = version;
-    check.settings = settings;
+    e.settings = settings;
     ScaledShape s = DescribeShape(settings, e.transform->lossyScale());
     Vector3 p;
     Quaternion q;
@@ -143,29 +120,20 @@ void PhysicsWorld::Impl::SyncBodyOut(int slot) {
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
-    // Colliders whose transform moved (their transforms said so), then any whose settings were edited: a
-    // collider that did neither costs one comparison of its settings.
+    // Colliders whose transform moved or whose settings changed (each said so), and those whose transform
+    // cannot tell: a collider that did neither costs nothing.
     ReviewBodies();
+    for (int slot : polled) Queue(slot);
     syncing.swap(moved);
     for (int slot : syncing) {
         if (slot >= static_cast<int>(colliders.size()) || !colliders[slot].collider) continue;
-        colliders[slot].queued = false;
+        ColliderEntry& e = colliders[slot];
+        e.queued = false;
+        if (LayerOf(*e.collider) != e.layer) LayerChanged(slot);
         // A switched-off collider is placed when it comes back.
         if (!colliders[slot].off) SyncColliderIn(slot);
     }
     syncing.clear();
-    // The components lie apart in memory: asking for the next ones early hides most of the wait for them.
-    constexpr std::size_t k_ahead = 8;
-    for (std::size_t i = 0; i < checks.size(); ++i) {
-        if (i + k_ahead < checks.size() && checks[i + k_ahead].collider) {
-            __builtin_prefetch(checks[i + k_ahead].collider);
-            __builtin_prefetch(checks[i + k_ahead].object);
-        }
-        const SettingsCheck& k = checks[i];
-        if (!k.collider) continue;
-        if (std::clamp(k.object->layer, 0, LayerMask::k_layerCount - 1) != k.layer) LayerChanged(static_cast<int>(i));
-        if ((k.polled || k.Edited()) && !colliders[i].off) SyncColliderIn(static_cast<int>(i));
-    }
     for (std::size_t i = 0; i < bodies.size(); ++i)
         if (bodies[i].rb && !bodies[i].off) SyncBodyIn(static_cast<int>(i));
     dynamics.stepSimulation(dt, 0);

@@ -12,6 +12,7 @@ PhysicsWorld::Impl::Impl(World& w, PhysicsWorld& o) : world(w), owner(o) {
     syncing.reserve(256);
     pairReports.reserve(256);
     reports.reserve(256);
+    ignoredPairs.reserve(256);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -22,7 +23,7 @@ PhysicsWorld::Impl::~Impl() {
         if (e.object) dynamics.removeCollisionObject(e.object.get());
     for (std::size_t i = 0; i < colliders.size(); ++i)
         if (ColliderEntry& e = colliders[i]; e.collider) {
-            if (!checks[i].polled && e.transform->watcher() == this) e.transform->SetWatcher(nullptr, -1);
+            if (!e.polled && e.transform->watcher() == this) e.transform->SetWatcher(nullptr, -1);
             e.collider->m_world = nullptr;
             e.collider->m_slot = -1;
         }
@@ -99,21 +100,12 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     Impl::ColliderEntry& ea = m->colliders[a.m_slot];
     Impl::ColliderEntry& eb = m->colliders[b.m_slot];
     if (ea.off || eb.off) return;  // as for a collider out of the world
-    std::uint64_t key = Impl::PairKey(ea.serial, eb.serial);
-    if (ignore) {
-        if (!m->ignoredPairs.insert(key).second) return;
-        ++ea.ignoreCount;
-        ++eb.ignoreCount;
-        m->ClearContacts(m->ObjectOf(ea), m->ObjectOf(eb));
-    } else if (m->ignoredPairs.erase(key)) {
-        --ea.ignoreCount;
-        --eb.ignoreCount;
-    }
+    if (m->SetIgnored(ea, a.m_slot, eb, b.m_slot, ignore) && ignore) m->ClearContacts(m->ObjectOf(ea), m->ObjectOf(eb));
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
     if (a.m_world != this || b.m_world != this) return false;
-    return m->ignoredPairs.count(Impl::PairKey(m->colliders[a.m_slot].serial, m->colliders[b.m_slot].serial)) > 0;
+    return m->IsIgnored(m->colliders[a.m_slot].serial, m->colliders[b.m_slot].serial);
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
@@ -139,6 +131,9 @@ void PhysicsWorld::DisableBody(Rigidbody& rb) {
 }
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (rb.m_world == this) m->RemoveBody(rb);
+}
+void PhysicsWorld::ColliderEdited(Collider& c) {
+    if (c.m_world == this) m->Queue(c.m_slot);
 }
 void PhysicsWorld::TeleportBody(Rigidbody& rb) {
     if (rb.m_world != this || !rb.m_body) return;  // a switched-off body is placed when it comes back

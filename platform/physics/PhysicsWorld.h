@@ -4,7 +4,8 @@
 //
 // Each fixed step (after every OnFixedUpdate):
 //  1. sync in: a collider or body whose transform (or shape setting, layer, rigid-body setting) changed since the
-//     last sync is updated in Bullet; a collider without a Rigidbody that moves becomes kinematic for good;
+//     last sync is updated in Bullet; a collider without a Rigidbody that moves becomes kinematic for good.
+//     Transforms and colliders say when they change, so colliders that did not cost nothing;
 //  2. Bullet steps once by the fixed delta;
 //  3. sync out: each dynamic body writes its position and rotation to its transform;
 //  4. reports: the touching collider pairs are compared with those of the previous step. New pairs report
@@ -63,6 +64,8 @@ public:
     void AddBody(Rigidbody& rb);
     void DisableBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
+    // A collider's setting (trigger, shape, its object's layer) changed: looked at again at the next step.
+    void ColliderEdited(Collider& c);
     // Moves the body to its transform's placement now (a teleport).
     void TeleportBody(Rigidbody& rb);
 

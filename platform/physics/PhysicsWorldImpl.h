@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -45,7 +44,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
         return (static_cast<std::uint64_t>(a) << 32) | b;
     }
     static int LayerOf(const Collider& c) {
-        return std::clamp(c.gameObject().layer, 0, LayerMask::k_layerCount - 1);
+        return std::clamp(c.gameObject().layer(), 0, LayerMask::k_layerCount - 1);
     }
     static std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& s);
 
@@ -67,20 +66,9 @@ struct PhysicsWorld::Impl : TransformWatcher {
         int layer = 0;         // its object's layer as of the last step (what pairing and reports go by)
         Vector3 position;      // world pose (standalone) or pose relative to the body (child) at the last sync
         Quaternion rotation;
-        int ignoreCount = 0;   // entries of the ignored-pair set naming it
-    };
-
-    // What each step compares to notice a collider's settings edited at run time (or, for `polled` entries,
-    // a move its transform could not announce): kept apart from the entries, densely, so looking at every
-    // collider costs little. Same index as `colliders`; `collider` is null for a free slot.
-    struct SettingsCheck {
-        const Collider* collider = nullptr;
-        const GameObject* object = nullptr;
-        ShapeSettings settings;  // the settings the Bullet shape was built from
-        int layer = 0;           // the layer as last seen (the entry's `layer`)
-        bool trigger = false;    // isTrigger as built (the entry's `trigger`)
-        bool polled = false;     // its transform has another watcher: looked at every step
-        bool Edited() const;
+        int ignoreCount = 0;   // entries of the ignored-pair list naming it
+        ShapeSettings settings;  // the collider's settings the Bullet shape was built from
+        bool polled = false;   // its transform has another watcher: looked at every step (in `polled`)
     };
 
     struct BodyEntry {
@@ -160,13 +148,14 @@ struct PhysicsWorld::Impl : TransformWatcher {
     Vector3 gravity{0, -9.81f, 0};
 
     std::vector<ColliderEntry> colliders;
-    std::vector<SettingsCheck> checks;
     std::vector<int> freeColliders;
     std::vector<BodyEntry> bodies;
     std::vector<int> freeBodies;
     std::uint32_t nextSerial = 1;
-    // Entries whose transform moved since the last step (each once: `queued`).
+    // Entries whose transform moved or whose settings changed since the last step (each once: `queued`).
     std::vector<int> moved;
+    // Entries whose transform another watcher has: they cannot hear of its moves, so each step looks.
+    std::vector<int> polled;
     std::vector<int> syncing;
     int offColliders = 0;
     // Bodies switched on or off since the last step, looked at again before it: a part left off while its body
@@ -174,7 +163,13 @@ struct PhysicsWorld::Impl : TransformWatcher {
     std::vector<int> review;
 
     std::array<std::uint32_t, LayerMask::k_layerCount> layerMatrix{};
-    std::unordered_set<std::uint64_t> ignoredPairs;
+    // Pairs of colliders told to ignore each other (IgnoreCollision), by their serials' pair key, kept sorted;
+    // each with the slots of its lower and higher serial, so forgetting a collider's pairs finds the others.
+    struct IgnoredPair {
+        std::uint64_t key = 0;
+        int slotLow = -1, slotHigh = -1;
+    };
+    std::vector<IgnoredPair> ignoredPairs;
 
     ContactTracker contacts;
     std::vector<PairReport> pairReports;
@@ -219,7 +214,12 @@ struct PhysicsWorld::Impl : TransformWatcher {
     // Builds the collider's Bullet side afresh (trigger flag changed, body joined or left) keeping its place in
     // the report order, its ignored pairs and its current contacts.
     void RebuildCollider(Collider& c, bool fromBody = false);
+    bool IsIgnored(std::uint32_t serialA, std::uint32_t serialB) const;
+    // Adds (true) or drops (false) the pair of two live entries; whether the list changed.
+    bool SetIgnored(ColliderEntry& a, int slotA, ColliderEntry& b, int slotB, bool ignore);
     void ForgetIgnores(std::uint32_t serial);
+    // The entry of `serial` moved to `slot` (rebuilt): its ignored pairs follow.
+    void RebindIgnores(std::uint32_t serial, int slot);
     // Re-adding an object makes the broadphase look for its pairs afresh.
     void Readd(btCollisionObject* o);
     // The layer bits an object's broadphase proxy carries: the layers of its colliders, and the layers those
@@ -256,6 +256,8 @@ struct PhysicsWorld::Impl : TransformWatcher {
     void Watch(int slot);
     void Unwatch(int slot);
     void TransformMoved(int tag) override;
+    // The entry is looked at at the next step (once however often it is queued).
+    void Queue(int slot);
 
     // ---- sync (PhysicsSync.cpp) ---------------------------------------------------------------------------
     void Step(float dt);

@@ -33,7 +33,7 @@ TEST(NavMeshBuild, CollidersBecomeFloorByShapeLayerAndRole) {
     auto box = [](Vector3 size, Vector3 euler) {
         return [=](GameObject& go) {
             go.transform().SetEulerAngles(euler);
-            go.AddComponent<BoxCollider>()->size = size;
+            go.AddComponent<BoxCollider>()->SetSize(size);
         };
     };
     const std::vector<Case> cases = {
@@ -45,24 +45,24 @@ TEST(NavMeshBuild, CollidersBecomeFloorByShapeLayerAndRole) {
         {"ramp", box({10, 0.2f, 4}, {0, 0, 20}), {{{3, 0.1f, 0}, true}, {{-3, 0.1f, 0}, true}}},
         {"too steep", box({10, 0.2f, 4}, {0, 0, 60}), {{{3, 0.1f, 0}, false}, {{0, 0.1f, 0}, false}}},
         {"sphere as its bounds",
-         [](GameObject& go) { go.AddComponent<SphereCollider>()->radius = 2; },
+         [](GameObject& go) { go.AddComponent<SphereCollider>()->SetRadius(2); },
          {{{1.2f, 2, 1.2f}, true}, {{0, 2, 0}, true}}},
         {"trigger",
          [](GameObject& go) {
              auto* c = go.AddComponent<BoxCollider>();
-             c->size = {10, 1, 10};
-             c->isTrigger = true;
+             c->SetSize({10, 1, 10});
+             c->SetIsTrigger(true);
          },
          {{{0, 0.5f, 0}, false}}},
         {"layer left out of walkableLayers",
          [](GameObject& go) {
-             go.layer = 5;
-             go.AddComponent<BoxCollider>()->size = {10, 1, 10};
+             go.SetLayer(5);
+             go.AddComponent<BoxCollider>()->SetSize({10, 1, 10});
          },
          {{{0, 0.5f, 0}, false}}},
         {"an agent's own collider",
          [](GameObject& go) {
-             go.AddComponent<BoxCollider>()->size = {10, 1, 10};
+             go.AddComponent<BoxCollider>()->SetSize({10, 1, 10});
              go.AddComponent<NavMeshAgent>();
          },
          {{{0, 0.5f, 0}, false}}},
@@ -136,7 +136,7 @@ TEST(NavMeshQuery, PathGoesThroughTheGapAndIsPartialWhenTheGoalIsCutOff) {
     // A floor island nobody can reach: the path ends at the reachable point nearest to it.
     GameObject* island = w.Create("island");
     island->transform().SetPosition({0, -0.5f, 14});
-    island->AddComponent<BoxCollider>()->size = {4, 1, 4};
+    island->AddComponent<BoxCollider>()->SetSize({4, 1, 4});
     NavMesh::Build();
     ASSERT_TRUE(NavMesh::CalculatePath(k_start, {0, 0, 14}, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
@@ -236,7 +236,7 @@ TEST(NavObstacle, AddingMovingTogglingAndRemovingReCarve) {
 // A turned obstacle carves along its own axes.
 TEST(NavObstacle, TurnedBoxCarvesAlongItsAxes) {
     TestWorld w;
-    w.Create("floor")->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    w.Create("floor")->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
     GameObject* go = w.Create("beam");
     go->transform().SetPositionAndRotation({0, 1, 0}, Quaternion::Euler(0, 30, 0));
     go->AddComponent<NavMeshObstacle>()->size = {6, 1, 0.2f};

@@ -38,22 +38,22 @@ private:
 inline engine::GameObject* MakeBox(testing_support::TestWorld& w, const std::string& name, engine::Vector3 pos,
                                    engine::Vector3 size, bool trigger = false, int layer = 0) {
     engine::GameObject* go = w.Create(name);
-    go->layer = layer;
+    go->SetLayer(layer);
     go->transform().SetPosition(pos);
     auto* box = go->AddComponent<engine::BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
+    box->SetSize(size);
+    box->SetIsTrigger(trigger);
     return go;
 }
 
 inline engine::GameObject* MakeSphere(testing_support::TestWorld& w, const std::string& name, engine::Vector3 pos,
                                       float radius, bool trigger = false, int layer = 0) {
     engine::GameObject* go = w.Create(name);
-    go->layer = layer;
+    go->SetLayer(layer);
     go->transform().SetPosition(pos);
     auto* sphere = go->AddComponent<engine::SphereCollider>();
-    sphere->radius = radius;
-    sphere->isTrigger = trigger;
+    sphere->SetRadius(radius);
+    sphere->SetIsTrigger(trigger);
     return go;
 }
 

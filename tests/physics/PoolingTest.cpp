@@ -124,6 +124,43 @@ TEST_F(PhysicsPooling, ASwitchedOffVolumeHearsNothingAndASwitchedOnOneFindsWhatI
     EXPECT_EQ(physics().touchingPairCount(), 0);
 }
 
+TEST_F(PhysicsPooling, SettingsAndLayerChangedWhileOffCountFromItsReturn) {
+    // A kinematic sphere 2.5 m from the volume's centre, out of reach at radius 0.25; changed while off.
+    struct Case {
+        const char* name;
+        void (*change)(GameObject&);
+        bool enters;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](GameObject&) {}, false},
+        {"radius grown to reach the volume", [](GameObject& go) { go.GetComponent<SphereCollider>()->SetRadius(2); }, true},
+        {"centre moved into the volume",
+         [](GameObject& go) { go.GetComponent<SphereCollider>()->SetCenter({-2.5f, 0, 0}); }, true},
+        {"grown, on a layer the volume's ignores",
+         [](GameObject& go) {
+             go.GetComponent<SphereCollider>()->SetRadius(2);
+             go.SetLayer(9);
+         },
+         false},
+    };
+    Physics::IgnoreLayerCollision(9, 0, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.Clear();
+        GameObject* thing = MakeThing(Kind::Kinematic, {2.5f, 0, 0});
+        w.Step();
+        thing->SetActive(false);
+        c.change(*thing);
+        w.Step();
+        thing->SetActive(true);
+        w.Step(2);
+        EXPECT_EQ(events.Count("volume.Enter:thing"), c.enters ? 1 : 0);
+        w->DestroyImmediate(thing);
+        w.Step();
+    }
+    Physics::IgnoreLayerCollision(9, 0, false);
+}
+
 TEST_F(PhysicsPooling, QueriesSkipASwitchedOffColliderAndSeeItAtOnceWhereItComesBack) {
     GameObject* wall = MakeBox(w, "wall", {5, 0, 0}, {1, 4, 4});
     w.Step();

@@ -132,8 +132,8 @@ TEST(PhysicsGeometry, ClosestPointAndBoundsFollowRotationAndScale) {
     sphere->transform().SetLocalScale({1, 3, 2});  // radius scales by the largest axis
     GameObject* capsule = w.Create("capsule");
     auto* cap = capsule->AddComponent<CapsuleCollider>();
-    cap->direction = 2;
-    cap->center = {0, 1, 0};
+    cap->SetDirection(2);
+    cap->SetCenter({0, 1, 0});
 
     struct Case {
         const char* name;

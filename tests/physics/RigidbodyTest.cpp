@@ -70,6 +70,45 @@ TEST_F(PhysicsBodies, ProjectileLandsWhereTheBallisticFormulaSays) {
     }
 }
 
+TEST_F(PhysicsBodies, AnIgnoredPairOutlivesTheOtherPairsOfItsColliders) {
+    // The ground ignores two falling balls (as a level's scenery does its shells); one of them leaves the world
+    // early, or the ball left ignores a second collider that leaves. The pair that stays still passes through;
+    // a ball switched off and on again has forgotten its pairs and lands.
+    struct Case {
+        const char* name;
+        int how;  // 0 the other ball destroyed, 1 the other ball switched off, 2 the ball's other partner destroyed
+    };
+    for (Case c : {Case{"other ball destroyed", 0}, Case{"other ball switched off", 1},
+                   Case{"the ball's other partner destroyed", 2}}) {
+        SCOPED_TRACE(c.name);
+        events.Clear();
+        GameObject* stays = Ball({0, 3, 0}, {0, 0, 0}, 0.25f);
+        GameObject* other = Ball({3, 3, 0}, {0, 0, 0}, 0.25f);
+        Collider& ground = *this->ground->GetComponent<Collider>();
+        Physics::IgnoreCollision(*stays->GetComponent<Collider>(), ground);
+        if (c.how == 2) Physics::IgnoreCollision(*stays->GetComponent<Collider>(), *other->GetComponent<Collider>());
+        else Physics::IgnoreCollision(ground, *other->GetComponent<Collider>());
+        w.Step(2);
+        if (c.how == 1) {
+            other->SetActive(false);
+            w.Step();
+            other->SetActive(true);
+        } else {
+            w->DestroyImmediate(other);
+            other = nullptr;
+        }
+        w.Step(100);
+        EXPECT_LT(stays->transform().position().y, -5.0f);
+        EXPECT_TRUE(Physics::GetIgnoreCollision(*stays->GetComponent<Collider>(), ground));
+        if (other) {
+            EXPECT_NEAR(other->transform().position().y, 0.25f, 0.05f) << "came back without its ignored pair";
+            EXPECT_FALSE(Physics::GetIgnoreCollision(*other->GetComponent<Collider>(), ground));
+            w->DestroyImmediate(other);
+        }
+        w->DestroyImmediate(stays);
+    }
+}
+
 TEST_F(PhysicsBodies, IgnoredPairsPassThroughAndCollideAgainOnceRestored) {
     // Dropped from 3 m; ignoring the ground for the first 10 steps only still lands it.
     for (bool restore : {false, true}) {

@@ -17,19 +17,19 @@ TEST(PhysicsSceneFile, SettingsLoadTakeEffectAndSurviveACopy) {
     auto* box = w.Find<BoxCollider>("volume");
     auto* capsule = w.Find<CapsuleCollider>("volume");
     ASSERT_TRUE(sphere && rb && box && capsule);
-    EXPECT_EQ(sphere->center, (Vector3{0, 0.5f, 0}));
-    EXPECT_FLOAT_EQ(sphere->radius, 0.25f);
+    EXPECT_EQ(sphere->center(), (Vector3{0, 0.5f, 0}));
+    EXPECT_FLOAT_EQ(sphere->radius(), 0.25f);
     EXPECT_FLOAT_EQ(rb->mass, 3);
     EXPECT_FLOAT_EQ(rb->drag, 0.5f);
     EXPECT_FLOAT_EQ(rb->angularDrag, 1);
     EXPECT_FALSE(rb->useGravity);
     EXPECT_EQ(rb->constraints, RigidbodyConstraints::FreezeRotation);
-    EXPECT_TRUE(box->isTrigger);
-    EXPECT_EQ(box->size, (Vector3{4, 2, 6}));
-    EXPECT_FLOAT_EQ(capsule->height, 5);
-    EXPECT_EQ(capsule->direction, 0);
-    EXPECT_FALSE(capsule->isTrigger);
-    EXPECT_EQ(sphere->gameObject().layer, 12);
+    EXPECT_TRUE(box->isTrigger());
+    EXPECT_EQ(box->size(), (Vector3{4, 2, 6}));
+    EXPECT_FLOAT_EQ(capsule->height(), 5);
+    EXPECT_EQ(capsule->direction(), 0);
+    EXPECT_FALSE(capsule->isTrigger());
+    EXPECT_EQ(sphere->gameObject().layer(), 12);
 
     // Scaled by 2: the sphere sits 1 unit above the object with radius 0.5; the capsule lies along x.
     Bounds b = sphere->bounds();

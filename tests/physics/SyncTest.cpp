@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "PhysicsTestSupport.h"
+#include "platform/engine/SceneLoader.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -54,9 +55,17 @@ TEST(PhysicsSync, MovesAndSettingEditsReachTheWorldAtTheNextStep) {
         {"the parent turned away", [](SyncScene& s) { s.parent->transform().SetLocalEulerAngles({0, 180, 0}); }, -1},
         {"re-parented under another object",
          [](SyncScene& s) { s.box->transform().SetParent(&s.elsewhere->transform(), false); }, 7.5f},
-        {"size edited", [](SyncScene& s) { s.collider->size = {3, 1, 1}; }, 3.5f},
-        {"centre edited", [](SyncScene& s) { s.collider->center = {1, 0, 0}; }, 5.5f},
-        {"made a trigger", [](SyncScene& s) { s.collider->isTrigger = true; }, -1},
+        {"size edited", [](SyncScene& s) { s.collider->SetSize({3, 1, 1}); }, 3.5f},
+        {"centre edited", [](SyncScene& s) { s.collider->SetCenter({1, 0, 0}); }, 5.5f},
+        {"made a trigger", [](SyncScene& s) { s.collider->SetIsTrigger(true); }, -1},
+        {"size set as a script sets it", [](SyncScene& s) {
+             WorldReadContext ctx(s.w.world());
+             Reflect::Set(*s.collider, "size", Json::array({3, 1, 1}), ctx);
+         }, 3.5f},
+        {"size set and set back before the step", [](SyncScene& s) {
+             s.collider->SetSize({3, 1, 1});
+             s.collider->SetSize({1, 1, 1});
+         }, 4.5f},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

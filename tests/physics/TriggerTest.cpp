@@ -105,7 +105,7 @@ TEST_F(PhysicsTriggers, AnObjectChangingLayerPairsByItsNewLayerFromTheNextStep) 
     };
     for (Step s : {Step{0, 1, 0}, Step{8, 1, 1}, Step{0, 2, 1}, Step{3, 2, 1}}) {
         SCOPED_TRACE(s.layer);
-        mover->layer = s.layer;
+        mover->SetLayer(s.layer);
         w.Step();
         EXPECT_EQ(events.Count("volume.Enter:mover"), s.enters);
         EXPECT_EQ(events.Count("volume.Exit:mover"), s.exits);

@@ -25,7 +25,7 @@ namespace {
 
 Towers::TowerPlacementGrid* MakeGrid(TestWorld& w, IntVector2 dims, float size) {
     engine::GameObject* go = w.Create("grid");
-    go->AddComponent<engine::BoxCollider>()->isTrigger = true;
+    go->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
     auto* grid = go->AddComponent<Towers::TowerPlacementGrid>();
     grid->dimensions = dims;
     grid->gridSize = size;
@@ -239,7 +239,7 @@ TEST(SplashDamager, SeventyCollidersInRangeDamageOnlyTheFirstSixtyFour) {
     for (int i = 0; i < 70; ++i) {
         engine::GameObject* go = w.Create("t");
         go->transform().SetPosition({0.001f * static_cast<float>(i), 0, 0});
-        go->AddComponent<engine::SphereCollider>()->radius = 0.1f;
+        go->AddComponent<engine::SphereCollider>()->SetRadius(0.1f);
         targets.push_back(go->AddComponent<Core::Health::Targetable>());
     }
     auto* splash = w.Create("shell")->AddComponent<Towers::SplashDamager>();

@@ -81,7 +81,7 @@ TEST_F(QuestInteractorTest, InteractsWithEveryTargetInOrderOrUsesTheItemInUse) {
 
 TEST_F(QuestInteractorTest, TargetListedPerColliderUntilItLeavesThroughBoth) {
     MoveTo("smith", {0, 0, 1});
-    w.Find("smith")->GetComponents<BoxCollider>()[1]->center = {0, 0, 50};
+    w.Find("smith")->GetComponents<BoxCollider>()[1]->SetCenter({0, 0, 50});
     w.Step(2);
     EXPECT_EQ(interactor->targetCount(), 1);
     EXPECT_EQ(rec.Count("smith.unmark"), 1);

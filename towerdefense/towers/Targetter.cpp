@@ -17,8 +17,8 @@ float TargetterWrap180(float angle) {
 
 float Targetter::effectRadius() const {
     const engine::Collider* c = attachedCollider.get();
-    if (auto* sphere = dynamic_cast<const engine::SphereCollider*>(c)) return sphere->radius;
-    if (auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(c)) return capsule->radius;
+    if (auto* sphere = dynamic_cast<const engine::SphereCollider*>(c)) return sphere->radius();
+    if (auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(c)) return capsule->radius();
     return 0;
 }
 

@@ -9,8 +9,8 @@ namespace TowerDefense::Towers {
 
 void TowerPlacementGrid::OnCreate() {
     if (auto* box = GetComponent<engine::BoxCollider>()) {
-        box->size = {static_cast<float>(dimensions.x) * gridSize, 0, static_cast<float>(dimensions.y) * gridSize};
-        box->center = box->size * 0.5f;
+        box->SetSize({static_cast<float>(dimensions.x) * gridSize, 0, static_cast<float>(dimensions.y) * gridSize});
+        box->SetCenter(box->size() * 0.5f);
     }
     m_AvailableCells.assign(static_cast<std::size_t>(std::max(dimensions.x, 0)) * static_cast<std::size_t>(std::max(dimensions.y, 0)), false);
     m_InvGridSize = 1.0f / gridSize;
