@@ -11,7 +11,8 @@ BW_WORLD_SYSTEM(AudioPlayout, 700);
 void AudioPlayout::TakeOver(const AudioSource& source, const AudioSource::Voice& voice) {
     if (!voice.clip) return;
     const GameObject& go = source.gameObject();
-    Entry& e = m_entries.emplace_back();
+    if (m_live == m_entries.size()) m_entries.emplace_back();
+    Entry& e = m_entries[m_live++];
     e.voice = voice;
     e.sourceId = source.GetInstanceID();
     e.sourceName = go.name();
@@ -23,14 +24,19 @@ void AudioPlayout::TakeOver(const AudioSource& source, const AudioSource::Voice&
 }
 
 void AudioPlayout::AfterUpdate(float /*dt*/) {
-    if (m_entries.empty()) return;
     const TimeState& time = m_world.time();
-    for (Entry& e : m_entries) {
+    for (std::size_t i = 0; i < m_live;) {
+        Entry& e = m_entries[i];
         // The frame it was handed over in may already have aged it at its source.
-        if (e.handedOverFrame == time.frameCount || e.voice.startFrame == time.frameCount) continue;
-        e.voice.time += time.unscaledDeltaTime;
+        if (e.handedOverFrame != time.frameCount && e.voice.startFrame != time.frameCount)
+            e.voice.time += time.unscaledDeltaTime;
+        if (e.voice.time < e.voice.clip->length) {
+            ++i;
+            continue;
+        }
+        // Ended: the last live entry takes its place (swapped, so both keep their strings' room).
+        std::swap(e, m_entries[--m_live]);
     }
-    std::erase_if(m_entries, [](const Entry& e) { return e.voice.time >= e.voice.clip->length; });
 }
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 // play to their end here, where the source last was, at its volume and in its mixer group. The front-end plays
 // them as it plays sources' voices (keyed by the source's instance id, so a sound it already plays goes on
 // uninterrupted); a voice started in the very frame its source went away is heard too.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,13 +30,17 @@ public:
 
     explicit AudioPlayout(World& world) : m_world(world) {}
     void TakeOver(const AudioSource& source, const AudioSource::Voice& voice);
-    const std::vector<Entry>& entries() const { return m_entries; }
+    // Oldest first, except that an ended sound's place goes to the newest one.
+    std::span<const Entry> entries() const { return {m_entries.data(), m_live}; }
     // Ages the voices in real time (a paused game still hears them end) and drops those that ended.
     void AfterUpdate(float dt) override;
 
 private:
     World& m_world;
+    // The first m_live entries play; the rest are kept (with their strings' room) for the next ones, so a warm
+    // game hands sounds over without allocating.
     std::vector<Entry> m_entries;
+    std::size_t m_live = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // decibel parameters loaded from an asset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "support/TestWorld.h"
@@ -160,21 +162,22 @@ TEST_P(SourceGoesAway, ItsSoundsThatDoNotLoopPlayToTheirEndWhereItWas) {
         case GoesAway::Destroyed: w->DestroyImmediate(enemy); break;
         case GoesAway::Disabled: source->SetEnabled(false); break;
     }
-    const auto& out = w->System<AudioPlayout>()->entries();
-    ASSERT_EQ(out.size(), c.playsOut ? 1u : 0u);
+    auto playingOut = [&w] { return w->System<AudioPlayout>()->entries(); };
+    ASSERT_EQ(playingOut().size(), c.playsOut ? 1u : 0u);
     if (!c.playsOut) return;
-    EXPECT_EQ(out[0].voice.clip, clip);
-    EXPECT_NEAR(out[0].voice.time, c.startedThatFrame ? 0.0f : 0.1f, 1e-4f);
-    EXPECT_EQ(out[0].position, (Vector3{4, 0, 2}));
-    EXPECT_EQ(out[0].spatial.spatialBlend, 1.0f);
-    EXPECT_EQ(out[0].volume, 0.5f);
-    EXPECT_EQ(out[0].outputMixerGroup, "SFX");
+    const AudioPlayout::Entry& out = playingOut()[0];
+    EXPECT_EQ(out.voice.clip, clip);
+    EXPECT_NEAR(out.voice.time, c.startedThatFrame ? 0.0f : 0.1f, 1e-4f);
+    EXPECT_EQ(out.position, (Vector3{4, 0, 2}));
+    EXPECT_EQ(out.spatial.spatialBlend, 1.0f);
+    EXPECT_EQ(out.volume, 0.5f);
+    EXPECT_EQ(out.outputMixerGroup, "SFX");
 
     Time::SetTimeScale(0);  // paused, it still ends in real time
     w.Step(c.startedThatFrame ? 5 : 4);
-    EXPECT_EQ(out.size(), 1u) << "still playing just before its end";
+    EXPECT_EQ(playingOut().size(), 1u) << "still playing just before its end";
     w.Step();
-    EXPECT_TRUE(out.empty()) << "over after its length";
+    EXPECT_TRUE(playingOut().empty()) << "over after its length";
     Time::SetTimeScale(1);
 }
 
@@ -188,6 +191,34 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayoutCase{"ALoopEndsWithItsSource", GoesAway::Deactivated, false, true, false},
                       PlayoutCase{"ADestroyedLoopEnds", GoesAway::Destroyed, true, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioPlayout, SoundsEndingInAnyOrderLeaveTheOthersPlaying) {
+    // Three sources leave together; their sounds end at different times, the first-handed-over last.
+    TestWorld w(0.1f);
+    std::vector<std::string> names;
+    for (float length : {0.95f, 0.35f, 0.55f}) {
+        auto* clip = w->assets().Create<AudioClip>("clip" + std::to_string(names.size()));
+        clip->length = length;
+        names.push_back(clip->name());
+        auto* go = w.Create("speaker" + std::to_string(names.size()));
+        go->AddComponent<AudioSource>()->PlayOneShot(*clip);
+        go->SetActive(false);
+    }
+    auto playing = [&w] {
+        std::vector<std::string> now;
+        for (const auto& e : w->System<AudioPlayout>()->entries()) now.push_back(e.voice.clip->name());
+        std::sort(now.begin(), now.end());
+        return now;
+    };
+    w.Step(3);  // 0.3 s
+    EXPECT_EQ(playing(), (std::vector<std::string>{"clip0", "clip1", "clip2"}));
+    w.Step();  // 0.4 s
+    EXPECT_EQ(playing(), (std::vector<std::string>{"clip0", "clip2"}));
+    w.Step(2);  // 0.6 s
+    EXPECT_EQ(playing(), (std::vector<std::string>{"clip0"}));
+    w.Step(4);  // 1.0 s
+    EXPECT_TRUE(playing().empty());
+}
 
 TEST(AudioSource, AStoppedSoundDoesNotPlayOut) {
     TestWorld w;
