@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "BattleFixture.h"
+#include "core/pools/Poolable.h"
 #include "towerdefense/agents/Agent.h"
 #include "towerdefense/agents/HomeBaseAttacker.h"
 #include "towerdefense/level/LevelManager.h"
+#include "towerdefense/level/PlayerHomeBase.h"
 
 using namespace TowerDefense;
 using battle_testing::LevelText;
@@ -150,4 +152,37 @@ TEST(HomeBases, AnAttackerIsCountedOffWhenItsChargeLandsAndOneKilledWhileChargin
     EXPECT_FLOAT_EQ(base->configuration.currentHealth(), 90);  // one walker's 10, the killed one dealt nothing
     EXPECT_EQ(level->numberOfEnemies(), 0);
     EXPECT_EQ(level->levelState(), Level::LevelState::Win);
+}
+
+TEST(HomeBases, AttackersInsideAreCountedByTheirLifeSoAPooledWalkerTakenAgainCountsOnce) {
+    TestWorld w;
+    // One walker copy in the pool: the second spawn is the first one's object in its next life.
+    w->assets().LoadTemplate("td/enemies/walker")->GetComponent<Core::Utilities::Poolable>()->initialPoolCapacity = 1;
+    battle_testing::LoadLevel(w, OneWave("Wave", {0.1f, 15}));
+    auto* level = Level::LevelManager::instance();
+    auto* base = w.Find<Level::PlayerHomeBase>("base");
+    level->BuildingCompleted();
+    std::vector<int> insideWhenCharging;  // attackers inside the base, read as each charge starts
+    Agents::Agent* firstLife = nullptr;
+    bool wasCharging = false;
+    for (int frames = 0; frames < 60 * 40 && level->levelState() != Level::LevelState::Win; ++frames) {
+        w.Step();
+        bool charging = false;
+        for (auto* attacker : w->FindObjectsOfType<Agents::HomeBaseAttacker>()) charging = charging || attacker->isCharging();
+        if (charging && !wasCharging) {
+            insideWhenCharging.push_back(base->agentsInside());
+            if (!firstLife) {
+                firstLife = w->FindObjectsOfType<Agents::Agent>().front();
+                firstLife->Kill();
+                EXPECT_EQ(base->agentsInside(), 0) << "killed inside: counted off at once";
+                charging = false;
+            }
+        }
+        wasCharging = charging;
+    }
+    ASSERT_EQ(level->levelState(), Level::LevelState::Win);
+    EXPECT_EQ(insideWhenCharging, (std::vector<int>{1, 1})) << "the second life is one attacker, not two";
+    EXPECT_EQ(w->FindObjectsOfType<Agents::Agent>(true).size(), 1u) << "both lives were the one pooled walker";
+    EXPECT_EQ(base->agentsInside(), 0);
+    EXPECT_FLOAT_EQ(base->configuration.currentHealth(), 90);
 }

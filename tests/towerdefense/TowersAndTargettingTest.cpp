@@ -5,6 +5,7 @@
 #include "core/collections/Errors.h"
 #include "platform/physics/Collider.h"
 #include "towerdefense/agents/Agent.h"
+#include "core/pools/Poolable.h"
 #include "towerdefense/agents/AgentSlower.h"
 #include "towerdefense/agents/Node.h"
 #include "towerdefense/agents/NodeSelector.h"
@@ -270,6 +271,28 @@ TEST(AgentSlower, TheStrongestSlowAppliesUntilEveryRangeIsLeft) {
     w.Step();
     EXPECT_EQ(go->GetComponent<Agents::AgentSlower>(), nullptr);
     EXPECT_EQ(go->transform().childCount(), children);  // the frost ring went back to its pool
+}
+
+TEST(AgentSlower, AnAgentRemovedUnderSeveralSlowsComesBackAtFullSpeedWithoutItsFrostRing) {
+    TestWorld w;
+    battle_testing::LoadLevel(w, {});
+    auto* agent = Core::Utilities::Poolable::TryGetPoolable<Agents::Agent>(*w->assets().LoadTemplate("td/enemies/walker"));
+    ASSERT_NE(agent, nullptr);
+    agent->Initialize();
+    engine::GameObject* go = &agent->gameObject();
+    const auto children = go->transform().childCount();
+    const float full = agent->originalMovementSpeed();
+    engine::Ref<engine::GameObject> fx(w->assets().LoadTemplate("td/effects/frost"));
+    auto* slower = go->AddComponent<Agents::AgentSlower>();
+    slower->Initialize(0.5f, fx, {}, 1);
+    slower->Initialize(0.8f, fx, {}, 1);
+    slower->RemoveSlow(0.8f);
+    slower->Initialize(0.6f, fx, {}, 1);
+    agent->Remove();  // back to its pool
+    EXPECT_FLOAT_EQ(agent->navMeshNavMeshAgent()->speed, full);
+    w.Step();
+    EXPECT_EQ(go->GetComponent<Agents::AgentSlower>(), nullptr);
+    EXPECT_EQ(go->transform().childCount(), children) << "the frost ring went back to its own pool";
 }
 
 TEST(NodeSelectors, FixedTakesLinksInTurnFromTheSecondAndRandomFollowsWeights) {

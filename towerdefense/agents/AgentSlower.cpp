@@ -16,6 +16,9 @@ void AgentSlower::Initialize(float slowFactor, const engine::Ref<engine::GameObj
                              engine::Vector3 position, float scale) {
     Agent* agent = LazyLoad();
     if (!agent) return;
+    // Subscribed from the first slow until the last one ends: a further slow while slowed (a second frost
+    // tower's range) subscribes nothing again.
+    const bool firstSlow = m_CurrentEffects.empty();
     m_CurrentEffects.push_back(slowFactor);
     ApplySpeed();
     if (!m_SlowFx && slowfxPrefab) {
@@ -26,7 +29,7 @@ void AgentSlower::Initialize(float slowFactor, const engine::Ref<engine::GameObj
             m_SlowFx = engine::Ref<engine::GameObject>(fx);
         }
     }
-    agent->removed.Subscribe(this, &AgentSlower::OnAgentRemoved);
+    if (firstSlow) agent->removed.Subscribe(this, &AgentSlower::OnAgentRemoved);
 }
 
 void AgentSlower::ApplySpeed() {

@@ -8,13 +8,23 @@
 
 namespace TowerDefense::Level {
 
+int PlayerHomeBase::agentsInside() const {
+    return static_cast<int>(std::count_if(m_CurrentAgentsInside.begin(), m_CurrentAgentsInside.end(),
+                                          [](const Core::Health::LifeRef<Agents::Agent>& a) { return static_cast<bool>(a); }));
+}
+
+void PlayerHomeBase::OnCreate() {
+    DamageableBehaviour::OnCreate();
+    // Room for a crowd at the gate from the start, so arrivals are listed without allocating.
+    constexpr std::size_t k_agentsReserved = 32;
+    m_CurrentAgentsInside.reserve(k_agentsReserved);
+}
+
 void PlayerHomeBase::OnStart() { configuration.damaged.Subscribe(this, &PlayerHomeBase::OnDamaged); }
 
-void PlayerHomeBase::OnDestroy() {
-    configuration.damaged.Unsubscribe(this, &PlayerHomeBase::OnDamaged);
-    for (const engine::Ref<Agents::Agent>& agent : m_CurrentAgentsInside)
-        if (agent) agent->removed.Unsubscribe(this, &PlayerHomeBase::OnAgentRemoved);
-}
+void PlayerHomeBase::OnDestroy() { configuration.damaged.Unsubscribe(this, &PlayerHomeBase::OnDamaged); }
+
+void PlayerHomeBase::OnUpdate() { DropRemovedAgents(); }
 
 void PlayerHomeBase::OnDamaged(Core::Health::HealthChangeInfo) {
     if (attackPfx) attackPfx->Play();
@@ -24,9 +34,8 @@ void PlayerHomeBase::OnDamaged(Core::Health::HealthChangeInfo) {
 void PlayerHomeBase::OnTriggerEnter(engine::Collider& other) {
     auto* attacker = other.GetComponent<Agents::HomeBaseAttacker>();
     if (!attacker || !attacker->agent()) return;
-    Agents::Agent* agent = attacker->agent();
-    m_CurrentAgentsInside.emplace_back(agent);
-    agent->removed.Subscribe(this, &PlayerHomeBase::OnAgentRemoved);
+    DropRemovedAgents();
+    m_CurrentAgentsInside.emplace_back(attacker->agent());
     if (chargePfx) chargePfx->Play();
     RandomAudioSource::PlayIfSet(chargeSound);
 }
@@ -37,17 +46,19 @@ void PlayerHomeBase::OnTriggerExit(engine::Collider& other) {
     RemoveAgent(attacker->agent());
 }
 
-void PlayerHomeBase::OnAgentRemoved(Core::Health::DamageableBehaviour* agent) {
-    if (agent) agent->removed.Unsubscribe(this, &PlayerHomeBase::OnAgentRemoved);
-    RemoveAgent(dynamic_cast<Agents::Agent*>(agent));
-}
-
 void PlayerHomeBase::RemoveAgent(Agents::Agent* agent) {
     auto it = std::find_if(m_CurrentAgentsInside.begin(), m_CurrentAgentsInside.end(),
-                           [agent](const engine::Ref<Agents::Agent>& a) { return a.get() == agent; });
+                           [agent](const Core::Health::LifeRef<Agents::Agent>& a) { return a.get() == agent; });
     if (it == m_CurrentAgentsInside.end()) return;
     m_CurrentAgentsInside.erase(it);
     if (m_CurrentAgentsInside.empty() && chargePfx) chargePfx->Stop();
+    else DropRemovedAgents();
+}
+
+void PlayerHomeBase::DropRemovedAgents() {
+    const std::size_t before = m_CurrentAgentsInside.size();
+    std::erase_if(m_CurrentAgentsInside, [](const Core::Health::LifeRef<Agents::Agent>& a) { return a.ended(); });
+    if (before > 0 && m_CurrentAgentsInside.empty() && chargePfx) chargePfx->Stop();
 }
 
 BW_COMPONENT(PlayerHomeBase, "PlayerHomeBase") {
