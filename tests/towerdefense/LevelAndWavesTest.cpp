@@ -7,6 +7,8 @@
 #include "towerdefense/agents/HomeBaseAttacker.h"
 #include "towerdefense/level/LevelManager.h"
 #include "towerdefense/level/PlayerHomeBase.h"
+#include "towerdefense/ui/WaveControls.h"
+#include "platform/ui/Text.h"
 
 using namespace TowerDefense;
 using battle_testing::LevelText;
@@ -89,6 +91,27 @@ TEST(Waves, ATimedWaveCompletesOnItsTimerWhileItsInstructionsKeepSpawning) {
     EXPECT_NEAR(spawnTimes[1], 6, 0.05f);
     EXPECT_NEAR(spawnTimes[2], 11, 0.05f);
     EXPECT_EQ(level->levelState(), Level::LevelState::SpawningEnemies);
+}
+
+TEST(Waves, AWaveCalledEarlyCompletingLaterDoesNotMoveTheRunningWaveOn) {
+    TestWorld w;
+    LevelText t;
+    t.waves = "[" + WaveObject("wave0", "Wave", {1, 1}) + ", " + WaveObject("wave1", "Wave", {3, 3}) + ", " +
+              WaveObject("wave2", "Wave", {30}) + "]";
+    t.waveRefs = R"(["#wave0/Wave", "#wave1/Wave", "#wave2/Wave"])";
+    battle_testing::LoadLevel(w, t);
+    auto* level = Level::LevelManager::instance();
+    level->BuildingCompleted();
+    Level::WaveManager* waves = level->waveManager();
+    w.StepSeconds(0.5f);
+    waves->StartNextWaveEarly();
+    ASSERT_EQ(waves->waveNumber(), 2);
+    w.StepSeconds(2);  // the first wave's second walker came at 2 s: it completed, long before the second wave
+    EXPECT_EQ(Spawned(w), 2);
+    EXPECT_EQ(waves->waveNumber(), 2) << "only the running wave's completion starts the next";
+    w.StepSeconds(4.5f);  // the second wave's two walkers, at 3.5 s and 6.5 s
+    EXPECT_EQ(waves->waveNumber(), 3);
+    EXPECT_EQ(Spawned(w), 4);
 }
 
 TEST(HomeBases, TheFirstOfTwoDeathsOnlyReportsItTheSecondLosesAndALostLevelStaysLost) {
@@ -185,4 +208,30 @@ TEST(HomeBases, AttackersInsideAreCountedByTheirLifeSoAPooledWalkerTakenAgainCou
     EXPECT_EQ(w->FindObjectsOfType<Agents::Agent>(true).size(), 1u) << "both lives were the one pooled walker";
     EXPECT_EQ(base->agentsInside(), 0);
     EXPECT_FLOAT_EQ(base->configuration.currentHealth(), 90);
+}
+
+TEST(Waves, TheNextWavePreviewNamesEachComingWaveThenTheLast) {
+    TestWorld w;
+    LevelText t;
+    t.waves = "[" + WaveObject("wave0", "Wave", {1, 1}) + ", " + WaveObject("wave1", "Wave", {1}) + "]";
+    t.waveRefs = R"(["#wave0/Wave", "#wave1/Wave"])";
+    t.extraObjects = R"({"id": "preview", "components": [{"type": "Text"}, {"type": "NextWavePreview", "display": "#preview/Text"}]},)";
+    battle_testing::LoadLevel(w, t);
+    auto* text = w.Find<engine::Text>("preview");
+    auto* level = Level::LevelManager::instance();
+    w.Step();
+    EXPECT_EQ(text->text, "NEXT: 2 Walker") << "while building, the first wave";
+    level->BuildingCompleted();
+    w.Step();
+    EXPECT_EQ(text->text, "NEXT: 1 Walker");
+    w.StepSeconds(2.1f);
+    EXPECT_EQ(level->waveManager()->waveNumber(), 2);
+    EXPECT_EQ(text->text, "LAST WAVE");
+    for (auto* agent : w->FindObjectsOfType<Agents::Agent>()) agent->Kill();
+    w.StepSeconds(1.1f);
+    w.Step();
+    for (auto* agent : w->FindObjectsOfType<Agents::Agent>()) agent->Kill();
+    w.Step();
+    ASSERT_TRUE(level->isGameOver());
+    EXPECT_EQ(text->text, "");
 }

@@ -13,14 +13,21 @@ float Wave::progress() const {
     return static_cast<float>(m_CurrentIndex) / static_cast<float>(spawnInstructions.size());
 }
 
+void Wave::OnCreate() {
+    // The timers are made with the wave, so starting it mid-battle allocates nothing.
+    // (A wave started before its own creation hook, by a manager created first, has them already.)
+    if (!m_SpawnTimer) m_SpawnTimer = std::make_shared<Core::Utilities::RepeatingTimer>(0, [this] { SpawnCurrent(); });
+}
+
 void Wave::Init() {
     if (spawnInstructions.empty()) {
         engine::Log::Warning("[LEVEL] Empty Wave");
         SafelyBroadcastWaveCompletedEvent();
         return;
     }
-    m_SpawnTimer = std::make_shared<Core::Utilities::RepeatingTimer>(spawnInstructions[0].delayToSpawn,
-                                                                       [this] { SpawnCurrent(); });
+    if (!m_SpawnTimer) OnCreate();
+    m_SpawnTimer->SetTime(spawnInstructions[0].delayToSpawn);
+    m_SpawnTimer->Reset();
     StartTimer(m_SpawnTimer);
 }
 
@@ -64,10 +71,17 @@ void Wave::SpawnAgent(Agents::AgentConfiguration* configuration, Agents::Node* n
 
 float TimedWave::progress() const { return m_WaveTimer ? m_WaveTimer->normalizedProgress() : 0; }
 
+void TimedWave::OnCreate() {
+    Wave::OnCreate();
+    if (!m_WaveTimer) m_WaveTimer = std::make_shared<Core::Utilities::Timer>(0, [this] { SafelyBroadcastWaveCompletedEvent(); });
+}
+
 void TimedWave::Init() {
     Wave::Init();
     if (spawnInstructions.empty()) return;
-    m_WaveTimer = std::make_shared<Core::Utilities::Timer>(timeToNextWave, [this] { SafelyBroadcastWaveCompletedEvent(); });
+    if (!m_WaveTimer) OnCreate();
+    m_WaveTimer->SetTime(timeToNextWave);
+    m_WaveTimer->Reset();
     StartTimer(m_WaveTimer);
 }
 

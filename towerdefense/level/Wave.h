@@ -18,6 +18,7 @@ public:
 
     virtual float progress() const;
     virtual void Init();
+    void OnCreate() override;
 
 protected:
     virtual void SpawnCurrent();
@@ -39,6 +40,7 @@ public:
 
     float progress() const override;
     void Init() override;
+    void OnCreate() override;
 
 protected:
     void SpawnCurrent() override;

@@ -11,7 +11,20 @@ float WaveManager::waveProgress() const {
 }
 
 void WaveManager::OnCreate() {
+    for (std::size_t i = 0; i < waves.size(); ++i)
+        if (Wave* wave = waves[i].get())
+            m_Listening.emplace_back(waves[i], wave->waveCompleted.Subscribe([this, i] { OnWaveCompleted(i); }));
     if (startWavesOnAwake) StartWaves();
+}
+
+void WaveManager::OnDestroy() {
+    for (auto& [wave, subscription] : m_Listening)
+        if (wave) wave->waveCompleted.Unsubscribe(subscription);
+    m_Listening.clear();
+}
+
+void WaveManager::OnWaveCompleted(std::size_t index) {
+    if (m_Started && !m_SpawningCompleted && static_cast<int>(index) == m_CurrentIndex) NextWave();
 }
 
 void WaveManager::StartWaves() {
@@ -31,16 +44,17 @@ void WaveManager::InitCurrentWave() {
     m_Started = true;
     const engine::Ref<Wave>& wave = waves[static_cast<std::size_t>(m_CurrentIndex)];
     if (!wave) throw engine::MissingReferenceError(engine::Str("WaveManager: wave ", m_CurrentIndex, " is empty"));
-    wave->waveCompleted.Subscribe(this, &WaveManager::NextWave);
     wave->Init();
     waveChanged.Raise();
 }
 
 void WaveManager::NextWave() {
-    if (const engine::Ref<Wave>& wave = waves[static_cast<std::size_t>(m_CurrentIndex)])
-        wave->waveCompleted.Unsubscribe(this, &WaveManager::NextWave);
-    if (Core::Utilities::IListExtensions::Next(waves, m_CurrentIndex, false)) InitCurrentWave();
-    else SafelyCallSpawningCompleted();
+    if (Core::Utilities::IListExtensions::Next(waves, m_CurrentIndex, false)) {
+        InitCurrentWave();
+    } else {
+        m_SpawningCompleted = true;
+        SafelyCallSpawningCompleted();
+    }
 }
 
 BW_COMPONENT(WaveManager, "WaveManager") {

@@ -1,5 +1,9 @@
 #pragma once
 // Runs a level's waves in order and raises spawningCompleted once after the last wave completes.
+// It listens to every wave's waveCompleted from its creation and acts on the running wave's only (a wave called
+// early completes later and is ignored), so starting a wave subscribes nothing mid-battle.
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -26,6 +30,7 @@ public:
     // left. Nothing without a next wave.
     void StartNextWaveEarly();
     void OnCreate() override;
+    void OnDestroy() override;
 
 protected:
     virtual void NextWave();
@@ -36,6 +41,13 @@ protected:
 
     int m_CurrentIndex = 0;
     bool m_Started = false;
+
+private:
+    void OnWaveCompleted(std::size_t index);
+
+    bool m_SpawningCompleted = false;  // after the last wave completed, nothing moves the waves on
+
+    std::vector<std::pair<engine::Ref<Wave>, engine::Event<>::Subscription>> m_Listening;
 };
 
 }  // namespace TowerDefense::Level

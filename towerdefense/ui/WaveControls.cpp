@@ -40,14 +40,21 @@ void GameSpeedControl::Apply() {
 
 // ---- NextWavePreview ----------------------------------------------------------------------------------------
 
-std::string NextWavePreview::NextWaveText() const {
+int NextWavePreview::NextWaveIndex() const {
     auto* level = LevelManager::instance();
-    if (!level || !level->waveManager()) return {};
-    const Level::WaveManager& waves = *level->waveManager();
+    if (!level || !level->waveManager()) return -1;
     // Before the first wave starts, the next one is the first.
-    const int next = level->levelState() == LevelState::Intro || level->levelState() == LevelState::Building
-                         ? 0
-                         : waves.waveNumber();
+    return level->levelState() == LevelState::Intro || level->levelState() == LevelState::Building
+               ? 0
+               : level->waveManager()->waveNumber();
+}
+
+std::string NextWavePreview::NextWaveText() const { return WaveText(NextWaveIndex()); }
+
+std::string NextWavePreview::WaveText(int next) const {
+    auto* level = LevelManager::instance();
+    if (next < 0 || !level || !level->waveManager()) return {};
+    const Level::WaveManager& waves = *level->waveManager();
     if (next >= waves.totalWaves() || !waves.waves[static_cast<std::size_t>(next)]) return {};
     std::vector<std::pair<std::string, int>> counts;
     for (const Level::SpawnInstruction& spawn : waves.waves[static_cast<std::size_t>(next)]->spawnInstructions) {
@@ -75,8 +82,19 @@ void NextWavePreview::OnUpdate() {
         display->text.clear();
         return;
     }
-    const std::string next = NextWaveText();
-    display->text = next.empty() ? lastWaveText : Core::Utilities::FormatText(nextFormat, {next});
+    if (m_Shown.empty() && level->waveManager()) {
+        const int count = level->waveManager()->totalWaves();
+        std::size_t longest = lastWaveText.size();
+        for (int i = 0; i <= count; ++i) {
+            const std::string next = WaveText(i);
+            m_Shown.push_back(next.empty() ? lastWaveText : Core::Utilities::FormatText(nextFormat, {next}));
+            longest = std::max(longest, m_Shown.back().size());
+        }
+        display->text.reserve(longest);
+    }
+    const int next = NextWaveIndex();
+    if (next >= 0 && next < static_cast<int>(m_Shown.size())) display->text = m_Shown[static_cast<std::size_t>(next)];
+    else display->text = lastWaveText;
 }
 
 // ---- WaveStartButton ----------------------------------------------------------------------------------------

@@ -42,7 +42,13 @@ public:
     void OnUpdate() override;
 
 private:
+    // The index of the wave that starts next (-1 without a level).
+    int NextWaveIndex() const;
+    std::string WaveText(int index) const;
+
     int m_ShownFor = -2;  // the wave and level state the text was made for
+    // What the display shows for each wave coming next, made once: a new wave's text is copied, not built.
+    std::vector<std::string> m_Shown;
 };
 
 class WaveStartButton : public engine::Component {
