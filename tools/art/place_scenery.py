@@ -1,21 +1,21 @@
 #!/usr/bin/env python3
-"""Places the scenery models (tools/art/scenery.py) over the story levels' terrain: trees, rocks and cliff crags
-stood on the ground the heightmaps describe (tools/art/terrain/make_heightmaps.py), kept off the water and clear of
-the flight route (checkpoints, stars, the enemy and the dragon's start).
+"""Places the scenery models (tools/art/scenery.py) over the terrain of the story levels, the race and the tutorial:
+trees, rocks and cliff crags stood on the ground the heightmaps describe (tools/art/terrain/make_heightmaps.py),
+kept off the water and clear of the flight route (checkpoints, stars, the enemy and the dragon's start; the race's
+course from the start line through its gates to the finish; the tutorial's way past the keeper to the elder).
 
 Run from anywhere: python3 tools/art/place_scenery.py (after make_models.py). Deterministic; it replaces the
 scenery objects it wrote before (one line each, ids starting "scenery") and leaves the rest of each file alone."""
-import json
 import math
 import os
 import random
-import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(HERE, "terrain"))
 import make_heightmaps  # noqa: E402
+import scene_file  # noqa: E402
 
 # Level -> [(model, how many, lowest ground, highest ground, nearest distance to the route)]
 PLANTINGS = {
@@ -24,8 +24,16 @@ PLANTINGS = {
     "Level2": [("tree_gold", 12, 1.5, 30, 20), ("tree_b", 10, 1.5, 30, 20), ("pine_a", 8, 4, 50, 22),
                ("rock_a", 8, 1.0, 60, 16), ("crag", 4, 14, 80, 45)],
     "Level3": [("dead_tree", 16, 1.5, 30, 20), ("rock_dark", 14, 1.0, 60, 16), ("crag_dark", 5, 10, 80, 45)],
+    "Race": [("shrub", 28, 0.0, 60, 12), ("rock_red", 18, 0.0, 60, 14), ("hoodoo", 8, 0.0, 6, 30),
+             ("pine_a", 8, 20, 60, 40), ("tree_gold", 6, 0.0, 4, 24)],
+    "StoryMode": [("pine_a", 14, 2.0, 50, 26), ("pine_b", 10, 2.0, 50, 26), ("tree_a", 12, 0.5, 20, 20),
+                  ("tree_b", 8, 0.5, 20, 20), ("rock_a", 8, 0.3, 60, 16), ("rock_b", 5, 0.3, 60, 18),
+                  ("crag", 4, 20, 80, 45)],
 }
 ROUTE_PREFIXES = ("cp", "star", "enemy", "dragon0")
+# Scenes whose way is a line through these objects, in order, rather than a scatter of points.
+ROUTE_LINES = {"Race": ("dragon0", "route1", "route2", "route3", "route4", "finish"),
+               "StoryMode": ("dragon", "keeper", "elder")}
 
 
 def route_points(doc):
@@ -38,21 +46,37 @@ def route_points(doc):
     return pts
 
 
+def route_segments(level, doc):
+    """The route as segments (a point is a segment of no length)."""
+    if level not in ROUTE_LINES:
+        return [(p, p) for p in route_points(doc)]
+    where = {o.get("id"): o["transform"]["position"] for o in doc["objects"] if o.get("transform", {}).get("position")}
+    line = [(where[i][0], where[i][2]) for i in ROUTE_LINES[level]]
+    return list(zip(line, line[1:]))
+
+
+def distance_to_segment(x, z, a, b):
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    length2 = dx * dx + dz * dz
+    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((x - a[0]) * dx + (z - a[1]) * dz) / length2))
+    return math.hypot(x - a[0] - t * dx, z - a[1] - t * dz)
+
+
 def plant(level, height, cx, cz, ex, ez, water, doc):
     rng = random.Random(level)
-    route = route_points(doc)
-    wx, wz, ww, wd = water
+    route = route_segments(level, doc)
+    wx, wz, ww, wd = water or (0, 0, 0, 0)
     placed = []
-    lines = ['  {"id": "scenery", "name": "Scenery"}']
+    objects = [{"id": "scenery", "name": "Scenery"}]
     for model, count, low, high, clearance in PLANTINGS[level]:
         made, tries = 0, 0
         while made < count and tries < count * 200:
             tries += 1
             x = rng.uniform(cx - ex * 0.42, cx + ex * 0.42)
             z = rng.uniform(cz - ez * 0.42, cz + ez * 0.42)
-            if abs(x - wx) < ww / 2 + 6 and abs(z - wz) < wd / 2 + 6:
+            if water and abs(x - wx) < ww / 2 + 6 and abs(z - wz) < wd / 2 + 6:
                 continue
-            if any(math.hypot(x - px, z - pz) < clearance for px, pz in route):
+            if any(distance_to_segment(x, z, a, b) < clearance for a, b in route):
                 continue
             if any(math.hypot(x - px, z - pz) < 6 for px, pz in placed):
                 continue
@@ -69,26 +93,20 @@ def plant(level, height, cx, cz, ex, ez, water, doc):
                                  "rotation": [0, round(rng.uniform(0, 360)), 0], "scale": [s, s, s]},
                    "components": [{"type": "MeshRenderer", "mesh": "Cube", "model": "scenery/" + model,
                                    "castShadows": True, "material": {"name": model, "color": [0.4, 0.45, 0.35]}}]}
-            lines.append("  " + json.dumps(obj))
-    return lines
+            objects.append(obj)
+    return objects
 
 
 def main():
     for key, (scene, height, cx, cz, ex, ez, lo, hi, water) in make_heightmaps.LEVELS.items():
         path = os.path.join(ROOT, "data", "scenes", scene + ".json")
-        text = open(path).read()
-        # Drop what an earlier run wrote, then add the new lines before the end of the object list.
-        text = re.sub(r'\n  \{"id": "scenery[^\n]*', "", text)
-        text = re.sub(r",(\s*\]\s*\}\s*)$", r"\1", text)
-        doc = json.loads(text)
-        lines = plant(scene, height, cx, cz, ex, ez, water, doc)
-        end = text.rstrip().rfind("]")
-        body = text[:end].rstrip()
-        text = body + ",\n" + ",\n".join(lines) + "\n " + text[end:]
-        json.loads(text)
-        with open(path, "w") as f:
-            f.write(text)
-        print("%s: %d scenery objects" % (scene, len(lines) - 1))
+        doc = scene_file.load(path)
+        # Drop what an earlier run wrote, then add the new objects at the end of the object list.
+        doc["objects"] = [o for o in doc["objects"] if not o.get("id", "").startswith(scene_file.SCENERY_PREFIX)]
+        objects = plant(scene, height, cx, cz, ex, ez, water, doc)
+        doc["objects"] += objects
+        scene_file.save(path, doc)
+        print("%s: %d scenery objects" % (scene, len(objects) - 1))
 
 
 if __name__ == "__main__":

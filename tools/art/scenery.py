@@ -1,5 +1,6 @@
-"""Scenery for the story levels: pines, leafy trees, boulders and cliff crags, standing on their foot (y = 0) with a
-little below it so they sit on a slope; the volcano's burnt trees and dark rocks. Each is one mesh (one draw)."""
+"""Scenery for the story levels, the race and the tutorial: pines, leafy trees, boulders and cliff crags, standing
+on their foot (y = 0) with a little below it so they sit on a slope; the volcano's burnt trees and dark rocks; the
+canyon's red sandstone boulders, hoodoos and dry shrubs. Each is one mesh (one draw)."""
 import math
 import random
 
@@ -87,6 +88,34 @@ def crag(seed, colour=(0.5, 0.47, 0.43)):
     return m
 
 
+def hoodoo(seed, colour=(0.72, 0.4, 0.25), cap=(0.55, 0.3, 0.2)):
+    """A sandstone pillar of the canyon floor: stacked, narrowing drums in bands of lighter and darker rock under
+    a wider cap stone."""
+    rng = random.Random(seed)
+    m = Mesh("hoodoo")
+    y, radius = -0.8, rng.uniform(2.0, 2.6)
+    for k in range(4):
+        height = rng.uniform(2.2, 3.4)
+        top = radius * rng.uniform(0.72, 0.9)
+        band = shade(colour, 1.08 if k % 2 else 0.9)
+        m.cylinder((rng.uniform(-0.2, 0.2), y, rng.uniform(-0.2, 0.2)), height, radius, band, sides=7, top_radius=top)
+        y += height
+        radius = top
+    m.cylinder((0, y, 0), 1.0, radius * 1.7, cap, sides=6, top_radius=radius * 1.4)
+    return m
+
+
+def shrub(seed, colour=(0.45, 0.48, 0.22)):
+    """A low dry bush: a few squashed olive clumps."""
+    rng = random.Random(seed)
+    m = Mesh("shrub")
+    for k in range(3):
+        offset = (rng.uniform(-0.8, 0.8), rng.uniform(0.1, 0.5), rng.uniform(-0.8, 0.8))
+        m.sphere(offset, rng.uniform(0.7, 1.1), shade(colour, rng.uniform(0.8, 1.15)), rings=3, sides=5,
+                 squash=(1.0, 0.7, 1.0))
+    return m
+
+
 def single(mesh, material_name="scenery"):
     model = Model()
     model.material(material_name, (1, 1, 1, 1))
@@ -108,4 +137,7 @@ def catalogue():
         "rock_dark": lambda: single(boulder(9, colour=(0.2, 0.18, 0.18), size=1.4)),
         "crag": lambda: single(crag(10)),
         "crag_dark": lambda: single(crag(11, colour=(0.22, 0.19, 0.18))),
+        "rock_red": lambda: single(boulder(12, colour=(0.7, 0.4, 0.27), size=1.3)),
+        "hoodoo": lambda: single(hoodoo(13)),
+        "shrub": lambda: single(shrub(14)),
     }

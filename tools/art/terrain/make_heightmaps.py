@@ -1,21 +1,26 @@
 #!/usr/bin/env python3
-"""Makes the story levels' heightmaps: data/terrain/<name>.png (16-bit grayscale PNG) and the matching
-`Terrain` object of each level scene (position, extent and height range), so the picture and the numbers the
-game reads never drift apart.
+"""Makes the heightmaps of the story levels, the race and the tutorial: data/terrain/<name>.png (16-bit grayscale
+PNG) and the matching `Terrain` object of each scene (position, extent and height range), so the picture and the
+numbers the game reads never drift apart.
 
 Standard library only, deterministic: run `python3 tools/art/terrain/make_heightmaps.py` and commit its output.
 
 Each level is a height function of world x and z (metres). The flight area (the checkpoints, stars and enemy)
 stays low and gentle so the route is clear; hills and a ring of mountains stand round it, and the basins dip
-below the water line only inside the level's water (or lava) rectangle.
+below the water line only inside the level's water (or lava) rectangle. The race runs up a canyon between
+sandstone walls and the tutorial along a green valley floor, both kept flat (at the object's height) where the
+dragons walk, take off and race, and where the tutorial's keeper stone and elder stand.
 """
-import json
 import math
 import os
 import struct
+import sys
 import zlib
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+sys.path.insert(0, os.path.dirname(HERE))
+import scene_file  # noqa: E402
 SAMPLES = 129  # heightmap side: 128 cells
 
 
@@ -93,12 +98,58 @@ def volcano(x, z):
     return h
 
 
+def along(z, points):
+    """The x of a winding centre line through (z, x) points at z, eased between them (cosine), level beyond them."""
+    if z <= points[0][0]:
+        return points[0][1]
+    for (z0, x0), (z1, x1) in zip(points, points[1:]):
+        if z <= z1:
+            t = (z - z0) / (z1 - z0)
+            return x0 + (x1 - x0) * (0.5 - 0.5 * math.cos(math.pi * t))
+    return points[-1][1]
+
+
+# The race's course: the start line at z 0, its gates (route1..route4 of Race.json) and the finish at z 320.
+RACE_LINE = [(-20, 0), (80, 0), (160, 20), (240, -20), (320, 0), (420, 0)]
+
+
+def canyon(x, z):
+    """The race: a sandy canyon floor winding north between red sandstone walls, closed behind the start and
+    beyond the finish, under broken mesas."""
+    d = abs(x - along(z, RACE_LINE))
+    # Low dunes and drifts on the floor, flat where the dragons line up.
+    floor = 3.0 * max(0.0, value_noise(x * 2.5, z * 2.5, 41)) * smoothstep(12, 30, math.hypot(x, z))
+    walls = smoothstep(34, 62, d) * (26 + 6 * value_noise(x * 1.3, z * 1.3, 42))
+    # Steps in the walls: ledges of harder rock.
+    walls += smoothstep(70, 78, d) * 5 + smoothstep(95, 110, d) * (8 + 6 * value_noise(x, z, 43))
+    ends = smoothstep(-45, -85, z) * 34 + smoothstep(370, 410, z) * 38
+    h = floor + max(walls, ends * (0.8 + 0.2 * value_noise(x * 2, z * 2, 44)))
+    return h
+
+
+def valley(x, z):
+    """The tutorial: a green valley running north from the start past the keeper's stone (z 150) to the elder
+    (z 220) under the northern cliffs, meadows rising to round hills on either side."""
+    d = abs(x - 6 * math.sin(z / 60.0))
+    # Gentle swells in the meadow, flat round the start, the keeper's stone and the elder.
+    flat = min(math.hypot(x, z) * 2.5, math.hypot(x, z - 150), math.hypot(x, z - 220))
+    meadow = smoothstep(22, 60, d) * (5 + 3 * value_noise(x, z, 51))
+    meadow += 1.6 * (0.5 + 0.5 * value_noise(x * 2.5, z * 2.5, 54)) * smoothstep(10, 24, flat)
+    hills = hill(x, z, -95, 40, 22, 34) + hill(x, z, 100, 120, 26, 38) + hill(x, z, -110, 190, 18, 30)
+    hills += hill(x, z, 120, -30, 16, 30) + smoothstep(70, 150, d) * (14 + 8 * value_noise(x * 1.5, z * 1.5, 52))
+    cliffs = smoothstep(245, 262, z) * (34 + 8 * value_noise(x * 2, z * 2, 53))
+    south = smoothstep(-40, -110, z) * 16
+    return max(meadow + hills, cliffs, south)
+
+
 # name: (scene, height function, centre x, centre z, extent x, extent z, min height, max height,
-#        the water's rectangle: centre x, centre z, size x, size z)
+#        the water's rectangle: centre x, centre z, size x, size z, or None)
 LEVELS = {
     "level1": ("Level1", bay, 40, 40, 400, 400, -8.0, 56.0, (70, -80, 100, 160)),
     "level2": ("Level2", lake, 50, 45, 420, 420, -8.0, 64.0, (40, 40, 60, 60)),
     "level3": ("Level3", volcano, 60, 50, 440, 440, -6.0, 72.0, (60, 50, 60, 60)),
+    "race": ("Race", canyon, 0, 160, 360, 560, 0.0, 56.0, None),
+    "tutorial": ("StoryMode", valley, 0, 100, 380, 480, 0.0, 56.0, None),
 }
 
 
@@ -118,7 +169,6 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, (scene, fn, cx, cz, ex, ez, lo, hi, water) in LEVELS.items():
         samples = []
-        wx, wz, wsx, wsz = water
         # Row 0 is the map's north edge (largest z), column 0 its west edge (smallest x).
         for row in range(SAMPLES):
             z = cz + ez * (0.5 - row / (SAMPLES - 1))
@@ -126,7 +176,7 @@ def main():
                 x = cx + ex * (col / (SAMPLES - 1) - 0.5)
                 h = min(hi, max(lo, fn(x, z)))
                 # Ground below the water line outside the water would show a dry hole.
-                if h < 0.2 and not (abs(x - wx) <= wsx / 2 and abs(z - wz) <= wsz / 2):
+                if water and h < 0.2 and not (abs(x - water[0]) <= water[2] / 2 and abs(z - water[1]) <= water[3] / 2):
                     raise SystemExit("%s: ground below the water line outside the water at (%.0f, %.0f)" % (name, x, z))
                 samples.append(round((h - lo) / (hi - lo) * 65535))
         png16(os.path.join(out, name + ".png"), SAMPLES, SAMPLES, samples)
@@ -136,8 +186,7 @@ def main():
 
 def update_scene(scene, name, cx, cz, ex, ez, lo, hi, water):
     path = os.path.join(ROOT, "data", "scenes", scene + ".json")
-    with open(path) as f:
-        doc = json.load(f)
+    doc = scene_file.load(path)
     terrain = next(o for o in doc["objects"] if o.get("id") in ("terrain", "ground"))
     old = next((c for c in terrain.get("components", []) if c.get("type") == "Terrain"), {})
     component = {"type": "Terrain", "heightmap": name, "size": [ex, ez], "minHeight": lo, "maxHeight": hi}
@@ -147,17 +196,16 @@ def update_scene(scene, name, cx, cz, ex, ez, lo, hi, water):
             component[key] = value
     terrain.clear()
     terrain.update({"id": "terrain", "name": "Terrain", "transform": {"position": [cx, 0, cz]}, "components": [component]})
-    wx, wz, wsx, wsz = water
-    body = next(o for o in doc["objects"] if o.get("id") == "water")
-    body["transform"]["position"] = [wx, 0, wz]
-    for c in body["components"]:
-        if c["type"] == "BoxCollider":
-            c["size"] = [wsx, 1, wsz]
-        elif c["type"] in ("Water", "WaterSurface"):
-            c["size"] = [wsx, wsz]
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    if water:
+        wx, wz, wsx, wsz = water
+        body = next(o for o in doc["objects"] if o.get("id") == "water")
+        body["transform"]["position"] = [wx, 0, wz]
+        for c in body["components"]:
+            if c["type"] == "BoxCollider":
+                c["size"] = [wsx, 1, wsz]
+            elif c["type"] in ("Water", "WaterSurface"):
+                c["size"] = [wsx, wsz]
+    scene_file.save(path, doc)
 
 
 if __name__ == "__main__":
