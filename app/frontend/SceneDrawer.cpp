@@ -31,7 +31,9 @@ const engine::Environment k_PlainLook;
 constexpr int k_SkyBands = 24;  // horizontal bands of the sky's gradient
 constexpr int k_SunSegments = 24;
 constexpr float k_ShadowFocusDistance = 25;  // metres ahead of the camera: about where its dragon flies
-constexpr float k_ShadowRadius = 70;         // metres round that point the sun's depth map covers
+// Metres round that point the sun's depth map covers: the ground near the dragon, where its shadow and those of
+// what it flies past read; farther out the map's fill would buy shadows too small to see.
+constexpr float k_ShadowRadius = 40;
 
 PrimitiveShape ShapeOf(engine::PrimitiveMesh mesh) {
     switch (mesh) {

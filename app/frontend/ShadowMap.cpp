@@ -66,9 +66,9 @@ GLuint CompileShadowShader(GLenum kind, const char* source, std::string& error) 
 
 ShadowMap::~ShadowMap() { Release(); }
 
-// The map spans 140 m: 1024 texels at High are 14 cm each, 512 at Medium 27 cm. Only the casters' own outlines
-// are drawn into it (the ground's shade of the hills is baked), so its fill stays small either way.
-int ShadowMap::SizeFor(int qualityLevel) { return qualityLevel <= 0 ? 0 : qualityLevel == 1 ? 512 : 1024; }
+// The map spans 80 m: 512 texels at High are 16 cm each, 256 at Medium 31 cm. Only the casters' own outlines are
+// drawn into it (the ground's shade of the hills is baked), but every texel is cleared and read each frame.
+int ShadowMap::SizeFor(int qualityLevel) { return qualityLevel <= 0 ? 0 : qualityLevel == 1 ? 256 : 512; }
 
 void ShadowMap::Release() {
     if (m_program) glDeleteProgram(m_program);
