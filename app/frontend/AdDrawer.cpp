@@ -4,9 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/frontend/FlatFill.h"
-#include "app/frontend/Gl.h"
 #include "app/frontend/TextRenderer.h"
+#include "app/frontend/UiShapes.h"
 #include "platform/packages/ads/AdScreen.h"
 
 namespace app::frontend {
@@ -36,81 +35,73 @@ Rect AdDrawer::CloseRect(int w, int h) {
     return Rect{static_cast<float>(w) - s - margin, static_cast<float>(h) - s - margin, s, s};
 }
 
-void AdDrawer::Text(const std::string& text, Rect r, int pixelSize, Color color, bool bold) {
+void AdDrawer::Text(UiPainter& paint, const std::string& text, Rect r, int pixelSize, Color color, bool bold) {
     const TextTexture* t = m_text.Get(text, pixelSize, static_cast<int>(std::max(r.width, 1.0f)), TextAlign::Center, bold);
     if (!t) return;
     const float x = r.center().x - static_cast<float>(t->width) / 2;
     const float top = r.center().y + static_cast<float>(t->height) / 2;
-    TextRenderer::Draw(*t, std::round(x), std::round(top), color.r, color.g, color.b, color.a);
+    paint.Label(*t, std::round(x), std::round(top), color);
 }
 
-void AdDrawer::Draw(int w, int h) {
+void AdDrawer::Draw(UiPainter& paint, int w, int h) {
     const auto banners = ads::AdScreen::Banners();
     const auto full = ads::AdScreen::FullScreenAd();
     if (banners.empty() && !full) return;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, w, 0, h, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const float u = AdUnit(w, h);
     const Color white{1, 1, 1, 1}, yellow{1, 0.85f, 0.2f, 1};
 
     for (const auto& banner : banners) {
         Rect r = BannerRect(w, h, banner.top);
         // The strip the banner lies in, then the ad itself.
-        FillRect(Rect{0, r.y, static_cast<float>(w), r.height}, Color{0.05f, 0.05f, 0.07f, 0.9f});
-        FillRect(r, NetworkColour(banner.network));
-        FillRect(Rect{r.x, r.yMax() - 14 * u, 22 * u, 14 * u}, yellow);
-        Text("Ad", Rect{r.x, r.yMax() - 14 * u, 22 * u, 14 * u}, static_cast<int>(10 * u), Color{0, 0, 0, 1}, true);
-        Text(AdvertiserLine(banner.network), Rect{r.x + 24 * u, r.y + 16 * u, r.width - 90 * u, 30 * u},
+        paint.Fill(Rect{0, r.y, static_cast<float>(w), r.height}, Color{0.05f, 0.05f, 0.07f, 0.9f});
+        paint.Fill(r, NetworkColour(banner.network));
+        paint.Fill(Rect{r.x, r.yMax() - 14 * u, 22 * u, 14 * u}, yellow);
+        Text(paint, "Ad", Rect{r.x, r.yMax() - 14 * u, 22 * u, 14 * u}, static_cast<int>(10 * u), Color{0, 0, 0, 1}, true);
+        Text(paint, AdvertiserLine(banner.network), Rect{r.x + 24 * u, r.y + 16 * u, r.width - 90 * u, 30 * u},
              static_cast<int>(12 * u), white);
         Rect install{r.xMax() - 62 * u, r.y + 10 * u, 54 * u, 30 * u};
-        FillRect(install, Color{0.2f, 0.75f, 0.3f, 1});
-        Text("INSTALL", install, static_cast<int>(10 * u), white, true);
-        Text(banner.network, Rect{r.x + 24 * u, r.y + 2 * u, r.width - 90 * u, 14 * u}, static_cast<int>(9 * u),
+        paint.Fill(install, Color{0.2f, 0.75f, 0.3f, 1});
+        Text(paint, "INSTALL", install, static_cast<int>(10 * u), white, true);
+        Text(paint, banner.network, Rect{r.x + 24 * u, r.y + 2 * u, r.width - 90 * u, 14 * u}, static_cast<int>(9 * u),
              Color{1, 1, 1, 0.7f});
     }
 
     if (!full) return;
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    FillRect(Rect{0, 0, fw, fh}, Color{0.03f, 0.03f, 0.05f, 1});
+    paint.Fill(Rect{0, 0, fw, fh}, Color{0.03f, 0.03f, 0.05f, 1});
     const bool rewarded = full->kind == ads::FullScreenKind::Rewarded;
     // The "creative": a panel in the network's colour with the advertiser's line.
     const float side = std::min(fw * 0.85f, fh - 150 * u);
     Rect panel{(fw - side) / 2, (fh - side) / 2 - 20 * u, side, side};
-    FillRect(panel, NetworkColour(full->network));
-    Text(AdvertiserLine(full->network), Rect{panel.x + 16 * u, panel.center().y, panel.width - 32 * u, 60 * u},
+    paint.Fill(panel, NetworkColour(full->network));
+    Text(paint, AdvertiserLine(full->network), Rect{panel.x + 16 * u, panel.center().y, panel.width - 32 * u, 60 * u},
          static_cast<int>(20 * u), white, true);
-    Text(rewarded ? "Watch to the end to earn your reward" : "Tap INSTALL to play free",
+    Text(paint, rewarded ? "Watch to the end to earn your reward" : "Tap INSTALL to play free",
          Rect{panel.x + 16 * u, panel.center().y - 60 * u, panel.width - 32 * u, 40 * u}, static_cast<int>(14 * u), white);
-    Text(std::string("Advertisement - ") + full->network, Rect{0, panel.yMax() + 4 * u, fw, 28 * u},
+    Text(paint, std::string("Advertisement - ") + full->network, Rect{0, panel.yMax() + 4 * u, fw, 28 * u},
          static_cast<int>(13 * u), Color{1, 1, 1, 0.75f});
 
     // Progress along the bottom and the countdown.
     const float progress = full->duration > 0 ? static_cast<float>(std::clamp(full->elapsed / full->duration, 0.0, 1.0)) : 1;
-    FillRect(Rect{0, 0, fw, 6 * u}, Color{1, 1, 1, 0.2f});
-    FillRect(Rect{0, 0, fw * progress, 6 * u}, yellow);
+    paint.Fill(Rect{0, 0, fw, 6 * u}, Color{1, 1, 1, 0.2f});
+    paint.Fill(Rect{0, 0, fw * progress, 6 * u}, yellow);
     const int left = static_cast<int>(std::ceil(full->secondsLeft() - 1e-9));
     std::string countdown = (rewarded ? "Reward in " : "Ends in ") + std::to_string(left) + " s";
     Rect pill{12 * u, fh - 52 * u, 120 * u, 40 * u};
-    FillRect(pill, Color{0, 0, 0, 0.6f});
-    Text(countdown, pill, static_cast<int>(14 * u), yellow, true);
+    paint.Fill(pill, Color{0, 0, 0, 0.6f});
+    Text(paint, countdown, pill, static_cast<int>(14 * u), yellow, true);
 
     if (full->closable()) {
         Rect close = CloseRect(w, h);
-        FillRect(close, Color{0, 0, 0, 0.6f});
-        Text("X", close, static_cast<int>(22 * u), white, true);
+        paint.Fill(close, Color{0, 0, 0, 0.6f});
+        Text(paint, "X", close, static_cast<int>(22 * u), white, true);
         if (rewarded && left > 0)
-            Text("Closing now gives no reward", Rect{close.x - 220 * u, close.y - 28 * u, 260 * u, 24 * u},
+            Text(paint, "Closing now gives no reward", Rect{close.x - 220 * u, close.y - 28 * u, 260 * u, 24 * u},
                  static_cast<int>(11 * u), Color{1, 1, 1, 0.7f});
     } else {
         const int wait = static_cast<int>(std::ceil(full->closableAfter - full->elapsed - 1e-9));
         Rect close = CloseRect(w, h);
-        Text("Close in " + std::to_string(std::max(wait, 1)) + " s", Rect{close.x - 80 * u, close.y, close.width + 80 * u, close.height},
+        Text(paint, "Close in " + std::to_string(std::max(wait, 1)) + " s", Rect{close.x - 80 * u, close.y, close.width + 80 * u, close.height},
              static_cast<int>(12 * u), Color{1, 1, 1, 0.7f});
     }
 }

@@ -3,17 +3,21 @@
 // full-screen ad that covers everything, with its network's name, a progress bar, a countdown ("Reward in
 // N s" for a rewarded video) and a close control that appears when the ad allows closing. Takes every press
 // while a full-screen ad is up (a press on the close control closes it early); a press on a banner is used up.
+#include <string>
+
 #include "platform/math/Geometry.h"
 
 namespace app::frontend {
 
 class TextRenderer;
+class UiPainter;
 
 class AdDrawer {
 public:
     explicit AdDrawer(TextRenderer& text) : m_text(text) {}
 
-    void Draw(int screenWidth, int screenHeight);
+    // Appends what the ads show to `paint` (screen pixels, y up).
+    void Draw(UiPainter& paint, int screenWidth, int screenHeight);
     // True when the press belongs to an ad (the game must not see it).
     bool HandlePress(engine::Vector2 screenPoint, int screenWidth, int screenHeight);
 
@@ -22,7 +26,7 @@ public:
     static engine::Rect CloseRect(int screenWidth, int screenHeight);
 
 private:
-    void Text(const std::string& text, engine::Rect r, int pixelSize, engine::Color color, bool bold = false);
+    void Text(UiPainter& paint, const std::string& text, engine::Rect r, int pixelSize, engine::Color color, bool bold = false);
 
     TextRenderer& m_text;
 };

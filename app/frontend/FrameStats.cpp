@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/frontend/FlatFill.h"
 #include "app/frontend/TextRenderer.h"
+#include "app/frontend/UiShapes.h"
 
 namespace app::frontend {
 
@@ -39,7 +39,7 @@ std::string FrameStats::RunSummary() const {
     return line;
 }
 
-void FrameStats::Draw(TextRenderer& text, int /*screenWidth*/, int screenHeight) const {
+void FrameStats::Draw(TextRenderer& text, UiPainter& paint, int /*screenWidth*/, int screenHeight) const {
     if (!visible) return;
     char line[160];
     double frame = AverageFrameMs();
@@ -49,8 +49,8 @@ void FrameStats::Draw(TextRenderer& text, int /*screenWidth*/, int screenHeight)
     if (!t) return;
     const float pad = 6, top = static_cast<float>(screenHeight) - 8;
     const float w = static_cast<float>(t->width) + 2 * pad, h = static_cast<float>(t->height) + 2 * pad;
-    FillRect(engine::Rect{8, top - h, w, h}, engine::Color{0, 0, 0, 0.6f});
-    TextRenderer::Draw(*t, 8 + pad, top - pad, 1, 1, 0.6f, 1);
+    paint.Fill(engine::Rect{8, top - h, w, h}, engine::Color{0, 0, 0, 0.6f});
+    paint.Label(*t, 8 + pad, top - pad, engine::Color{1, 1, 0.6f, 1});
 }
 
 }  // namespace app::frontend

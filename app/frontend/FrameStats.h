@@ -8,6 +8,7 @@
 namespace app::frontend {
 
 class TextRenderer;
+class UiPainter;
 
 class FrameStats {
 public:
@@ -22,8 +23,8 @@ public:
     std::string RunSummary() const;
 
     bool visible = false;
-    // Draws the overlay in the top-left corner; expects a pixel projection of the given size (y up).
-    void Draw(TextRenderer& text, int screenWidth, int screenHeight) const;
+    // Appends the overlay in the top-left corner to `paint` (screen pixels, y up).
+    void Draw(TextRenderer& text, UiPainter& paint, int screenWidth, int screenHeight) const;
 
 private:
     static constexpr std::size_t k_Samples = 30;

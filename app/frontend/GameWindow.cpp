@@ -34,7 +34,11 @@
 #include "app/frontend/SoundBridge.h"
 #include "app/frontend/SpriteAtlas.h"
 #include "app/frontend/TextRenderer.h"
+#include "app/frontend/UiBatch.h"
+#include "app/frontend/UiBatchDraw.h"
 #include "app/frontend/UiDrawer.h"
+#include "app/frontend/UiShapes.h"
+#include "app/frontend/UiTexturePages.h"
 #include "menus/OptionsMenu.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Screen.h"
@@ -273,8 +277,11 @@ int RunGameWindow(const CommandLine& cl) {
 
     std::vector<std::filesystem::path> dataFolders = options.content;
     dataFolders.push_back(GameSession::GameDataFolder());
-    TextRenderer text(FontFile());
-    SpriteAtlas sprites(dataFolders);
+    // The interface's sprites and texts share texture pages, and each frame's interface is one batch of quads.
+    UiTexturePages uiPages;
+    UiBatch uiBatch;
+    TextRenderer text(FontFile(), uiPages);
+    SpriteAtlas sprites(dataFolders, uiPages);
     SceneDrawer sceneDrawer(dataFolders);
     UiDrawer uiDrawer(text, sprites);
     // The player's input reaches the game as input-script lines, recorded for a replay when asked.
@@ -301,6 +308,15 @@ int RunGameWindow(const CommandLine& cl) {
 
     std::vector<ScriptedClick> clicks = ParseClicks(std::getenv("BRIMWALD_CLICKS"));
     const std::vector<ScriptedKey> keys = ParseKeys(std::getenv("BRIMWALD_KEYS"));
+    // BRIMWALD_FRAME_DT="S" (environment): every frame steps the game by S seconds (0 to 0.25) whatever the clock
+    // says, so two runs draw the same frames and their pictures can be compared pixel by pixel.
+    std::optional<double> fixedDt;
+    if (const char* v = std::getenv("BRIMWALD_FRAME_DT")) {
+        char* end = nullptr;
+        const double s = std::strtod(v, &end);
+        if (end != v && *end == '\0' && s >= 0 && s <= 0.25) fixedDt = s;
+        else engine::Log::Warning(engine::Str("BRIMWALD_FRAME_DT: ignoring '", v, "' (expected seconds, 0 to 0.25)"));
+    }
     const std::uint64_t uncaughtBefore = world.UncaughtErrorCount();
     int swapInterval = -2;
     bool keepAwake = !SDL_IsScreenSaverEnabled();
@@ -312,13 +328,15 @@ int RunGameWindow(const CommandLine& cl) {
     auto draw = [&](bool texts) {
         glViewport(0, 0, width, height);
         sceneDrawer.Draw(world, width, height);
-        uiDrawer.Draw(world, width, height, input.pointer(), input.pointerHeld(), texts);
+        uiBatch.Clear();
+        UiPainter paint(uiBatch, uiPages.Solid());
+        uiDrawer.Draw(paint, input.pointer(), input.pointerHeld(), texts);
         // What lies over every widget is drawn in both renders of the contrast check: a banner covering a label
         // hides it in both, rather than reading as the label's own pixels.
-        adDrawer.Draw(width, height);
-        DrawNoticeBanner(text, width, height);
-        if (!texts) return;
-        stats.Draw(text, width, height);
+        adDrawer.Draw(paint, width, height);
+        DrawNoticeBanner(text, paint, width, height);
+        if (texts) stats.Draw(text, paint, width, height);
+        DrawUiBatch(uiBatch, width, height);
     };
     // --check-contrast: each new look of the interface is drawn once without its texts and every text measured
     // against the pixels read back; texts below the minimum are reported once each.
@@ -353,7 +371,8 @@ int RunGameWindow(const CommandLine& cl) {
 
     for (long long frame = 0; !cl.frames || frame < *cl.frames; ++frame) {
         const Clock::time_point start = Clock::now();
-        if (frame > 0) dt = std::clamp(std::chrono::duration<double>(start - previousStart).count(), 0.0, 0.25);
+        if (fixedDt) dt = *fixedDt;
+        else if (frame > 0) dt = std::clamp(std::chrono::duration<double>(start - previousStart).count(), 0.0, 0.25);
         previousStart = start;
 
         for (const auto& c : clicks) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/frontend/FlatFill.h"
 #include "app/frontend/TextRenderer.h"
+#include "app/frontend/UiShapes.h"
 #include "platform/services/PlayerNotice.h"
 
 namespace app::frontend {
 
-void DrawNoticeBanner(TextRenderer& text, int screenWidth, int screenHeight) {
+void DrawNoticeBanner(TextRenderer& text, UiPainter& paint, int screenWidth, int screenHeight) {
     const auto notice = engine::PlayerNotice::Current();
     if (!notice) return;
     // Readable on a phone held either way: about 2.2% of the shorter side, at least 14 px.
@@ -23,8 +23,8 @@ void DrawNoticeBanner(TextRenderer& text, int screenWidth, int screenHeight) {
     const float left = (static_cast<float>(screenWidth) - w) / 2;
     // At the foot of the screen, between the joystick and the buttons: the head of the screen holds the HUD.
     const float top = h + static_cast<float>(pixelSize) * 0.4f;
-    FillRect(engine::Rect{left, top - h, w, h}, engine::Color{0.55f, 0.08f, 0.05f, 0.9f});
-    TextRenderer::Draw(*t, left + pad, top - pad, 1, 1, 1, 1);
+    paint.Fill(engine::Rect{left, top - h, w, h}, engine::Color{0.55f, 0.08f, 0.05f, 0.9f});
+    paint.Label(*t, left + pad, top - pad, engine::Color{1, 1, 1, 1});
 }
 
 }  // namespace app::frontend

@@ -4,8 +4,9 @@
 namespace app::frontend {
 
 class TextRenderer;
+class UiPainter;
 
-// Expects a pixel projection of the given size (y up). Draws nothing when there is no notice.
-void DrawNoticeBanner(TextRenderer& text, int screenWidth, int screenHeight);
+// Appends the banner to `paint` (screen pixels, y up). Draws nothing when there is no notice.
+void DrawNoticeBanner(TextRenderer& text, UiPainter& paint, int screenWidth, int screenHeight);
 
 }  // namespace app::frontend

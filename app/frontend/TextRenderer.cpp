@@ -5,21 +5,21 @@
 
 #include <algorithm>
 
-#include "app/frontend/DrawCalls.h"
-#include "app/frontend/GlTexture.h"
 #include "platform/engine/Log.h"
 
 namespace app::frontend {
 namespace {
 
-constexpr std::uint64_t k_EvictAfterFrames = 120;
+constexpr std::uint64_t k_TextEvictAfterFrames = 120;
 
 }  // namespace
 
-TextRenderer::TextRenderer(std::filesystem::path fontFile) : m_fontFile(std::move(fontFile)) {}
+
+TextRenderer::TextRenderer(std::filesystem::path fontFile, UiTexturePages& pages)
+    : m_fontFile(std::move(fontFile)), m_pages(pages) {}
 
 TextRenderer::~TextRenderer() {
-    for (auto& [key, entry] : m_cache) glDeleteTextures(1, &entry.texture.id);
+    for (auto& [key, entry] : m_cache) m_pages.Remove(entry.placed);
     for (auto& [key, font] : m_fonts)
         if (font) TTF_CloseFont(font);
 }
@@ -38,12 +38,11 @@ TTF_Font* TextRenderer::Font(int pixelSize, bool bold) {
     return font;
 }
 
-const TextTexture* TextRenderer::Get(const std::string& text, int pixelSize, int wrapWidth, TextAlign align,
-                                     bool bold) {
+const TextTexture* TextRenderer::Get(std::string_view text, int pixelSize, int wrapWidth, TextAlign align, bool bold) {
     if (text.empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, 512);
-    Key key{text, pixelSize, std::max(wrapWidth, 0), static_cast<int>(align), bold};
-    if (auto it = m_cache.find(key); it != m_cache.end()) {
+    const KeyView view{text, pixelSize, std::max(wrapWidth, 0), static_cast<int>(align), bold};
+    if (auto it = m_cache.find(view); it != m_cache.end()) {
         it->second.lastUsed = m_frame;
         return &it->second.texture;
     }
@@ -53,46 +52,45 @@ const TextTexture* TextRenderer::Get(const std::string& text, int pixelSize, int
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Color white{255, 255, 255, 255};
+    const std::string owned(text);
     // The wrapped renderer also honours explicit line breaks, so it serves unwrapped text too.
     SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(std::max(wrapWidth, 0)));
+        TTF_RenderUTF8_Blended_Wrapped(font, owned.c_str(), white, static_cast<Uint32>(std::max(wrapWidth, 0)));
     if (!rendered) return nullptr;
-    const GLuint texture = UploadSurfaceTexture(rendered);
-    Entry entry;
-    entry.texture.id = texture;
-    entry.texture.width = rendered->w;
-    entry.texture.height = rendered->h;
-    entry.lastUsed = m_frame;
+    // RGBA32 names the bytes R, G, B, A in memory whatever the machine's byte order: what the pages take.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
-    if (!texture) return nullptr;
-    return &m_cache.emplace(std::move(key), entry).first->second.texture;
-}
-
-void TextRenderer::Draw(const TextTexture& t, float x, float yTop, float r, float g, float b, float a) {
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    glColor4f(r, g, b, a);
-    float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
-    // Texture rows run top-down; the pixel projection runs bottom-up.
-    DrawCalls::Add();
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 1);
-    glVertex2f(x, yTop - h);
-    glTexCoord2f(1, 1);
-    glVertex2f(x + w, yTop - h);
-    glTexCoord2f(1, 0);
-    glVertex2f(x + w, yTop);
-    glTexCoord2f(0, 0);
-    glVertex2f(x, yTop);
-    glEnd();
-    glDisable(GL_TEXTURE_2D);
+    if (!rgba) return nullptr;
+    Entry entry;
+    entry.texture.width = rgba->w;
+    entry.texture.height = rgba->h;
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    const InkBox ink = InkOf(pixels, rgba->w, rgba->h, rgba->pitch);
+    entry.texture.inkX = ink.x;
+    entry.texture.inkY = ink.y;
+    entry.texture.inkWidth = ink.width;
+    entry.texture.inkHeight = ink.height;
+    std::optional<UiTexturePages::Placed> placed;
+    if (ink.width > 0)
+        placed = m_pages.Add(pixels + static_cast<std::size_t>(ink.y) * static_cast<std::size_t>(rgba->pitch) +
+                                 static_cast<std::size_t>(ink.x) * 4,
+                             ink.width, ink.height, rgba->pitch);
+    SDL_FreeSurface(rgba);
+    if (ink.width > 0 && !placed) return nullptr;
+    if (placed) {
+        entry.texture.region = placed->region;
+        entry.placed = *placed;
+    }
+    entry.lastUsed = m_frame;
+    return &m_cache.emplace(Key{owned, pixelSize, std::max(wrapWidth, 0), static_cast<int>(align), bold}, entry)
+                .first->second.texture;
 }
 
 void TextRenderer::EndFrame() {
     ++m_frame;
     for (auto it = m_cache.begin(); it != m_cache.end();) {
-        if (m_frame - it->second.lastUsed > k_EvictAfterFrames) {
-            glDeleteTextures(1, &it->second.texture.id);
+        if (m_frame - it->second.lastUsed > k_TextEvictAfterFrames) {
+            m_pages.Remove(it->second.placed);
             it = m_cache.erase(it);
         } else {
             ++it;

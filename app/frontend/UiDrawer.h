@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/frontend/ContrastCheck.h"
@@ -15,6 +16,7 @@
 #include "platform/math/Geometry.h"
 
 namespace engine {
+class Canvas;
 class Dropdown;
 class World;
 class Widget;
@@ -24,17 +26,18 @@ namespace app::frontend {
 
 class SpriteAtlas;
 class TextRenderer;
+class UiPainter;
 
 class UiDrawer {
 public:
     UiDrawer(TextRenderer& text, SpriteAtlas& sprites) : m_text(text), m_sprites(sprites) {}
 
-    // `pointer` and `pointerHeld`: where the player points and whether the primary button or finger is down.
-    // Without `texts` the texts are measured (textBoxes) but not drawn, to read what lies behind them.
-    void Draw(engine::World& world, int screenWidth, int screenHeight, engine::Vector2 pointer, bool pointerHeld,
-              bool texts = true);
+    // Appends the shown canvases to `paint`'s batch, in draw order with their clip rectangles. `pointer` and
+    // `pointerHeld`: where the player points and whether the primary button or finger is down. Without `texts`
+    // the texts are measured (textBoxes) but not drawn, to read what lies behind them.
+    void Draw(UiPainter& paint, engine::Vector2 pointer, bool pointerHeld, bool texts = true);
     // The texts of the last Draw that a person can read (not under a picture drawn after them), where they were.
-    const std::vector<TextBox>& textBoxes() const { return m_textBoxes; }
+    const std::vector<TextBox>& textBoxes();
     // Changes whenever the last Draw showed other widgets, places or words than the one before.
     std::size_t signature() const { return m_signature; }
 
@@ -52,22 +55,27 @@ public:
 private:
     void DrawWidget(engine::Widget& widget, engine::Rect rect);
     void DrawDropdownList(engine::Dropdown& dropdown);
-    void Label(const std::string& text, engine::Rect rect, int pixelSize, engine::Color color, int anchor,
+    void Label(std::string_view text, engine::Rect rect, int pixelSize, engine::Color color, int anchor,
                engine::Color outline = {0, 0, 0, 0});
 
     TextRenderer& m_text;
     SpriteAtlas& m_sprites;
+    UiPainter* m_paint = nullptr;  // during Draw
     engine::Vector2 m_pointer;
     bool m_held = false;
     bool m_drawTexts = true;
     const engine::Widget* m_drawing = nullptr;
-    std::vector<TextBox> m_textBoxes;
+    std::vector<TextBox> m_boxes;  // the first m_boxCount are this Draw's; the rest keep their memory
+    std::size_t m_boxCount = 0;
+    std::vector<TextBox> m_readable;
+    std::string m_plain;  // a marked-up text without its tags
+    std::vector<engine::Canvas*> m_canvases;
+    std::vector<engine::Dropdown*> m_open;
     struct Cover {
         const engine::Widget* widget;
         int order;
         engine::Rect rect;
     };
-    void DropCoveredTexts();
     int m_drawn = 0;  // widgets drawn so far in this Draw
     std::vector<std::pair<const engine::Widget*, int>> m_textOwners;  // per text box: who drew it, when
     std::vector<Cover> m_covers;  // opaque enough pictures, in draw order
