@@ -86,6 +86,8 @@ TEST(ShippedSounds, EveryReferencedClipHasAFileThatDecodesToItsLength) {
     for (const char* expected : {"audio/click", "audio/music_menu", "audio/music_story", "audio/music_defence",
                                  "audio/music_runner", "audio/music_race", "audio/wing_beat", "audio/hit",
                                  "audio/checkpoint", "audio/pickup", "audio/fireball", "audio/tower_shot",
-                                 "audio/explosion", "audio/win", "audio/loss"})
+                                 "audio/explosion", "audio/win", "audio/loss", "audio/dragon_hurt",
+                                 "audio/dragon_death", "audio/countdown_beep", "audio/countdown_go",
+                                 "audio/tower_build", "audio/tower_upgrade", "audio/tower_sell", "audio/enemy_death"})
         EXPECT_TRUE(clips.count(expected)) << expected << " is referenced by no scene or template";
 }
