@@ -60,6 +60,7 @@ def main():
     written.append(save(creatures.shell(), "projectile/shell"))
     for name, make in scenery.catalogue().items():
         written.append(save(make(), "scenery/" + name))
+    written.append(save(scenery.keeper_stone(), "scenery/keeper_stone"))
     for name in ("coin", "crate", "orb", "pillar", "spinner"):
         written.append(save(getattr(runner, name)(), "runner/" + name))
     for name, model in runner.tunnel().items():

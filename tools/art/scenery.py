@@ -141,3 +141,53 @@ def catalogue():
         "hoodoo": lambda: single(hoodoo(13)),
         "shrub": lambda: single(shrub(14)),
     }
+
+
+def keeper_stone():
+    """The tutorial's keeper's stone: a tall, slightly leaning standing stone on a low plinth of rubble, its face
+    cut with glowing blue runes (the runes one emissive mesh, the stone another)."""
+    rng = random.Random(15)
+    model = Model()
+    stone_material = model.material("stone", (1, 1, 1, 1))
+    rune_material = model.material("runes", (1, 1, 1, 1), emissive=(0.2, 0.55, 0.9))
+    stone = Mesh("stone", stone_material)
+    grey = (0.55, 0.56, 0.6)
+    # The slab: rings of a rough octagon, narrowing and leaning a little as it rises.
+    shape = ((-0.6, 1.1, 0.7), (1.2, 1.05, 0.66), (2.6, 0.95, 0.6), (3.6, 0.8, 0.52), (4.2, 0.45, 0.38))
+    rings = []
+    for y, w, d in shape:
+        lean = 0.06 * y
+        ring = []
+        for j in range(8):
+            a = 2 * math.pi * j / 8 + math.pi / 8
+            r = 1 + rng.uniform(-0.06, 0.06)
+            ring.append((lean + w * r * math.cos(a), y, d * r * math.sin(a)))
+        rings.append(ring)
+    stone.loft(rings, lambda r, k: shade(grey, 0.82 + 0.06 * r + 0.12 * (k % 3 == 0)))
+    for j in range(5):
+        a = 2 * math.pi * j / 5 + rng.uniform(-0.3, 0.3)
+        centre = (1.4 * math.cos(a), -0.1, 1.1 * math.sin(a))
+        stone.box(centre, (rng.uniform(0.5, 0.8), 0.5, rng.uniform(0.4, 0.7)), shade(grey, 0.75), q=None)
+    runes = Mesh("runes", rune_material)
+    glow = (0.55, 0.85, 1.0)
+    # Marks on the front face (-z, towards the way the dragon comes from), standing a hair proud of it.
+    for y, kind in ((3.2, 0), (2.5, 1), (1.8, 2), (1.1, 0)):
+        lean = 0.06 * y
+        # The front face's depth at this height (the octagon's flat side is cos(22.5 deg) of its half-depth).
+        (y0, _, d0), (y1, _, d1) = next((a, b) for a, b in zip(shape, shape[1:]) if a[0] <= y <= b[0])
+        z = -0.924 * (d0 + (d1 - d0) * (y - y0) / (y1 - y0)) - 0.06
+        x = lean
+        if kind == 0:      # a diamond
+            runes.quad((x, y - 0.25, z), (x - 0.18, y, z), (x, y + 0.25, z), (x + 0.18, y, z), glow)
+        elif kind == 1:    # a bar with a hook
+            runes.quad((x - 0.05, y - 0.28, z), (x - 0.05, y + 0.28, z), (x + 0.05, y + 0.28, z), (x + 0.05, y - 0.28, z), glow)
+            runes.quad((x + 0.05, y + 0.28, z), (x + 0.05, y + 0.18, z), (x + 0.25, y + 0.05, z), (x + 0.25, y + 0.15, z), glow)
+        else:              # a chevron
+            runes.quad((x - 0.25, y + 0.15, z), (x, y - 0.12, z), (x, y - 0.02, z), (x - 0.25, y + 0.25, z), glow)
+            runes.quad((x, y - 0.12, z), (x + 0.25, y + 0.15, z), (x + 0.25, y + 0.25, z), (x, y - 0.02, z), glow)
+    # Runes face -z: turn every one towards the front.
+    for t in range(0, len(runes.positions), 3):
+        runes.orient_triangle(t, (0, runes.positions[t][1], 0))
+    root = model.node("keeper_stone", stone)
+    model.node("runes", runes, parent=root)
+    return model
