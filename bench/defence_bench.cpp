@@ -10,7 +10,8 @@
 // Prints, for N = 250, 500, 1000, 2000: microseconds per frame for both, each split into the physics step, the
 // navigation step and the rest, their ratio, and the heap allocations per frame of the game once warm (operator
 // new). Then a shipped level at its busiest: Defence2
-// with 20 towers and 60 enemies, its pools made and sized up front: the mean and worst frame and allocations.
+// with 20 towers and 60 enemies, its pools (made when the scene starts) sized for that: the mean and worst frame
+// and allocations.
 // The last line is "ratio = X": the game's frame over the libraries' at 1000 agents.
 // `defence_bench --shipped-level` runs only the shipped level; `defence_bench --game N` only the game's frame at
 // N agents (for profiling); `defence_bench N...` only the rows of those agent counts.
@@ -376,9 +377,9 @@ void ShippedLevel() {
     engine::World world;
     world.assets().LoadTemplate("td/enemies/walker")->GetComponent<Agents::Agent>()->configuration.maxHealth = 1e6f;
     world.LoadSceneNow("Defence2");
-    // Warm, as a level in its second busy wave is: every pool the battle draws on made when the scene starts
-    // (a shipped level makes each on its first use) and sized for this wave (60 extra walkers, many more
-    // rockets and their trails than any shipped wave).
+    // Warm, as a level in its second busy wave is: the level makes every pool the battle draws on when the
+    // scene starts; here they are sized for this wave (60 extra walkers, many more rockets and their trails
+    // than any shipped wave).
     struct PoolSize {
         const char* templatePath;
         int capacity;
@@ -387,12 +388,8 @@ void ShippedLevel() {
                               {"td/attacks/enemy_bolt", 10}, {"td/attacks/laser_1", 10},  {"td/attacks/rocket_1", 24},
                               {"td/attacks/shell_1", 10},    {"td/attacks/super_missile", 48}, {"td/effects/spark", 24},
                               {"td/effects/trail", 64},      {"td/effects/blast", 10}};
-    auto* manager = Core::Utilities::PoolManager::instance();
-    for (const PoolSize& pool : pools) {
-        auto* poolable = world.assets().LoadTemplate(pool.templatePath)->GetComponent<Core::Utilities::Poolable>();
-        poolable->initialPoolCapacity = pool.capacity;
-        manager->poolables.emplace_back(poolable);
-    }
+    for (const PoolSize& pool : pools)
+        world.assets().LoadTemplate(pool.templatePath)->GetComponent<Core::Utilities::Poolable>()->initialPoolCapacity = pool.capacity;
     world.Step(k_dt);
     auto* level = Level::LevelManager::instance();
     level->currency()->AddCurrency(100000);

@@ -11,6 +11,7 @@
 #include "towerdefense/agents/NodeSelector.h"
 #include "towerdefense/health/SimpleAlignment.h"
 #include "towerdefense/towers/AttackAffector.h"
+#include "towerdefense/towers/HitscanAttack.h"
 #include "towerdefense/towers/SplashDamager.h"
 #include "towerdefense/towers/Targetter.h"
 #include "towerdefense/towers/Tower.h"
@@ -33,6 +34,25 @@ Towers::TowerPlacementGrid* MakeGrid(TestWorld& w, IntVector2 dims, float size) 
     grid->OnCreate();  // sized again with the settings made above
     return grid;
 }
+
+// A stand-in tower: once armed, in its next update it takes its strikes (switched off, as in a pool) and
+// launches them.
+class StrikeLauncherProbe : public engine::Component {
+public:
+    std::vector<engine::GameObject*> strikes;
+    Core::Health::Targetable* target = nullptr;
+    bool armed = false;
+    void OnUpdate() override {
+        if (!armed) return;
+        armed = false;
+        for (engine::GameObject* strike : strikes) {
+            strike->SetActive(true);
+            strike->GetComponent<Towers::HitscanAttack>()->AttackEnemy({}, target);
+        }
+    }
+};
+
+BW_COMPONENT(StrikeLauncherProbe, "TowersTestStrikeLauncher") {}
 
 }  // namespace
 
@@ -250,6 +270,30 @@ TEST(SplashDamager, SeventyCollidersInRangeDamageOnlyTheFirstSixtyFour) {
     int damaged = 0;
     for (auto* t : targets) damaged += t->currentHealth() < 100 ? 1 : 0;
     EXPECT_EQ(damaged, 64);
+}
+
+TEST(HitscanAttack, StrikesLandTheirDelayAfterLaunchWhetherMadeBeforeOrAfterTheirTower) {
+    // One strike made before the tower (a pool made at scene start: its update comes first in a frame), one
+    // after (a pool made on first use): launched in the same frame, they land in the same frame.
+    TestWorld w;
+    w.Load(R"({"objects": [
+      {"id": "early", "components": [{"type": "HitscanAttack", "delay": 0.1}, {"type": "Damager", "damage": 1}]},
+      {"id": "enemy", "components": [{"type": "Targetable", "configuration": {"maxHealth": 100, "startingHealth": 100}}]}]})");
+    auto* tower = w.Create("tower")->AddComponent<StrikeLauncherProbe>();
+    engine::GameObject* late = w->Instantiate(*w.Find("early"));
+    late->GetComponent<Core::Health::Damager>()->damage = 10;
+    w.Step();  // both strikes have run once, as pooled strikes used before have
+    tower->strikes = {w.Find("early"), late};
+    for (engine::GameObject* strike : tower->strikes) strike->SetActive(false);
+    auto* enemy = w.Find<Core::Health::Targetable>("enemy");
+    tower->target = enemy;
+    tower->armed = true;
+    std::vector<float> health;
+    for (int frame = 0; frame < 12; ++frame) {
+        w.Step();
+        if (health.empty() || health.back() != enemy->currentHealth()) health.push_back(enemy->currentHealth());
+    }
+    EXPECT_EQ(health, (std::vector<float>{100, 89})) << "both strikes in one frame, not one a frame after the other";
 }
 
 TEST(AgentSlower, TheStrongestSlowAppliesUntilEveryRangeIsLeft) {

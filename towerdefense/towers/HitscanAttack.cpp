@@ -14,11 +14,25 @@ void HitscanAttack::AttackEnemy(engine::Vector3 origin, Core::Health::Targetable
     m_Origin = origin;
     if (m_Timer) m_Timer->Reset();
     m_PauseTimer = false;
+    m_LaunchFrame = engine::Time::frameCount();
+    m_LaunchFrameTime = engine::Time::deltaTime();
+    m_LaunchFrameCounted = false;
 }
 
 void HitscanAttack::OnUpdate() {
     if (m_PauseTimer || !m_Timer) return;
     m_Elapsed = false;
+    if (!m_LaunchFrameCounted) {
+        m_LaunchFrameCounted = true;
+        // Launched after this update had run in the launch frame: that frame is counted now.
+        if (engine::Time::frameCount() != m_LaunchFrame) {
+            m_Timer->Tick(m_LaunchFrameTime);
+            if (m_Elapsed) {
+                DealDamage();
+                return;
+            }
+        }
+    }
     m_Timer->Tick(engine::Time::deltaTime());
     if (m_Elapsed) DealDamage();
 }
