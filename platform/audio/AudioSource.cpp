@@ -68,6 +68,11 @@ float AudioSource::time() const {
     return 0.0f;
 }
 
+void AudioSource::OnCreate() {
+    constexpr std::size_t k_VoicesReserved = 4;
+    m_voices.reserve(k_VoicesReserved);
+}
+
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }

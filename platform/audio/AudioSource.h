@@ -60,6 +60,8 @@ public:
     std::vector<std::string> playLog() const;
     SpatialSettings spatial() const { return {spatialBlend, minDistance, maxDistance}; }
 
+    // Makes room for a few sounds at once, so a source's first plays (a tower's first shots) allocate nothing.
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;

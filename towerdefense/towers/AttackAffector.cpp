@@ -11,18 +11,27 @@ void AttackAffector::Initialize(const Core::Health::IAlignmentProvider* affector
     SetUpTimers();
     if (!towerTargetter) return;
     if (m_SubscribedTo.get() == towerTargetter.get()) {
-        // Taken again (a pooled attacker's next life): the same targetter, already listened to; subscribing
-        // afresh on every spawn would allocate the same subscriptions again.
+        // Listened to since creation, or taken again (a pooled attacker's next life): subscribing afresh on
+        // every spawn would allocate the same subscriptions again.
         towerTargetter->ForgetTargets();
     } else {
-        StopListening();
-        towerTargetter->ResetTargetter();
-        towerTargetter->acquiredTarget.Subscribe(this, &AttackAffector::OnAcquiredTarget);
-        towerTargetter->lostTarget.Subscribe(this, &AttackAffector::OnLostTarget);
-        m_SubscribedTo = towerTargetter;
+        ListenToTargetter();
     }
     towerTargetter->alignment = affectorAlignment;
     m_TrackingEnemy.Reset();
+}
+
+void AttackAffector::OnCreate() {
+    // A pooled attacker made at scene start subscribes then, not on its first spawn mid-battle.
+    if (towerTargetter) ListenToTargetter();
+}
+
+void AttackAffector::ListenToTargetter() {
+    StopListening();
+    towerTargetter->ResetTargetter();
+    towerTargetter->acquiredTarget.Subscribe(this, &AttackAffector::OnAcquiredTarget);
+    towerTargetter->lostTarget.Subscribe(this, &AttackAffector::OnLostTarget);
+    m_SubscribedTo = towerTargetter;
 }
 
 void AttackAffector::SetUpTimers() {

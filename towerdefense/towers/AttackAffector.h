@@ -29,6 +29,7 @@ public:
 
     void Initialize(const Core::Health::IAlignmentProvider* affectorAlignment) override { Initialize(affectorAlignment, -1); }
     void Initialize(const Core::Health::IAlignmentProvider* affectorAlignment, int mask) override;
+    void OnCreate() override;
     float effectRadius() const override { return towerTargetter ? towerTargetter->effectRadius() : 0; }
     engine::Color effectColor() const override { return radiusEffectColor; }
     Targetter* targetter() const override { return towerTargetter.get(); }
@@ -51,6 +52,8 @@ protected:
     virtual void FireProjectile();
     // Stops hearing the targetter it subscribed to.
     void StopListening();
+    // Forgets the targetter's listeners and targets, then listens to its acquired and lost targets.
+    void ListenToTargetter();
     void OnAcquiredTarget(Core::Health::Targetable* acquired) { m_TrackingEnemy = Core::Health::LifeRef<Core::Health::Targetable>(acquired); }
     void OnLostTarget() { m_TrackingEnemy.Reset(); }
 
