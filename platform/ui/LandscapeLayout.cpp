@@ -16,6 +16,10 @@ BW_COMPONENT(LandscapeLayout, "LandscapeLayout") {
     t.Setting("sizeDelta", &LandscapeLayout::sizeDelta);
     t.Setting("anchoredPosition", &LandscapeLayout::anchoredPosition);
     t.Setting("viewport", &LandscapeLayout::viewport);
+    t.Setting("fieldOfView", &LandscapeLayout::fieldOfView);
+    t.Setting("position", &LandscapeLayout::position);
+    t.Setting("rotation", &LandscapeLayout::rotation);
+    t.Setting("placed", &LandscapeLayout::placed);
     t.Method("Apply", &LandscapeLayout::Apply);
 }
 
@@ -26,6 +30,12 @@ float LandscapeOr(float landscape, float portrait) { return std::isnan(landscape
 Vector2 LandscapeOr(Vector2 landscape, Vector2 portrait) {
     return {LandscapeOr(landscape.x, portrait.x), LandscapeOr(landscape.y, portrait.y)};
 }
+
+Vector3 LandscapeOr(Vector3 landscape, Vector3 portrait) {
+    return {LandscapeOr(landscape.x, portrait.x), LandscapeOr(landscape.y, portrait.y), LandscapeOr(landscape.z, portrait.z)};
+}
+
+bool LandscapeGives(Vector3 v) { return !std::isnan(v.x) || !std::isnan(v.y) || !std::isnan(v.z); }
 
 }  // namespace
 
@@ -39,7 +49,15 @@ void LandscapeLayout::Capture() {
         m_portrait.sizeDelta = rt->sizeDelta;
         m_portrait.anchoredPosition = rt->anchoredPosition;
     }
-    if (const auto* camera = GetComponent<Camera>()) m_portrait.viewport = camera->rect;
+    if (const auto* camera = GetComponent<Camera>()) {
+        m_portrait.viewport = camera->rect;
+        m_portrait.fieldOfView = camera->fieldOfView;
+    }
+    m_portrait.position = transform().localPosition();
+    m_portrait.rotation = transform().localEulerAngles();
+    m_movesCamera = !std::isnan(fieldOfView);
+    m_movesPosition = LandscapeGives(position);
+    m_movesRotation = LandscapeGives(rotation);
     m_landscape.anchorMin = LandscapeOr(anchorMin, m_portrait.anchorMin);
     m_landscape.anchorMax = LandscapeOr(anchorMax, m_portrait.anchorMax);
     m_landscape.pivot = LandscapeOr(pivot, m_portrait.pivot);
@@ -48,6 +66,9 @@ void LandscapeLayout::Capture() {
     const Rect& pv = m_portrait.viewport;
     m_landscape.viewport = Rect(LandscapeOr(viewport.x, pv.x), LandscapeOr(viewport.y, pv.y),
                                 LandscapeOr(viewport.width, pv.width), LandscapeOr(viewport.height, pv.height));
+    m_landscape.fieldOfView = LandscapeOr(fieldOfView, m_portrait.fieldOfView);
+    m_landscape.position = LandscapeOr(position, m_portrait.position);
+    m_landscape.rotation = LandscapeOr(rotation, m_portrait.rotation);
     m_captured = true;
 }
 
@@ -59,7 +80,12 @@ void LandscapeLayout::Place(const Placement& p) {
         rt->sizeDelta = p.sizeDelta;
         rt->anchoredPosition = p.anchoredPosition;
     }
-    if (auto* camera = GetComponent<Camera>()) camera->rect = p.viewport;
+    if (auto* camera = GetComponent<Camera>()) {
+        camera->rect = p.viewport;
+        if (m_movesCamera) camera->fieldOfView = p.fieldOfView;
+    }
+    if (m_movesPosition) transform().SetLocalPosition(p.position);
+    if (m_movesRotation) transform().SetLocalEulerAngles(p.rotation);
 }
 
 void LandscapeLayout::Apply() {
@@ -67,8 +93,10 @@ void LandscapeLayout::Apply() {
     if (shape == m_shape) return;
     // The portrait placement is the one the object has before its first landscape placement.
     if (!m_captured) Capture();
+    const bool first = m_shape < 0;
     Place(shape == 1 ? m_landscape : m_portrait);
     m_shape = shape;
+    if (!(first && shape == 0)) placed.Invoke();
 }
 
 }  // namespace engine

@@ -131,7 +131,7 @@ TEST_F(MainMenuScene, TheShopPageComesInEachTimeItIsShown) {
     auto* animator = s.Find<Animator>("page-shop");
     ASSERT_NE(animator, nullptr);
     const auto dragonScale = [&] { return s.Find("model0")->transform().localScale().y; };
-    const float standScale = 0.5f;
+    const float standScale = 0.32f;  // MODEL_SCALE of tools/ui/make_menu_scenes.py
     menu().ShowMainMenuScreen();
     for (int visit = 0; visit < 2; ++visit) {
         animator->ClearTriggerLog();

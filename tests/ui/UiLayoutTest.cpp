@@ -307,8 +307,9 @@ TEST(UiLandscapeLayout, TurningTheScreenSwapsPlacementsAndKeepsWhatIsLeftOut) {
     } screenBack;
     TestWorld w;
     w.Load(R"({"objects": [
-      {"id": "cam", "components": [{"type": "Camera"},
-        {"type": "LandscapeLayout", "viewport": [0, 0, 0.45, 1]}]},
+      {"id": "cam", "transform": {"position": [0, 10, -20], "rotation": [50, 0, 0]},
+       "components": [{"type": "Camera", "fieldOfView": 55},
+        {"type": "LandscapeLayout", "viewport": [0, 0, 0.45, 1], "fieldOfView": 40, "rotation": [25, 90, 0]}]},
       {"id": "canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}]},
       {"id": "panel", "parent": "canvas", "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
@@ -318,18 +319,22 @@ TEST(UiLandscapeLayout, TurningTheScreenSwapsPlacementsAndKeepsWhatIsLeftOut) {
     auto* camera = w.Find<Camera>("cam");
     ASSERT_NE(rt, nullptr);
     ASSERT_NE(camera, nullptr);
+    int placements = 0;
+    w.Find<LandscapeLayout>("cam")->placed.AddListener([&] { ++placements; });
 
     struct Step {
         const char* label;
         int width, height;
         Rect expectedPanel;   // screen pixels
-        float viewportWidth;  // of the camera
+        float viewportWidth, fieldOfView;  // of the camera
+        Vector3 cameraRotation;            // Euler angles
+        int placements;                    // of the camera so far
     };
     const Step steps[] = {
-        {"portrait as loaded", 1080, 1920, {340, 50, 400, 100}, 1.0f},
-        {"landscape: the given settings, size and pivot kept", 1920, 1080, {1420, 20, 400, 100}, 0.45f},
-        {"a larger landscape window: the same settings", 2560, 1440, {2060, 20, 400, 100}, 0.45f},
-        {"back to portrait: the loaded placement again", 1080, 1920, {340, 50, 400, 100}, 1.0f},
+        {"portrait as loaded", 1080, 1920, {340, 50, 400, 100}, 1.0f, 55, {50, 0, 0}, 0},
+        {"landscape: the given settings, size and pivot kept", 1920, 1080, {1420, 20, 400, 100}, 0.45f, 40, {25, 90, 0}, 1},
+        {"a larger landscape window: the same settings", 2560, 1440, {2060, 20, 400, 100}, 0.45f, 40, {25, 90, 0}, 1},
+        {"back to portrait: the loaded placement again", 1080, 1920, {340, 50, 400, 100}, 1.0f, 55, {50, 0, 0}, 2},
     };
     for (const Step& s : steps) {
         Screen::SetSize(s.width, s.height);
@@ -338,6 +343,10 @@ TEST(UiLandscapeLayout, TurningTheScreenSwapsPlacementsAndKeepsWhatIsLeftOut) {
             << s.label << ": got " << rt->screenRect().x << ", " << rt->screenRect().y;
         EXPECT_FLOAT_EQ(camera->rect.width, s.viewportWidth) << s.label;
         EXPECT_FLOAT_EQ(camera->rect.height, 1.0f) << s.label << ": a left-out viewport part keeps its value";
+        EXPECT_FLOAT_EQ(camera->fieldOfView, s.fieldOfView) << s.label;
+        EXPECT_LT((camera->transform().localEulerAngles() - s.cameraRotation).magnitude(), 0.01f) << s.label;
+        EXPECT_EQ(camera->transform().localPosition(), Vector3(0, 10, -20)) << s.label << ": no landscape position given";
+        EXPECT_EQ(placements, s.placements) << s.label;
     }
 }
 

@@ -47,6 +47,21 @@ def stretch(inset=(0, 0, 0, 0)):
             "sizeDelta": [-(l + r), -(b + t)], "anchoredPosition": [(l - r) / 2, (b - t) / 2]}
 
 
+LANDSCAPE_NAMES = {"anchor": "anchorMin", "anchor_max": "anchorMax", "pos": "anchoredPosition", "size": "sizeDelta",
+                   "viewport": "viewport", "fov": "fieldOfView", "position": "position"}
+
+
+def landscape(s, oid, **placement):
+    """Gives object `oid` its placement for landscape screens (a LandscapeLayout): `anchor` (also the anchor's
+    maximum unless `anchor_max` is given), `pos`, `size`, or a camera's `viewport` and `fov`; what is left out keeps
+    the portrait value."""
+    if "anchor" in placement and "anchor_max" not in placement:
+        placement["anchor_max"] = placement["anchor"]
+    layout = {"type": "LandscapeLayout"}
+    layout.update({LANDSCAPE_NAMES[k]: (list(v) if isinstance(v, tuple) else v) for k, v in placement.items()})
+    next(o for o in s.objects if o["id"] == oid)["components"].append(layout)
+
+
 def call(method, target=MENU, arg=None):
     c = {"target": target, "method": method}
     if arg is not None:
@@ -285,7 +300,8 @@ def shop(s, parent):
         s.add("model%d" % k, "page-shop", [model["components"][0],
                                            {"type": "Rotator", "rotationSpeed": [0, 0.6, 0]}],
               active=k == 0, name=model.get("name"),
-              transform={"position": [0, 2.55, 6], "rotation": [20, 150, 0], "scale": [MODEL_SCALE] * 3})
+              transform={"position": list(STAND), "rotation": [20, 150, 0], "scale": [MODEL_SCALE] * 3})
+        landscape(s, "model%d" % k, position=list(STAND_LANDSCAPE))
     upgrades = {"type": "PlayerUpgrades", "Character": roster, "NotEnoughCoinsMsg": "#msg-coins",
                 "FullyUpgrade": "#msg-full", "UnlockPlayerBtn": "#btn-unlock", "PlayBtn": "#shop-owned",
                 "UnlockPlayerText": "#txt-unlock/Text", "nameField": "#txt-name/Text", "desField": "#txt-des/Text"}
@@ -300,14 +316,17 @@ def shop(s, parent):
         {"type": "CurrencyText", "currencyChanged": "@core/currency_changed", "text": "#page-shop-coins-text/Text"}])
     # The scenery shows through the middle, so the panels carry the text.
     s.image("shop-head", "shop", rt((1040, 160), (0, -160), (0.5, 1)), "panel_dark")
+    # In landscape the panels stand in a column on the right and the dragon turns on the left.
+    landscape(s, "shop-head", anchor=(1, 1), pos=(-540, -150), size=(1040, 150))
     s.text("txt-name", "shop-head", "", 56, rt((1000, 70), (0, 32)), CREAM)
     s.text("txt-des", "shop-head", "", 32, rt((980, 50), (0, -36)), SOFT)
-    s.button("btn-prev", "shop", "", [call("PreviousPlayer", "#shop/PlayerUpgrades")], rt((120, 120), (-450, 115)),
-             SLATE, WHITE)
-    s.image("btn-prev-icon", "btn-prev", rt((70, 70)), "arrow_left")
-    s.button("btn-next", "shop", "", [call("NextPlayer", "#shop/PlayerUpgrades")], rt((120, 120), (450, 115)),
-             SLATE, WHITE)
-    s.image("btn-next-icon", "btn-next", rt((70, 70)), "arrow_right")
+    # The arrows that turn the roster flank the reward button below the dragon, leaving it the whole width.
+    for oid, method, x, lx, arrow in (("btn-prev", "PreviousPlayer", -450, 100, "arrow_left"),
+                                      ("btn-next", "NextPlayer", 450, 764, "arrow_right")):
+        s.button(oid, "shop", "", [call(method, "#shop/PlayerUpgrades")], rt((120, 120), (x, 654), (0.5, 0), (0.5, 0.5)),
+                 SLATE, WHITE)
+        s.image(oid + "-icon", oid, rt((70, 70)), arrow)
+        landscape(s, oid, anchor=(0, 0), pos=(lx, 100))
     # A rewarded video for coins (the ad layer's button): greyed until a video is ready, +500 coins when it is
     # watched to the end.
     # Greyed, the button is see-through: a solid backing keeps its label readable over the dragon behind it.
@@ -320,7 +339,10 @@ def shop(s, parent):
             call("OnCompleteRewardedAdToRecoverLostGame", "#shop-reward/RewardVideoButton")]}]
     # Greyed while no video is ready, the button lets the dragon model behind it show through: outline the label.
     s.objects[-1]["components"][1]["outlineColor"] = [0, 0, 0, 0.85]
+    for oid in ("shop-reward-back", "shop-reward"):
+        landscape(s, oid, anchor=(1, 0), pos=(-540, 580))
     s.image("shop-abilities", "shop", rt((1040, 380), (0, 170), (0.5, 0)), "panel_dark")
+    landscape(s, "shop-abilities", anchor=(1, 0), pos=(-540, 170))
     y = 135
     for key, label, method, icon in ABILITIES:
         s.image("icon-" + key, "shop-abilities", rt((64, 64), (-470, y)), icon, preserveAspect=True)
@@ -334,11 +356,13 @@ def shop(s, parent):
     # Unlock: the button carries its price, so the shop hides both together for an owned dragon.
     s.button("btn-unlock", "shop", "", [call("UnlockPlayer", "#shop/PlayerUpgrades")], rt((520, 120), (0, 30), (0.5, 0)),
              active=False)
+    landscape(s, "btn-unlock", anchor=(1, 0), pos=(-540, 30))
     s.text("btn-unlock-label", "btn-unlock", "Unlock", 48, rt((220, 100), (30, 0), (0, 0.5)), INK, "MiddleLeft")
     s.image("unlock-price-coin", "btn-unlock", rt((56, 56), (250, 0), (0, 0.5)), "coin")
     s.text("txt-unlock", "btn-unlock", "", 44, rt((190, 100), (-24, 0), (1, 0.5)), INK, "MiddleRight")
     # An owned dragon: choose it to ride, or play the chosen level with it at once.
     s.add("shop-owned", "shop", [rt((760, 120), (0, 30), (0.5, 0))])
+    landscape(s, "shop-owned", anchor=(1, 0), pos=(-540, 30))
     s.button("btn-choose", "shop-owned", "Ride this dragon", [call("SelectPlayerToPlay", "#shop/PlayerUpgrades")],
              rt((380, 120), (0, 0), (0, 0.5)), SLATE, WHITE, size=38)
     s.add("btn-shop-play", "shop-owned", [rt((340, 120), (0, 0), (1, 0.5)),
@@ -352,6 +376,7 @@ def shop(s, parent):
     s.add("chosen-watch", "shop", [{"type": "ChosenDragonBadge", "shop": "#shop/PlayerUpgrades", "badge": "#chosen-badge"}])
     for mid, words in (("msg-coins", "Not enough coins"), ("msg-full", "Fully upgraded")):
         s.image(mid, "shop", rt((700, 130), (0, 115)), "panel_dark", active=False)
+        landscape(s, mid, anchor=(0, 0.5), pos=(432, 115))
         s.text(mid + "-text", mid, words, 48, stretch(), WHITE)
     top_bar(s, "page-shop", "Dragons", True, True,
             None if parent else call("LoadScene", "#page-shop/SceneLoader"))
@@ -361,7 +386,13 @@ def shop(s, parent):
             o["parent"] = "shop"
 
 
-MODEL_SCALE = 0.5  # the shop's dragons on their stand
+# The shop's dragons on their stand: small enough that the whole turning dragon, wings spread, stays between the
+# panels on a portrait screen as tall as 9:19.5 (tests/app/ShopFramingTest.cpp); in landscape it stands left of the
+# panels, seen through the camera's narrower landscape field of view.
+MODEL_SCALE = 0.32
+STAND = (0, 2.55, 6)
+STAND_LANDSCAPE = (-2.13, 2.12, 6)
+SHOP_FOV_LANDSCAPE = 40
 
 
 def shop_page_animation(dragons):  # dragons: the names of the roster's model objects
@@ -431,11 +462,17 @@ def click_sound(s):
     return s
 
 
+def menu_camera(s):
+    """The menus' camera, which shows the shop's dragon (see STAND)."""
+    s.add("camera", None, [{"type": "Camera", "backgroundColor": [0.10, 0.14, 0.26]}], name="Main Camera",
+          tag="MainCamera", transform={"position": [0, 2, 0]})
+    landscape(s, "camera", fov=SHOP_FOV_LANDSCAPE)
+
+
 def scene(open_levels):
     s = Scene()
     sounds(s, "music_menu")
-    s.add("camera", None, [{"type": "Camera", "backgroundColor": [0.10, 0.14, 0.26]}], name="Main Camera",
-          tag="MainCamera", transform={"position": [0, 2, 0]})
+    menu_camera(s)
     s.add("sparkle", None, [{"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 1.5,
                              "startLifetime": 1.2, "startSpeed": 2.5, "startSize": 0.12,
                              "startColor": [1, 0.85, 0.4, 1], "maxParticles": 60,
@@ -460,8 +497,7 @@ def main():
         f.write("\n")
     click_sound(scene(False)).write("data/scenes/MainMenu.json", "The game's first scene; made by tools/ui/make_menu_scenes.py.")
     standalone = Scene()
-    standalone.add("camera", None, [{"type": "Camera", "backgroundColor": [0.10, 0.14, 0.26]}], name="Main Camera",
-                   tag="MainCamera", transform={"position": [0, 2, 0]})
+    menu_camera(standalone)
     sounds(standalone, "music_menu")
     shop(standalone, None)
     click_sound(standalone).write("data/scenes/Shop.json", "The dragon shop on its own; made by tools/ui/make_menu_scenes.py.")
