@@ -6,7 +6,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/window_lib.sh"
 game=$1 checker=$2 out=$3
 # Where the roster's dragon turns in a 540x960 window.
-dragon=180,330,180,150
+dragon=210,345,120,120
 for n in 0 1 2; do
   : >"$window_work/next$n.jsonl"
   for ((press = 1; press <= n; ++press)); do
