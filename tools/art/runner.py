@@ -115,7 +115,9 @@ WALLS = {
     "tunnel_wall_left": (lambda a, z, d: (0.1 + d, a, z), (0.2, 4.2, 10), (0.36, 0.46, 0.58), 1.4),
     "tunnel_wall_right": (lambda a, z, d: (-0.1 - d, a, z), (0.2, 4.2, 10), (0.36, 0.46, 0.58), 1.4),
     "tunnel_ceiling": (lambda a, z, d: (a, -0.1 - d, z), (4.2, 0.2, 10), (0.26, 0.33, 0.45), 1.7),
-    "tunnel_floor": (lambda a, z, d: (a, 0.1 + d, z), (4.2, 0.2, 10), (0.45, 0.52, 0.58), 2.1),
+    # The floor is warm sandstone under the walls' and ceiling's cold blue slate, so the way the dragon flies over
+    # reads as ground, never as the night sky.
+    "tunnel_floor": (lambda a, z, d: (a, 0.1 + d, z), (4.2, 0.2, 10), (0.72, 0.54, 0.32), 2.1),
 }
 RUNE = (0.45, 1.0, 1.0)
 
