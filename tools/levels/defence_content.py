@@ -349,6 +349,8 @@ def towers():
 
 # ---- enemies -------------------------------------------------------------------------------------------------
 
+ENEMY_LOOK_SCALE = 1.4
+
 def enemies():
     def agent(id_, kind, hp, speed, damage, loot, body, extra=(), collider_y=0.6, capacity=20):
         comps = [{"type": kind, "configuration": {"maxHealth": hp, "startingHealth": hp, "alignment": ENEMY},
@@ -368,6 +370,9 @@ def enemies():
                  battle_source(clip="@audio/enemy_death", volume=0.7),
                  {"type": "Poolable", "initialPoolCapacity": capacity}]
         body[0]["components"].append({"type": "HitFlash", "color": [0.75, 0.55, 0.4], "duration": 0.18})
+        # The body is drawn larger than the agent's collider, so an enemy on the far side of the board is still a
+        # figure a player picks out; the collider (and so the battle) keeps its size.
+        body[0]["transform"] = {"scale": [ENEMY_LOOK_SCALE] * 3}
         # The walk (or wing beat) keeps pace with the agent and gives way to its standing clip when it stops.
         clips = {"WalkingAgent": ("walk", "idle", 0.5), "AttackingAgent": ("walk", "butt", 0.5), "FlyingAgent": ("fly", "", 0.8)}
         move, idle, slowest = clips[kind]
@@ -375,7 +380,7 @@ def enemies():
                                   {"type": "MotionAnimation", "moveClip": move, "idleClip": idle, "referenceSpeed": speed,
                                    "minRate": slowest, "maxRate": 1.8}]
         return template(f"The {id_} enemy.", [obj(id_, comps, layer=L_ENEMY)] + body + list(extra) +
-                        health_bar(id_, collider_y + 1.0, 0.9))
+                        health_bar(id_, collider_y + 1.0 * ENEMY_LOOK_SCALE, 0.9))
     walker_body = [obj("walker-body", [mesh("Capsule", [0.85, 0.2, 0.2], "walker", model="enemy/walker")], parent="walker")]
     write("prefabs/td/enemies/walker.json", agent("walker", "WalkingAgent", 60, 2.4, 10, 15, walker_body))
     attacker_body = [obj("attacker-body", [mesh("Cube", [0.95, 0.45, 0.1], "attacker", model="enemy/attacker")],
@@ -529,10 +534,11 @@ def surroundings(extent, colour, plantings, seed):
         while made < count and tries < 400:
             tries += 1
             x = rng.uniform(-w / 2 - far, w / 2 + far)
-            # Nothing on the camera's side (south): it would stand between the camera and the home bases.
+            # Nothing on the cameras' sides (south in portrait, west in landscape): it would stand between the camera
+            # and the board.
             z = rng.uniform(-d / 2, d / 2 + far)
             outside = max(abs(x) - w / 2, abs(z) - d / 2)
-            if outside < near or any(math.hypot(x - px, z - pz) < 3.5 for px, pz in placed):
+            if outside < near or any(math.hypot(x - px, z - pz) < 3.5 for px, pz in placed) or (x < -w / 2 and z < d / 2 + 2):
                 continue
             placed.append((x, z))
             made += 1
@@ -545,7 +551,24 @@ def surroundings(extent, colour, plantings, seed):
     return objects
 
 
-def level(name, comment, extent, ground_colour, camera, nodes, bases, grids, walls, wave_spec, currency, income, looks):
+# The landscape view: the board seen from its west side, its long axis across the wide screen (the road runs from
+# the left to the home bases on the right), low enough that the horizon and sky show above the far land.
+LANDSCAPE_PITCH, LANDSCAPE_FOV = 25, 62
+
+
+def landscape_camera(distance, look=(1.0, 0, -2.0)):
+    """The camera's LandscapeLayout: its pose looking at `look` on the board (a little beyond its middle, and
+    towards the home bases, whose near corner would otherwise leave the screen) from `distance` metres, and the
+    rig taking that view as its own whenever the screen turns."""
+    pitch, yaw = math.radians(LANDSCAPE_PITCH), math.radians(90)
+    forward = (math.sin(yaw) * math.cos(pitch), -math.sin(pitch), math.cos(yaw) * math.cos(pitch))
+    position = [round(c - f * distance, 3) for c, f in zip(look, forward)]
+    return {"type": "LandscapeLayout", "position": position, "rotation": [LANDSCAPE_PITCH, 90, 0],
+            "fieldOfView": LANDSCAPE_FOV, "placed": [{"target": "#td-hud/CameraRig", "method": "Recentre"}]}
+
+
+def level(name, comment, extent, ground_colour, camera, nodes, bases, grids, walls, wave_spec, currency, income, looks,
+          landscape_distance=31):
     wave_objects, wave_refs = waves(wave_spec)
     w, d = extent
     objects = [
@@ -557,7 +580,8 @@ def level(name, comment, extent, ground_colour, camera, nodes, bases, grids, wal
                       {"type": "LayerCollisionSettings", "ignoredPairs": IGNORED},
                       {"type": "NavMeshSettings", "walkableLayers": 1 << L_GROUND, "agentRadius": 0.4, "cellSize": 0.25}]),
         obj("pools", [{"type": "PoolManager"}]),
-        obj("camera", [{"type": "Camera", "fieldOfView": 55, "farClipPlane": 300, "backgroundColor": [0.5, 0.7, 0.9]}],
+        obj("camera", [{"type": "Camera", "fieldOfView": 55, "farClipPlane": 300, "backgroundColor": [0.5, 0.7, 0.9]},
+                       landscape_camera(landscape_distance)],
             name="Main Camera", tag="MainCamera", pos=camera[0], rot=camera[1]),
         # The ground's mesh is a child, so the collider keeps its own size.
         obj("ground", [{"type": "BoxCollider", "size": [w, 1, d]}], pos=[0, -0.5, 0]),
@@ -666,11 +690,11 @@ def defence3():
                                      ("flier", 0, "node-start"), ("attacker", 1.5, "node-start"), ("flier", 1, "node-start"),
                                      ("attacker", 1, "node-start"), ("flier", 1, "node-start")])],
           currency=520, income=(6, 1),
-          looks={"environment": {"comment": "Dusk over a stony waste: a cold sky, a low red sun, grey mist.",
-                                 "skyTopColor": [0.16, 0.18, 0.32, 1], "skyHorizonColor": [0.72, 0.5, 0.45, 1],
+          looks={"environment": {"comment": "Dusk over a stony waste: a cold sky glowing red at the horizon, a low red sun, red-grey mist.",
+                                 "skyTopColor": [0.16, 0.18, 0.32, 1], "skyHorizonColor": [0.86, 0.5, 0.4, 1],
                                  "sunColor": [1, 0.72, 0.52, 1], "ambientColor": [0.46, 0.45, 0.54, 1],
                                  "sunRotation": [28, -70, 0], "sunSize": 5,
-                                 "fogColor": [0.45, 0.43, 0.5, 1], "fogStart": 80, "fogEnd": 230},
+                                 "fogColor": [0.62, 0.44, 0.44, 1], "fogStart": 80, "fogEnd": 230},
                  "path": [0.3, 0.28, 0.3], "land": [0.22, 0.19, 0.17],
                  "scenery": [("dead_tree", 9, 1.0, 10), ("rock_dark", 10, 0.8, 12), ("rock_b", 3, 1.5, 12)]})
 

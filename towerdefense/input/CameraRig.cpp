@@ -84,6 +84,7 @@ BW_COMPONENT(CameraRig, "CameraRig") {
     t.Setting("nearestZoom", &CameraRig::nearestZoom);
     t.Setting("furthestZoom", &CameraRig::furthestZoom);
     t.Setting("flickDecay", &CameraRig::flickDecay);
+    t.Method("Recentre", &CameraRig::Recentre);
     t.Property("lookPosition", &CameraRig::lookPosition);
     t.Property("zoomDistance", &CameraRig::zoomDistance);
 }
