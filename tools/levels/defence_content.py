@@ -567,6 +567,18 @@ def landscape_camera(distance, look=(1.0, 0, -2.0)):
             "fieldOfView": LANDSCAPE_FOV, "placed": [{"target": "#td-hud/CameraRig", "method": "Recentre"}]}
 
 
+# What every map's pools hold from the scene's start, after the enemies its waves send: the attacks and effects.
+POOLED = (["%td/attacks/enemy_bolt"] + [f"%td/attacks/{kind}_{lvl}" for kind in ("laser", "rocket", "shell") for lvl in (1, 2, 3)]
+          + ["%td/attacks/super_missile"] + [f"%td/effects/{e}" for e in ("spark", "trail", "blast", "frost", "puff")])
+
+
+def pooled(wave_spec):
+    """The templates the map's pool manager fills its pools with when the scene starts (no copies made mid-battle):
+    the enemies its waves send, then every attack and effect."""
+    sent = {agent for _, _, instructions in wave_spec for agent, _, _ in instructions}
+    return [f"%td/enemies/{e}" for e in ("walker", "attacker", "flier") if e in sent] + POOLED
+
+
 def level(name, comment, extent, ground_colour, camera, nodes, bases, grids, walls, wave_spec, currency, income, looks,
           landscape_distance=31):
     wave_objects, wave_refs = waves(wave_spec)
@@ -579,7 +591,7 @@ def level(name, comment, extent, ground_colour, camera, nodes, bases, grids, wal
                       {"type": "WaveManager", "waves": wave_refs},
                       {"type": "LayerCollisionSettings", "ignoredPairs": IGNORED},
                       {"type": "NavMeshSettings", "walkableLayers": 1 << L_GROUND, "agentRadius": 0.4, "cellSize": 0.25}]),
-        obj("pools", [{"type": "PoolManager"}]),
+        obj("pools", [{"type": "PoolManager", "poolables": pooled(wave_spec)}]),
         obj("camera", [{"type": "Camera", "fieldOfView": 55, "farClipPlane": 300, "backgroundColor": [0.5, 0.7, 0.9]},
                        landscape_camera(landscape_distance)],
             name="Main Camera", tag="MainCamera", pos=camera[0], rot=camera[1]),
