@@ -158,9 +158,12 @@ Counts GameFrame(int agents, int frames = k_frames) {
     engine::GameObject* rocket = assets.LoadTemplate("td/attacks/rocket_1");
     rocket->GetComponent<Core::Health::Damager>()->damage = 0;
     rocket->GetComponent<Core::Utilities::Poolable>()->initialPoolCapacity = k_projectiles + 100;
-    assets.LoadTemplate("td/attacks/laser_1")->GetComponent<Core::Health::Damager>()->damage = 0;
-    // Every rocket trails an effect that outlives it briefly, and every hit throws sparks: their pools are
-    // sized for the field, as a level sizes its own, so the measured frames find them warm.
+    engine::GameObject* laser = assets.LoadTemplate("td/attacks/laser_1");
+    laser->GetComponent<Core::Health::Damager>()->damage = 0;
+    // Every rocket trails an effect that outlives it briefly, every hit throws sparks and up to 200 towers'
+    // strikes are on their way at once: their pools are sized for the field, as a level sizes its own, so the
+    // measured frames find them warm.
+    laser->GetComponent<Core::Utilities::Poolable>()->initialPoolCapacity = k_towers;
     assets.LoadTemplate("td/effects/trail")->GetComponent<Core::Utilities::Poolable>()->initialPoolCapacity = 4 * k_projectiles;
     assets.LoadTemplate("td/effects/spark")->GetComponent<Core::Utilities::Poolable>()->initialPoolCapacity = 400;
     world.LoadSceneFromText("DefenceStress", StressScene());
