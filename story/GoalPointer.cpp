@@ -4,6 +4,7 @@
 
 #include "platform/packages/creature/Health.h"
 #include "platform/packages/creature/PlayerInput.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 
 BW_COMPONENT(GoalPointer, "GoalPointer") {
@@ -13,12 +14,32 @@ BW_COMPONENT(GoalPointer, "GoalPointer") {
     t.Setting("targetName", &GoalPointer::targetName);
     t.Setting("label", &GoalPointer::label);
     t.Setting("offset", &GoalPointer::offset);
+    t.Setting("faceCamera", &GoalPointer::faceCamera);
     t.Property("goal", &GoalPointer::goal);
 }
 
 void GoalPointer::ShowArrow(bool shown) {
     for (engine::Transform* child : transform().children())
         if (child->gameObject().activeSelf() != shown) child->gameObject().SetActive(shown);
+}
+
+void GoalPointer::Aim(engine::Vector3 at) {
+    using engine::Vector3;
+    const Vector3 along = m_goal - at;
+    if (along.sqrMagnitude() <= 1e-6f) return;
+    const Vector3 forward = along.normalized();
+    Vector3 up = Vector3::up();
+    if (faceCamera) {
+        if (!m_camera || !m_camera->isActiveAndEnabled()) m_camera = engine::Camera::main();
+        if (const engine::Camera* camera = m_camera.get()) {
+            // The part of the way to the camera across the arrow's axis: its face turns that way.
+            const Vector3 toCamera = camera->transform().position() - at;
+            const Vector3 across = toCamera - forward * Vector3::Dot(toCamera, forward);
+            if (across.sqrMagnitude() > 1e-6f) up = across.normalized();
+        }
+    }
+    if (Vector3::Cross(forward, up).sqrMagnitude() < 1e-6f) up = Vector3::forward();  // pointing straight up or down
+    transform().SetRotation(engine::Quaternion::LookRotation(forward, up));
 }
 
 void GoalPointer::OnLateUpdate() {
@@ -61,6 +82,6 @@ void GoalPointer::OnLateUpdate() {
     if (forward.sqrMagnitude() < 1e-6f) forward = Vector3::forward();
     Vector3 at = from + engine::Quaternion::LookRotation(forward.normalized()) * offset;
     transform().SetPosition(at);
-    if ((m_goal - at).sqrMagnitude() > 1e-6f) transform().LookAt(m_goal);
+    Aim(at);
     m_label.Show(label.get(), what, ": ", std::lround(best), " m");
 }

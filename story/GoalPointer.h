@@ -2,7 +2,8 @@
 // Shows the player the way: this object (an arrow in the world) hovers ahead of the player's dragon pointing at
 // the nearest checkpoint left, or at the enemy dragon once every checkpoint is reached, or else at a fixed
 // `target` (the race's finish); the HUD label names the goal and its distance. Hidden (its children) when there
-// is nothing left to find.
+// is nothing left to find. A flat arrow reads only from above or below: with `faceCamera` the arrow turns about its
+// own pointing axis so that its up side (its face) leans towards the main camera.
 #include <string>
 
 #include "core/utilities/LabelLine.h"
@@ -13,6 +14,7 @@ namespace creature {
 class Health;
 }
 namespace engine {
+class Camera;
 class Text;
 }
 
@@ -24,6 +26,7 @@ public:
     std::string targetName = "Finish";
     engine::Ref<engine::Text> label;
     engine::Vector3 offset{0, 3.5f, 6};  // from the dragon, in its heading frame
+    bool faceCamera = true;
 
     void OnLateUpdate() override;
 
@@ -32,6 +35,8 @@ public:
 
 private:
     void ShowArrow(bool shown);
+    void Aim(engine::Vector3 at);
     engine::Vector3 m_goal;
     Core::Utilities::LabelLine m_label;
+    engine::Ref<engine::Camera> m_camera;  // the main camera, looked up again only when it is gone
 };

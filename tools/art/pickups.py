@@ -105,25 +105,32 @@ def beacon(height=42.0, radius=0.55, sides=6, bands=7):
     return model
 
 
+def slab(m, outline, half, top, side):
+    """A convex outline in x/z made a flat solid `half` above and below y = 0: its top and bottom fanned from its
+    first corner, its rim in `side`."""
+    start = len(m.positions)
+    n = len(outline)
+    for k in range(1, n - 1):
+        a, b, c = outline[0], outline[k], outline[k + 1]
+        m.tri((a[0], half, a[1]), (b[0], half, b[1]), (c[0], half, c[1]), top)
+        m.tri((a[0], -half, a[1]), (b[0], -half, b[1]), (c[0], -half, c[1]), shade(top, 0.7))
+    for k in range(n):
+        a, b = outline[k], outline[(k + 1) % n]
+        m.quad((a[0], -half, a[1]), (b[0], -half, b[1]), (b[0], half, b[1]), (a[0], half, a[1]), side)
+    m.fix_outward((sum(p[0] for p in outline) / n, 0, sum(p[1] for p in outline) / n), start)
+
+
 def pointer():
-    """The arrow that floats ahead of the player's dragon towards the next goal: a round shaft with a fletching
-    ring and a broad cone head along +z, glowing gold so it reads against sky and ground, and seen end-on (from
-    behind) as a bright ringed disc rather than a bar."""
+    """The arrow that floats ahead of the player's dragon towards the next goal: a flat gold arrow (a broad
+    triangular head on a shaft) along +z, its nose tipped down a little so a camera behind and above the dragon
+    sees its top face and shape rather than its edge; it bobs gently."""
     model = Model()
     gold = model.material("pointer", (1, 1, 1, 1), emissive=(0.55, 0.38, 0.05))
     m = Mesh("pointer", gold)
-    shaft = (1.0, 0.82, 0.25)
-    head = (1.0, 0.62, 0.12)
-    m.loft([[(0.13 * math.cos(2 * math.pi * k / 8), 0.13 * math.sin(2 * math.pi * k / 8), z) for k in range(8)]
-            for z in (-0.9, 0.35)], lambda r, k: shade(shaft, 0.85 + 0.3 * (k % 2)))
-    m.cone((0, 0, 0.3), (0, 0, 1.25), 0.5, head, sides=8)
-    # Fletching: three fins at the tail.
-    for k in range(3):
-        a = 2 * math.pi * k / 3 + math.pi / 2
-        out = (0.38 * math.cos(a), 0.38 * math.sin(a))
-        m.both_sides((0, 0, -0.35), (out[0], out[1], -0.95), (0, 0, -0.9), shade(head, 1.05), shade(head, 0.8))
-    root = model.node("pointer", m)
-    # A slow roll about its own axis, so the fins and the head's facets catch the light as it hovers.
-    keys = [0, 1, 2, 3, 4]
-    model.animate("roll", [(root, "rotation", keys, [quat_axis_angle((0, 0, 1), 90 * k) for k in range(5)])])
+    top, side = (1.0, 0.8, 0.22), (0.95, 0.52, 0.1)
+    slab(m, [(0.8, 0.0), (0.0, 1.3), (-0.8, 0.0)], 0.12, top, side)
+    slab(m, [(0.22, -1.0), (0.22, 0.05), (-0.22, 0.05), (-0.22, -1.0)], 0.09, top, shade(top, 0.85))
+    root = model.node("pointer", m, rotation=quat_axis_angle((1, 0, 0), -30))
+    keys = [0, 0.6, 1.2]
+    model.animate("bob", [(root, "translation", keys, [(0, 0, 0), (0, 0.18, 0), (0, 0, 0)])])
     return model
