@@ -5,7 +5,8 @@
 // targetters firing hit-scan attacks, and 500 homing rockets (shipped template) kept in flight at the walkers,
 // every one from the pools. The libraries' frame: the same counts done directly on DetourCrowd (N agents
 // walking the same mesh) and Bullet (N kinematic capsules following them, 200 trigger spheres, 500 dynamic
-// spheres flying at them, stepped at the same fixed rate, contact pairs walked once).
+// spheres flying at them, stepped at the same fixed rate, contact pairs walked once). Neither side's shots
+// sweep (the rockets are discrete bodies) and neither frame casts a ray or an overlap.
 //
 // Prints, for N = 250, 500, 1000, 2000: microseconds per frame for both, each split into the physics step, the
 // navigation step and the rest, their ratio, and the heap allocations per frame of the game once warm (operator

@@ -417,7 +417,8 @@ void PhysicsWorld::Impl::ApplySettings(int slot) {
     BodyEntry& b = bodies[slot];
     const Rigidbody& rb = *b.rb;
     if (b.applied && b.mass == rb.mass && b.drag == rb.drag && b.angularDrag == rb.angularDrag &&
-        b.useGravity == rb.useGravity && b.isKinematic == rb.isKinematic && b.constraints == rb.constraints)
+        b.useGravity == rb.useGravity && b.isKinematic == rb.isKinematic && b.constraints == rb.constraints &&
+        b.detection == rb.collisionDetectionMode)
         return;
     btRigidBody& body = *b.body;
     bool kinematicChanged = !b.applied || b.isKinematic != rb.isKinematic;
@@ -428,6 +429,7 @@ void PhysicsWorld::Impl::ApplySettings(int slot) {
     b.useGravity = rb.useGravity;
     b.isKinematic = rb.isKinematic;
     b.constraints = rb.constraints;
+    b.detection = rb.collisionDetectionMode;
 
     if (rb.isKinematic) {
         body.setMassProps(0, btVector3(0, 0, 0));
@@ -464,8 +466,9 @@ void PhysicsWorld::Impl::ApplySettings(int slot) {
     body.setAngularFactor(btVector3(keep(RigidbodyConstraints::FreezeRotationX),
                                     keep(RigidbodyConstraints::FreezeRotationY),
                                     keep(RigidbodyConstraints::FreezeRotationZ)));
-    // Fast small bodies (projectiles) sweep so they do not pass through thin walls.
-    if (!b.children.empty() && !rb.isKinematic) {
+    // Continuous bodies (fast small projectiles) sweep so they do not pass through thin walls: once a step moves
+    // one further than half its thinnest extent, Bullet casts its sphere along the motion.
+    if (!b.children.empty() && !rb.isKinematic && rb.collisionDetectionMode == CollisionDetectionMode::Continuous) {
         btVector3 lo, hi;
         body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 size = hi - lo;

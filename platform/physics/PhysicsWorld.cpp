@@ -142,6 +142,27 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb) {
     m->dynamics.updateSingleAabb(rb.m_body);
 }
 
+void PhysicsWorld::TurnBody(Rigidbody& rb) {
+    if (rb.m_world != this || !rb.m_body) return;
+    const Transform& t = rb.transform();
+    const Vector3 p = t.position();
+    if (!Impl::SamePosition(p, rb.m_syncedPosition)) {
+        TeleportBody(rb);
+        return;
+    }
+    const Quaternion q = t.rotation();
+    btRigidBody& body = *rb.m_body;
+    btTransform pose = body.getWorldTransform();
+    pose.setRotation(Impl::ToBt(q));
+    body.setWorldTransform(pose);
+    btTransform previous = body.getInterpolationWorldTransform();
+    previous.setRotation(Impl::ToBt(q));
+    body.setInterpolationWorldTransform(previous);
+    body.activate(true);
+    rb.m_syncedRotation = q;
+    rb.m_syncedVersion = t.worldPoseVersion();
+}
+
 int PhysicsWorld::colliderCount() const {
     return static_cast<int>(m->colliders.size() - m->freeColliders.size()) - m->offColliders;
 }

@@ -68,6 +68,9 @@ public:
     void ColliderEdited(Collider& c);
     // Moves the body to its transform's placement now (a teleport).
     void TeleportBody(Rigidbody& rb);
+    // Turns the body to its transform's rotation now; its position and broadphase box stay as they are (the
+    // step brings the box up to date before it looks for contacts). A transform moved as well teleports.
+    void TurnBody(Rigidbody& rb);
 
     // Counts for tests and benchmarks.
     int colliderCount() const;

@@ -39,6 +39,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
     static Vector3 FromBt(const btVector3& v) { return bullet::FromBt(v); }
     static Quaternion FromBt(const btQuaternion& q) { return bullet::FromBt(q); }
     static btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+    static bool SamePosition(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
     static std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
         if (a > b) std::swap(a, b);
         return (static_cast<std::uint64_t>(a) << 32) | b;
@@ -82,6 +83,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
         float mass = -1, drag = -1, angularDrag = -1;
         bool useGravity = false, isKinematic = false;
         RigidbodyConstraints constraints = RigidbodyConstraints::None;
+        CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
         bool applied = false;
         bool off = false;        // switched off: kept in Bullet asleep, without pairs; its velocity kept in the rb
         bool inReview = false;   // in `review`

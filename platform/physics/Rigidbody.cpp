@@ -59,7 +59,7 @@ Quaternion Rigidbody::rotation() const {
     return Quaternion{q.x(), q.y(), q.z(), q.w()};
 }
 
-// Setting the placement teleports the body and its transform together.
+// Setting the placement teleports the body and its transform together (a turn alone keeps the body where it is).
 void Rigidbody::SetPosition(Vector3 p) {
     transform().SetPosition(p);
     if (m_world) m_world->TeleportBody(*this);
@@ -67,7 +67,7 @@ void Rigidbody::SetPosition(Vector3 p) {
 
 void Rigidbody::SetRotation(Quaternion q) {
     transform().SetRotation(q);
-    if (m_world) m_world->TeleportBody(*this);
+    if (m_world) m_world->TurnBody(*this);
 }
 
 void Rigidbody::MovePosition(Vector3 p) {
@@ -137,6 +137,9 @@ BW_ENUM(ForceMode, "ForceMode",
          {"Impulse", ForceMode::Impulse},
          {"VelocityChange", ForceMode::VelocityChange}});
 
+BW_ENUM(CollisionDetectionMode, "CollisionDetectionMode",
+        {{"Discrete", CollisionDetectionMode::Discrete}, {"Continuous", CollisionDetectionMode::Continuous}});
+
 BW_FLAGS(RigidbodyConstraints, "RigidbodyConstraints",
         {{"None", RigidbodyConstraints::None},
          {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
@@ -161,6 +164,7 @@ BW_COMPONENT(Rigidbody, "Rigidbody") {
     t.Setting("useGravity", &Rigidbody::useGravity);
     t.Setting("isKinematic", &Rigidbody::isKinematic);
     t.Setting("constraints", &Rigidbody::constraints);
+    t.Setting("collisionDetectionMode", &Rigidbody::collisionDetectionMode);
     t.Property("velocity", &Rigidbody::velocity);
     t.Property("angularVelocity", &Rigidbody::angularVelocity);
     t.Property("position", &Rigidbody::position);

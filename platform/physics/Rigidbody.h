@@ -41,6 +41,12 @@ inline bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag) {
     return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
 }
 
+// How a moving dynamic body meets what lies in its way.
+enum class CollisionDetectionMode {
+    Discrete,    // tested where each step leaves it: cheap; a small fast body may pass through a thin wall
+    Continuous,  // swept along each step's motion as well, so it stops at the first thing it meets
+};
+
 class Rigidbody : public Component {
 public:
     ~Rigidbody() override;
@@ -51,6 +57,8 @@ public:
     bool useGravity = true;
     bool isKinematic = false;   // moved only by code (MovePosition / transform), pushes dynamic bodies
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    // Continuous for small fast bodies (shells) that must not tunnel; kinematic bodies never sweep.
+    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
 
     Vector3 velocity() const;
     void SetVelocity(Vector3 v);

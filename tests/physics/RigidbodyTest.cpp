@@ -168,6 +168,63 @@ TEST_F(PhysicsBodies, ForceModesAndFrozenAxesShapeTheMotion) {
     }
 }
 
+TEST_F(PhysicsBodies, AContinuousBodyStopsAtAThinWallADiscreteOneMayPassThrough) {
+    // A 0.2 m ball at 60 m/s (1.2 m a step) towards a 10 cm wall 5 m away: no step leaves it touching the wall.
+    MakeBox(w, "wall", {5, 1, 0}, {0.1f, 4, 4})->AddComponent<ContactLog>();
+    struct Case {
+        CollisionDetectionMode mode;
+        bool stopped;
+    };
+    for (Case c : {Case{CollisionDetectionMode::Discrete, false}, Case{CollisionDetectionMode::Continuous, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        events.Clear();
+        GameObject* ball = Ball({0, 1, 0}, {60, 0, 0});
+        auto* rb = ball->GetComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->collisionDetectionMode = c.mode;
+        w.Step(20);
+        if (c.stopped) {
+            EXPECT_LT(ball->transform().position().x, 5.0f);
+            EXPECT_EQ(events.Count("wall.Hit:ball"), 1);
+        } else {
+            EXPECT_GT(ball->transform().position().x, 20.0f);
+            EXPECT_EQ(events.Count("wall.Hit:ball"), 0);
+        }
+        w->DestroyImmediate(ball);
+    }
+}
+
+TEST_F(PhysicsBodies, TurningABodyKeepsItsPlaceAndItsBoxFollowsByTheNextStep) {
+    // A 4 m rod along z drifting along +x at 1 m/s, turned a quarter about y (now along x) after 10 steps.
+    struct Case {
+        const char* name;
+        bool transformMovedFirst;  // code moved its transform to x = 3 before the turn: that is a teleport
+        float expectedX;           // 10 steps later
+    };
+    for (Case c : {Case{"turned", false, 0.4f}, Case{"moved by its transform, then turned", true, 3.2f}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* rod = MakeBox(w, "rod", {0, 1, 0}, {0.2f, 0.2f, 4});
+        auto* rb = rod->AddComponent<Rigidbody>();
+        rb->useGravity = false;
+        rb->SetVelocity({1, 0, 0});
+        w.Step(10);
+        if (c.transformMovedFirst) rod->transform().SetPosition({3, 1, 0});
+        const Quaternion turn = Quaternion::Euler(0, 90, 0);
+        rb->SetRotation(turn);
+        EXPECT_TRUE(rb->rotation() == turn) << "turned at once";
+        EXPECT_NEAR(rb->position().x, c.transformMovedFirst ? 3.0f : 0.2f, 1e-4f);
+        w.Step(10);
+        EXPECT_NEAR(rod->transform().position().x, c.expectedX, 1e-3f);
+        EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-4f);
+        EXPECT_TRUE(rod->transform().rotation() == turn);
+        // Now 4 m along x: a ray along z 1.5 m beside its centre meets it (its broadphase box was refreshed).
+        RaycastHit hit;
+        const Vector3 from{c.expectedX + 1.5f, 1, -10};
+        EXPECT_TRUE(Physics::Raycast(from, {0, 0, 1}, hit, 20) && hit.collider->gameObject().name() == "rod");
+        w->DestroyImmediate(rod);
+    }
+}
+
 TEST(PhysicsDeterminism, TheSameSceneStepsToTheSameState) {
     auto run = [] {
         TestWorld w{k_dt};

@@ -49,7 +49,9 @@ Tower* TowerPurchase::BuyAndPlace(const Tower& configuration, PlacementAreaBehav
                        engine::Str(what, ": costs ", cost, ", the level has ", level->currentCurrency()), result);
         return nullptr;
     }
-    engine::GameObject* copy = engine::World::Current().Instantiate(configuration.gameObject());
+    // Made where it stands, so its colliders join the world there and stay static.
+    engine::GameObject* copy = engine::World::Current().Instantiate(
+        configuration.gameObject(), area.GridToWorld(cell, configuration.dimensions), area.transform().rotation());
     auto* tower = copy->GetComponent<Tower>();
     tower->Initialize(&area, cell);
     engine::Log::Info(engine::Str("[Tower] Built ", configuration.towerName, " at ", cell, " on ", area.gameObject().name(),
