@@ -296,7 +296,8 @@ void UiDrawer::Draw(UiPainter& paint, Vector2 pointer, bool pointerHeld, bool te
 
     engine::Canvas::ShownInDrawOrder(m_canvases);
     for (engine::Canvas* canvas : m_canvases) {
-        for (const auto& item : canvas->DrawList()) {
+        canvas->DrawList(m_items);
+        for (const auto& item : m_items) {
             UiClip clip;
             if (std::optional<Rect> r = item.widget->clipRect())
                 clip = {static_cast<int>(std::floor(r->x)), static_cast<int>(std::floor(r->y)),

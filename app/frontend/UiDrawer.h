@@ -14,9 +14,9 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Reflection.h"
 #include "platform/math/Geometry.h"
+#include "platform/ui/Canvas.h"
 
 namespace engine {
-class Canvas;
 class Dropdown;
 class World;
 class Widget;
@@ -70,6 +70,7 @@ private:
     std::vector<TextBox> m_readable;
     std::string m_plain;  // a marked-up text without its tags
     std::vector<engine::Canvas*> m_canvases;
+    std::vector<engine::Canvas::DrawItem> m_items;
     std::vector<engine::Dropdown*> m_open;
     struct Cover {
         const engine::Widget* widget;

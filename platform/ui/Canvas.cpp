@@ -73,6 +73,11 @@ std::vector<Canvas::DrawItem> Canvas::DrawList() const {
     return out;
 }
 
+void Canvas::DrawList(std::vector<DrawItem>& out) const {
+    out.clear();
+    if (isShown()) Collect(gameObject(), *this, out);
+}
+
 std::pair<int, std::size_t> Canvas::drawKey() const { return {sortOrder, m_serial}; }
 
 std::vector<Canvas*> Canvas::AllInDrawOrder() {

@@ -36,6 +36,8 @@ public:
     Canvas* rootCanvas();
     // The widgets of this canvas (not those of nested canvases) that are drawn, in draw order.
     std::vector<DrawItem> DrawList() const;
+    // The same into a caller's buffer (cleared first): no allocation once it has grown to the canvas's widgets.
+    void DrawList(std::vector<DrawItem>& out) const;
     // Every shown canvas of the world, bottom first (the order to draw in).
     static std::vector<Canvas*> AllInDrawOrder();
     // The same into a caller's buffer (cleared first): no allocation once it has grown to the canvas count.
