@@ -231,9 +231,11 @@ class Mesh:
         for k in range(n):
             a, b = outline[k], outline[(k + 1) % n]
             self.quad((a[0], y0, a[1]), (b[0], y0, b[1]), (b[0], y1, b[1]), (a[0], y1, a[1]), side_colour or shade(colour, 0.85))
-        for k in range(1, n - 1):
-            self.tri((c[0], y1, c[2]), (outline[k][0], y1, outline[k][1]), (outline[k + 1][0], y1, outline[k + 1][1]), colour)
-            self.tri((c[0], y0, c[2]), (outline[k][0], y0, outline[k][1]), (outline[k + 1][0], y0, outline[k + 1][1]), shade(colour, 0.7))
+        # Each cap is a fan from the centre over every edge of the outline, so it closes whole.
+        for k in range(n):
+            a, b = outline[k], outline[(k + 1) % n]
+            self.tri((c[0], y1, c[2]), (a[0], y1, a[1]), (b[0], y1, b[1]), colour)
+            self.tri((c[0], y0, c[2]), (a[0], y0, a[1]), (b[0], y0, b[1]), shade(colour, 0.7))
         self.fix_outward(c, start)
 
     def orient_triangle(self, t, inside):
