@@ -13,10 +13,13 @@
 //
 // After the table a summary line per N gives the engine step against Bullet alone (goal: at most 1.2x) and
 // the engine's own cost per moved collider, which should stay flat as N grows (the cost follows what moved,
-// not the number of colliders).
+// not the number of colliders). A last line times the two 10-mover fields in alternating blocks and gives the
+// median and range of the block ratios: on a loaded machine the separate cases above drift apart by more
+// than the difference being measured.
 #include <btBulletDynamicsCommon.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -124,93 +127,135 @@ public:
 long long SyncBenchReports::s_reports = 0;
 BW_COMPONENT(SyncBenchReports, "EngineBenchSyncReports") {}
 
-void BM_PhysicsSyncEngine(benchmark::State& state) {
-    engine::Log::SetPrinting(false);
+// The engine's field: 1000 static boxes and `moving` trigger spheres moved by their transforms each step.
+struct EngineSyncField {
     engine::World world;
-    const int moving = static_cast<int>(state.range(0));
-    for (int i = 0; i < k_staticColliders; ++i) {
-        engine::GameObject* go = world.CreateObject("wall");
-        go->transform().SetPosition(StaticBoxPosition(i));
-        go->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
-    }
     std::vector<engine::Transform*> movers;
-    for (int i = 0; i < moving; ++i) {
-        engine::GameObject* go = world.CreateObject("walker");
-        go->transform().SetPosition(MoverPosition(i, 0));
-        auto* sphere = go->AddComponent<engine::SphereCollider>();
-        sphere->SetRadius(0.5f);
-        sphere->SetIsTrigger(true);
-        go->AddComponent<SyncBenchReports>();
-        movers.push_back(&go->transform());
-    }
-    auto* physics = world.System<engine::PhysicsWorld>();
+    engine::PhysicsWorld* physics = nullptr;
     long long frame = 0;
-    auto step = [&] {
-        ++frame;
-        for (int i = 0; i < moving; ++i) movers[static_cast<std::size_t>(i)]->SetPosition(MoverPosition(i, frame));
-        physics->FixedStep(k_physicsDt);
-    };
-    for (int i = 0; i < 200; ++i) step();
-    long long reports = SyncBenchReports::s_reports;
-    TimedLoop(state, "engine/" + std::to_string(moving), step);
-    state.counters["reports_per_step"] =
-        static_cast<double>(SyncBenchReports::s_reports - reports) / static_cast<double>(state.iterations());
-    state.counters["touching_per_step"] = physics->touchingPairCount();
-}
 
-void BM_PhysicsSyncBullet(benchmark::State& state) {
-    const int moving = static_cast<int>(state.range(0));
+    explicit EngineSyncField(int moving) {
+        engine::Log::SetPrinting(false);
+        for (int i = 0; i < k_staticColliders; ++i) {
+            engine::GameObject* go = world.CreateObject("wall");
+            go->transform().SetPosition(StaticBoxPosition(i));
+            go->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
+        }
+        for (int i = 0; i < moving; ++i) {
+            engine::GameObject* go = world.CreateObject("walker");
+            go->transform().SetPosition(MoverPosition(i, 0));
+            auto* sphere = go->AddComponent<engine::SphereCollider>();
+            sphere->SetRadius(0.5f);
+            sphere->SetIsTrigger(true);
+            go->AddComponent<SyncBenchReports>();
+            movers.push_back(&go->transform());
+        }
+        physics = world.System<engine::PhysicsWorld>();
+        for (int i = 0; i < 200; ++i) Step();
+    }
+    void Step() {
+        ++frame;
+        for (std::size_t i = 0; i < movers.size(); ++i) movers[i]->SetPosition(MoverPosition(static_cast<int>(i), frame));
+        physics->FixedStep(k_physicsDt);
+    }
+};
+
+// The same step in a bare Bullet world (see the top of the file).
+struct BulletSyncField {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
+    btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics(&dispatcher, &broadphase, &solver, &config);
-    dynamics.setGravity(btVector3(0, -9.81f, 0));
-    dynamics.setForceUpdateAllAabbs(false);
-    btBoxShape box(btVector3(1, 1, 1));
-    btSphereShape sphere(0.5f);
-    auto pose = [](engine::Vector3 p) { return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)); };
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape box{btVector3(1, 1, 1)};
+    btSphereShape sphere{0.5f};
     std::vector<std::unique_ptr<btCollisionObject>> objects;
-    for (int i = 0; i < k_staticColliders; ++i) {
-        auto o = std::make_unique<btCollisionObject>();
-        o->setCollisionShape(&box);
-        o->setWorldTransform(pose(StaticBoxPosition(i)));
-        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        // Static objects are inactive (Bullet then leaves their boxes alone each step) and never pair with
-        // each other; everything else pairs with everything (as in the engine).
-        o->forceActivationState(ISLAND_SLEEPING);
-        dynamics.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        objects.push_back(std::move(o));
-    }
     std::vector<btCollisionObject*> movers;
-    for (int i = 0; i < moving; ++i) {
-        auto o = std::make_unique<btCollisionObject>();
-        o->setCollisionShape(&sphere);
-        o->setWorldTransform(pose(MoverPosition(i, 0)));
-        o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        o->forceActivationState(DISABLE_DEACTIVATION);
-        dynamics.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-        movers.push_back(o.get());
-        objects.push_back(std::move(o));
-    }
     long long frame = 0, touching = 0;
-    auto step = [&] {
-        ++frame;
+
+    static btTransform Pose(engine::Vector3 p) { return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)); }
+
+    explicit BulletSyncField(int moving) {
+        dynamics.setGravity(btVector3(0, -9.81f, 0));
+        dynamics.setForceUpdateAllAabbs(false);
+        for (int i = 0; i < k_staticColliders; ++i) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&box);
+            o->setWorldTransform(Pose(StaticBoxPosition(i)));
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            // Static objects are inactive (Bullet then leaves their boxes alone each step) and never pair with
+            // each other; everything else pairs with everything (as in the engine).
+            o->forceActivationState(ISLAND_SLEEPING);
+            dynamics.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            objects.push_back(std::move(o));
+        }
         for (int i = 0; i < moving; ++i) {
-            movers[static_cast<std::size_t>(i)]->setWorldTransform(pose(MoverPosition(i, frame)));
-            dynamics.updateSingleAabb(movers[static_cast<std::size_t>(i)]);
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&sphere);
+            o->setWorldTransform(Pose(MoverPosition(i, 0)));
+            o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            o->forceActivationState(DISABLE_DEACTIVATION);
+            dynamics.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            movers.push_back(o.get());
+            objects.push_back(std::move(o));
+        }
+        for (int i = 0; i < 200; ++i) Step();
+        touching = 0;
+    }
+    ~BulletSyncField() {
+        for (auto& o : objects) dynamics.removeCollisionObject(o.get());
+    }
+    void Step() {
+        ++frame;
+        for (std::size_t i = 0; i < movers.size(); ++i) {
+            movers[i]->setWorldTransform(Pose(MoverPosition(static_cast<int>(i), frame)));
+            dynamics.updateSingleAabb(movers[i]);
         }
         dynamics.stepSimulation(k_physicsDt, 0);
         for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
             touching += dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0;
-    };
-    for (int i = 0; i < 200; ++i) step();
-    touching = 0;
-    TimedLoop(state, "bullet/" + std::to_string(moving), step);
+    }
+};
+
+void BM_PhysicsSyncEngine(benchmark::State& state) {
+    EngineSyncField field(static_cast<int>(state.range(0)));
+    long long reports = SyncBenchReports::s_reports;
+    TimedLoop(state, "engine/" + std::to_string(state.range(0)), [&] { field.Step(); });
+    state.counters["reports_per_step"] =
+        static_cast<double>(SyncBenchReports::s_reports - reports) / static_cast<double>(state.iterations());
+    state.counters["touching_per_step"] = field.physics->touchingPairCount();
+}
+
+void BM_PhysicsSyncBullet(benchmark::State& state) {
+    BulletSyncField field(static_cast<int>(state.range(0)));
+    TimedLoop(state, "bullet/" + std::to_string(state.range(0)), [&] { field.Step(); });
     // Pairs with contact points: the same work the engine's reports start from.
-    state.counters["touching_per_step"] = static_cast<double>(touching) / static_cast<double>(state.iterations());
-    for (auto& o : objects) dynamics.removeCollisionObject(o.get());
+    state.counters["touching_per_step"] = static_cast<double>(field.touching) / static_cast<double>(state.iterations());
+}
+
+// The two fields side by side, timed in alternating blocks of steps so that the machine's load, which drifts
+// over seconds, weighs on both alike: the ratio of each pair of blocks, their median and range.
+void PrintPairedPhysicsRatio(int moving) {
+    EngineSyncField engineField(moving);
+    BulletSyncField bulletField(moving);
+    constexpr int k_rounds = 15;
+    const int steps = std::max(20, 20000 / moving);
+    std::vector<double> ratios;
+    auto time = [&](auto& field) {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < steps; ++i) field.Step();
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / steps;
+    };
+    for (int r = 0; r < k_rounds; ++r) {
+        const double e = time(engineField);
+        const double b = time(bulletField);
+        ratios.push_back(e / b);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("physics step, %d static + %d moving colliders, %d alternating pairs of %d-step blocks: engine over "
+                "Bullet alone median %.2fx, range %.2f..%.2fx (goal <= 1.2x)\n",
+                k_staticColliders, moving, k_rounds, steps, ratios[k_rounds / 2], ratios.front(), ratios.back());
 }
 
 BENCHMARK(BM_PhysicsSyncEngine)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -295,6 +340,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintPhysicsSummary();
+    // After the physics cases at 10 movers: the same ratio from alternating blocks, steadier under load.
+    if (s_microsPerStep.count("engine/10")) PrintPairedPhysicsRatio(10);
     PrintPoolSummary();
     return 0;
 }
