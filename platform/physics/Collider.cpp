@@ -11,7 +11,10 @@
 namespace engine {
 namespace {
 
-bool ColliderSameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+// Exactly equal (Vector3's own == allows a tiny difference, which a setting must not swallow).
+bool ColliderSameSetting(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+template <typename T>
+bool ColliderSameSetting(T a, T b) { return a == b; }
 
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
@@ -102,47 +105,20 @@ void Collider::SettingsEdited() {
     if (m_world) m_world->ColliderEdited(*this);
 }
 
-void Collider::SetIsTrigger(bool trigger) {
-    if (trigger == m_isTrigger) return;
-    m_isTrigger = trigger;
+template <typename T>
+void Collider::Edit(T& setting, T value) {
+    if (ColliderSameSetting(setting, value)) return;
+    setting = value;
     SettingsEdited();
 }
 
-void Collider::SetCenter(Vector3 center) {
-    if (ColliderSameVector(center, m_settings.center)) return;
-    m_settings.center = center;
-    SettingsEdited();
-}
-
-void BoxCollider::SetSize(Vector3 size) {
-    if (ColliderSameVector(size, m_settings.size)) return;
-    m_settings.size = size;
-    SettingsEdited();
-}
-
-void SphereCollider::SetRadius(float radius) {
-    if (radius == m_settings.radius) return;
-    m_settings.radius = radius;
-    SettingsEdited();
-}
-
-void CapsuleCollider::SetRadius(float radius) {
-    if (radius == m_settings.radius) return;
-    m_settings.radius = radius;
-    SettingsEdited();
-}
-
-void CapsuleCollider::SetHeight(float height) {
-    if (height == m_settings.height) return;
-    m_settings.height = height;
-    SettingsEdited();
-}
-
-void CapsuleCollider::SetDirection(int direction) {
-    if (direction == m_settings.direction) return;
-    m_settings.direction = direction;
-    SettingsEdited();
-}
+void Collider::SetIsTrigger(bool trigger) { Edit(m_isTrigger, trigger); }
+void Collider::SetCenter(Vector3 center) { Edit(m_settings.center, center); }
+void BoxCollider::SetSize(Vector3 size) { Edit(m_settings.size, size); }
+void SphereCollider::SetRadius(float radius) { Edit(m_settings.radius, radius); }
+void CapsuleCollider::SetRadius(float radius) { Edit(m_settings.radius, radius); }
+void CapsuleCollider::SetHeight(float height) { Edit(m_settings.height, height); }
+void CapsuleCollider::SetDirection(int direction) { Edit(m_settings.direction, direction); }
 
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 

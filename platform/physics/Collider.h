@@ -64,6 +64,9 @@ protected:
     // Tells the physics world that a setting changed (it rebuilds the shape at the next step).
     void SettingsEdited();
     void LayerChanged() override { SettingsEdited(); }
+    // Sets a setting and tells the world when the value differs.
+    template <typename T>
+    void Edit(T& setting, T value);
 
     ShapeSettings m_settings;
 
