@@ -70,20 +70,27 @@ public:
 
     const engine::Ref<C>& prefab() const { return m_Prefab; }
 
+    // When set, copies made from now on join the scene switched off: their creation hooks (and play-on-awake
+    // sounds and effects) run when a copy is first taken, not when the pool fills.
+    void SetCopiesStartInactive(bool inactive) { m_CopiesStartInactive = inactive; }
+
     std::string ToString() const override {
         return "AutoComponentPrefabPool of " + detail::PoolItemText(m_Prefab) + " " + this->Counts();
     }
 
 protected:
     engine::Ref<C> PrefabFactory() {
-        C* copy = engine::World::Current().Instantiate(*m_Prefab);
-        engine::Ref<C> item(copy);
+        engine::World& world = engine::World::Current();
+        engine::GameObject* object = m_CopiesStartInactive ? world.InstantiateInactive(m_Prefab->gameObject())
+                                                           : world.Instantiate(m_Prefab->gameObject());
+        engine::Ref<C> item(object->GetComponent<C>());
         if (m_Initialize) m_Initialize(item);
         return item;
     }
 
     engine::Ref<C> m_Prefab;
     Action m_Initialize;
+    bool m_CopiesStartInactive = false;
 };
 
 }  // namespace Core::Utilities

@@ -1,7 +1,8 @@
 #pragma once
 // The scene's one pool manager: one AutoComponentPrefabPool per Poolable template, made when the scene starts
 // for the templates listed in `poolables` and on first use for any other. Pooled copies are children of the
-// manager's object and live as long as its scene.
+// manager's object and live as long as its scene. It is the world's instance source while it lives, so
+// World::Spawn and World::Despawn of a Poolable template go through its pools.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,7 +14,7 @@
 
 namespace Core::Utilities {
 
-class PoolManager : public Singleton<PoolManager> {
+class PoolManager : public Singleton<PoolManager>, public engine::InstanceSource {
 public:
     using PoolType = AutoComponentPrefabPool<Poolable>;
 
@@ -23,6 +24,14 @@ public:
     // Makes the pools of `poolables` in order (empty entries skipped). A template listed twice throws an
     // EngineError at the second entry, which ends the loop. Pools already made on demand are kept.
     void OnStart() override;
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    // The world's instance source: copies of Poolable templates from their pools, placed before they are
+    // switched on; objects with a pool go back to it.
+    engine::GameObject* Take(const engine::GameObject& original, engine::Vector3 position,
+                             engine::Quaternion rotation) override;
+    bool Give(engine::GameObject& object) override;
 
     // An instance from the template's pool (made on demand), with its `pool` set. Throws EngineError for an
     // empty template.
@@ -38,6 +47,12 @@ public:
 
 private:
     std::shared_ptr<PoolType> MakePool(Poolable& poolablePrefab);
+    Poolable* TakeFromPool(Poolable& poolablePrefab, const PoolType::Action& reset);
+
+    // Where Take places the copy it hands out, and the action that does it (made once: no allocation per take).
+    engine::Vector3 m_TakePosition;
+    engine::Quaternion m_TakeRotation;
+    PoolType::Action m_PlaceTaken;
 
     // Keyed by the template's instance id (unique for the run, never reused).
     std::map<std::uint64_t, std::shared_ptr<PoolType>> m_Pools;

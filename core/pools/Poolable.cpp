@@ -27,6 +27,9 @@ void Poolable::TryPool(engine::GameObject& object) {
     engine::World::Current().Destroy(&object);
 }
 
-BW_COMPONENT(Poolable, "Poolable") { t.Setting("initialPoolCapacity", &Poolable::initialPoolCapacity); }
+BW_COMPONENT(Poolable, "Poolable") {
+    t.Setting("initialPoolCapacity", &Poolable::initialPoolCapacity);
+    t.Setting("startInactive", &Poolable::startInactive);
+}
 
 }  // namespace Core::Utilities

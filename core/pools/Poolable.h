@@ -16,6 +16,9 @@ public:
 
     // How many copies a new pool for this template makes at once.
     int initialPoolCapacity = 10;
+    // Copies are made switched off: their creation hooks (and play-on-awake sounds) run when a copy is first
+    // taken, not when the pool fills at the scene's start.
+    bool startInactive = false;
     // The pool this instance was taken from; empty on templates and on copies made outside a pool (and once
     // the pool is gone with its PoolManager).
     std::weak_ptr<PoolType> pool;

@@ -6,11 +6,13 @@
 //   dropped, never called.
 // - Raising without subscribers does nothing; subscribing or unsubscribing during a raise is safe: those added
 //   are not called in that raise, those removed are not called after their removal.
+// - Subscribers are called in the order they subscribed (a pair subscribed again goes last).
+// - Subscribers are kept by value in storage the event keeps: a member subscription holds no std::function, and
+//   once the event has held as many subscribers as now, subscribing and raising allocate nothing.
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -24,33 +26,30 @@ public:
     using Subscription = std::uint64_t;
 
     Subscription Subscribe(std::function<void(Args...)> fn) {
-        auto s = std::make_shared<Subscriber>();
-        s->id = ++m_nextId;
-        s->fn = std::move(fn);
-        m_subscribers.push_back(std::move(s));
-        return m_subscribers.back()->id;
+        Subscriber s;
+        s.fn = std::move(fn);
+        return Add(std::move(s));
     }
 
     template <typename C, typename R>
     Subscription Subscribe(C* object, R (C::*member)(Args...)) {
         Unsubscribe(object, member);  // one subscription per pair
-        auto s = std::make_shared<Subscriber>();
-        s->id = ++m_nextId;
-        s->object = object;
-        s->member = KeyOf(member);
+        Subscriber s;
+        s.object = object;
+        s.member = KeyOf(member);
+        s.call = &CallMember<C, R>;
         if constexpr (std::is_base_of_v<Object, C>) {
-            s->weak = true;
-            s->handle = static_cast<const Object*>(object)->handle();
+            s.weak = true;
+            s.handle = static_cast<const Object*>(object)->handle();
         }
-        s->fn = [object, member](Args... args) { (object->*member)(args...); };
-        m_subscribers.push_back(std::move(s));
-        return m_subscribers.back()->id;
+        return Add(std::move(s));
     }
 
     template <typename C, typename R>
     void Unsubscribe(C* object, R (C::*member)(Args...)) {
-        auto key = KeyOf(member);
-        RemoveIf([&](const Subscriber& s) { return s.object == object && s.member == key; });
+        const MemberKey key = KeyOf(member);
+        const void* target = object;
+        RemoveIf([&](const Subscriber& s) { return s.call && s.object == target && s.member == key; });
     }
     void Unsubscribe(Subscription id) {
         RemoveIf([&](const Subscriber& s) { return s.id == id; });
@@ -60,32 +59,30 @@ public:
     }
 
     bool HasSubscribers() const {
-        for (const auto& s : m_subscribers)
-            if (!s->removed && (!s->weak || ObjectTable::Get(s->handle))) return true;
+        for (const auto* list : {&m_subscribers, &m_added})
+            for (const Subscriber& s : *list)
+                if (!s.removed && (!s.weak || ObjectTable::Get(s.handle))) return true;
         return false;
     }
 
     void Raise(Args... args) {
-        // Visit the subscribers present when the raise began; removals only mark, and the outermost raise
-        // compacts the list, so a raise allocates nothing.
+        // Visit the subscribers present when the raise began. While any raise runs, the list neither grows nor
+        // shrinks (additions wait aside, removals only mark), so the entry being called stays put; the outermost
+        // raise settles the changes.
         const std::size_t count = m_subscribers.size();
         ++m_raising;
-        for (std::size_t i = 0; i < count && i < m_subscribers.size(); ++i) {
-            Subscriber* s = m_subscribers[i].get();
-            if (s->removed) continue;
-            if (s->weak && !ObjectTable::Get(s->handle)) {
-                s->removed = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            Subscriber& s = m_subscribers[i];
+            if (s.removed) continue;
+            if (s.weak && !ObjectTable::Get(s.handle)) {
+                s.removed = true;
                 m_dirty = true;
                 continue;
             }
-            // Keep the subscriber alive even if a handler clears the event.
-            std::shared_ptr<Subscriber> keep = m_subscribers[i];
-            keep->fn(args...);
+            if (s.call) s.call(s, args...);
+            else s.fn(args...);
         }
-        if (--m_raising == 0 && m_dirty) {
-            m_dirty = false;
-            std::erase_if(m_subscribers, [](const std::shared_ptr<Subscriber>& s) { return s->removed; });
-        }
+        if (--m_raising == 0) Settle();
     }
     void operator()(Args... args) { Raise(args...); }
 
@@ -93,12 +90,13 @@ private:
     using MemberKey = std::array<unsigned char, 32>;
     struct Subscriber {
         Subscription id = 0;
-        const void* object = nullptr;
-        MemberKey member{};
+        const void* object = nullptr;  // a member subscription's object
+        MemberKey member{};            // and its member function
+        void (*call)(const Subscriber&, Args...) = nullptr;
         bool weak = false;
-        ObjectHandle handle;
         bool removed = false;
-        std::function<void(Args...)> fn;
+        ObjectHandle handle;
+        std::function<void(Args...)> fn;  // any other subscription
     };
 
     template <typename M>
@@ -109,20 +107,44 @@ private:
         return key;
     }
 
-    template <typename P>
-    void RemoveIf(P predicate) {
-        for (auto& s : m_subscribers)
-            if (!s->removed && predicate(*s)) {
-                s->removed = true;
-                m_dirty = true;
-            }
-        if (m_raising == 0 && m_dirty) {
-            m_dirty = false;
-            std::erase_if(m_subscribers, [](const std::shared_ptr<Subscriber>& s) { return s->removed; });
-        }
+    template <typename C, typename R>
+    static void CallMember(const Subscriber& s, Args... args) {
+        R (C::*member)(Args...);
+        std::memcpy(&member, s.member.data(), sizeof member);
+        (static_cast<C*>(const_cast<void*>(s.object))->*member)(args...);
     }
 
-    std::vector<std::shared_ptr<Subscriber>> m_subscribers;
+    Subscription Add(Subscriber&& s) {
+        s.id = ++m_nextId;
+        const Subscription id = s.id;
+        (m_raising ? m_added : m_subscribers).push_back(std::move(s));
+        return id;
+    }
+
+    template <typename P>
+    void RemoveIf(P predicate) {
+        for (auto* list : {&m_subscribers, &m_added})
+            for (Subscriber& s : *list)
+                if (!s.removed && predicate(s)) {
+                    s.removed = true;
+                    m_dirty = true;
+                }
+        if (m_raising == 0) Settle();
+    }
+
+    // Drops the removed subscribers and appends those added during raises, keeping the order and the storage.
+    void Settle() {
+        if (m_dirty) {
+            m_dirty = false;
+            std::erase_if(m_subscribers, [](const Subscriber& s) { return s.removed; });
+        }
+        for (Subscriber& s : m_added)
+            if (!s.removed) m_subscribers.push_back(std::move(s));
+        m_added.clear();
+    }
+
+    std::vector<Subscriber> m_subscribers;
+    std::vector<Subscriber> m_added;  // subscribed during a raise, joining when it ends
     Subscription m_nextId = 0;
     int m_raising = 0;
     bool m_dirty = false;

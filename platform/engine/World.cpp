@@ -294,16 +294,31 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
-    return InstantiateAt(original, nullptr, parent);
+    return InstantiateAt(original, nullptr, false, parent);
+}
+
+GameObject* World::InstantiateInactive(const GameObject& original, Transform* parent) {
+    return InstantiateAt(original, nullptr, true, parent);
+}
+
+GameObject* World::Spawn(const GameObject& original, Vector3 position, Quaternion rotation) {
+    if (m_instanceSource)
+        if (GameObject* taken = m_instanceSource->Take(original, position, rotation)) return taken;
+    return Instantiate(original, position, rotation);
+}
+
+void World::Despawn(GameObject& object) {
+    if (m_instanceSource && m_instanceSource->Give(object)) return;
+    Destroy(&object);
 }
 
 GameObject* World::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
     std::pair<Vector3, Quaternion> placement{position, rotation};
-    return InstantiateAt(original, &placement, parent);
+    return InstantiateAt(original, &placement, false, parent);
 }
 
 GameObject* World::InstantiateAt(const GameObject& original, const std::pair<Vector3, Quaternion>* placement,
-                                 Transform* parent) {
+                                 bool inactive, Transform* parent) {
     Scene& scene = parent && parent->gameObject().scene() ? *parent->gameObject().scene() : *m_active;
     // All or nothing, hooks last: the copy is made in a scene of its own that is not live (no hook runs, no query
     // sees it) and joins `scene` only once every component and setting is copied and it is placed; a failed copy
@@ -315,6 +330,7 @@ GameObject* World::InstantiateAt(const GameObject& original, const std::pair<Vec
         copy->transform().SetPosition(placement->first);
         copy->transform().SetRotation(placement->second);
     }
+    if (inactive) copy->SetActive(false);  // not live yet: no hook runs
     std::vector<GameObject*>& objects = m_hierarchyScratch;
     objects.clear();
     CollectHierarchy(*copy, objects);

@@ -36,6 +36,7 @@
 #include "platform/engine/ComponentIndex.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/InstanceSource.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
 
@@ -143,6 +144,19 @@ public:
         GameObject* copy = Instantiate(originalComponent.gameObject(), parent);
         return copy->GetComponent<T>();
     }
+    // The same, but the copy's root joins the scene switched off: no creation hook runs before it is switched on.
+    GameObject* InstantiateInactive(const GameObject& original, Transform* parent = nullptr);
+    // A copy of a template for play: from the instance source (the scene's pools) when it keeps copies of
+    // `original`, otherwise a new instance; placed before it is switched on. Despawn gives an object back to
+    // the source it came from, or destroys it at the end of the frame.
+    GameObject* Spawn(const GameObject& original, Vector3 position, Quaternion rotation);
+    void Despawn(GameObject& object);
+    // The source Spawn and Despawn use (nullptr: none). ClearInstanceSource forgets `source` only if it is the one set.
+    void SetInstanceSource(InstanceSource* source) { m_instanceSource = source; }
+    void ClearInstanceSource(const InstanceSource* source) {
+        if (m_instanceSource == source) m_instanceSource = nullptr;
+    }
+    InstanceSource* instanceSource() const { return m_instanceSource; }
     // Destroys at the end of the frame (after `delay` seconds of scaled time when given).
     void Destroy(Object* object, float delay = 0.0f);
     void DestroyImmediate(Object* object);
@@ -293,7 +307,7 @@ private:
     void RunCreateAndEnable(Component& c);
     // Records whether OnEnable has run without a matching OnDisable, and fills or empties its hook entries.
     void SetAwake(Component& c, bool awake);
-    GameObject* InstantiateAt(const GameObject& original, const std::pair<Vector3, Quaternion>* placement,
+    GameObject* InstantiateAt(const GameObject& original, const std::pair<Vector3, Quaternion>* placement, bool inactive,
                               Transform* parent);
     void ApplyComponentState(Component& c, bool objectActive, bool stopRoutines);
     void DestroyNow(Object* object);
@@ -345,6 +359,7 @@ private:
     std::uint64_t m_nextRoutineId = 1;
     std::deque<DelayedCall> m_delayedCalls;
     std::vector<std::pair<Ref<Object>, double>> m_pendingDestroy;  // object, scaled time due
+    InstanceSource* m_instanceSource = nullptr;
     std::vector<std::pair<Ref<Object>, double>> m_destroySpare;    // storage FlushDestroyed trades with it
     std::vector<GameObject*> m_treeScratch;  // a hierarchy being destroyed, before its handles are taken
     std::optional<std::string> m_pendingLoad;

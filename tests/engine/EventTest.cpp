@@ -1,7 +1,9 @@
 // Code-level events: keyed member subscriptions, weak component subscribers, changes during a raise.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/SceneEvent.h"
@@ -59,6 +61,66 @@ TEST(EventTest, SubscribersChangedDuringRaiseAreSafe) {
     calls.clear();
     e.Raise();
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "late"}));
+}
+
+// A component subscriber that writes its name into a shared list.
+class Caller : public Component {
+public:
+    std::string name;
+    std::vector<std::string>* calls = nullptr;
+    void OnHit(int) { calls->push_back(name); }
+};
+
+// Subscribers are called in subscription order, whatever was removed before; a pair subscribed again moves to
+// the end, and those added during a raise follow the others from the next raise on.
+TEST(EventTest, SubscribersAreCalledInTheOrderTheySubscribed) {
+    TestWorld w;
+    std::vector<std::string> calls;
+    Caller* members[2];
+    for (int i = 0; i < 2; ++i) {
+        members[i] = w.Create()->AddComponent<Caller>();
+        members[i]->name = i == 0 ? "a" : "b";
+        members[i]->calls = &calls;
+    }
+    Event<int> e;
+    std::vector<Event<int>::Subscription> ids;
+    auto named = [&](std::string name) { return e.Subscribe([&calls, name](int) { calls.push_back(name); }); };
+    bool added = false;
+    struct Case {
+        const char* label;
+        std::function<void()> change;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"three in order", [&] { for (const char* n : {"1", "2", "3"}) ids.push_back(named(n)); }, {"1", "2", "3"}},
+        {"the middle one out, a new one last", [&] {
+             e.Unsubscribe(ids[1]);
+             ids.push_back(named("4"));
+         }, {"1", "3", "4"}},
+        {"members between them", [&] {
+             e.Subscribe(members[0], &Caller::OnHit);
+             ids.push_back(named("5"));
+             e.Subscribe(members[1], &Caller::OnHit);
+         }, {"1", "3", "4", "a", "5", "b"}},
+        {"a member subscribed again goes last", [&] { e.Subscribe(members[0], &Caller::OnHit); },
+         {"1", "3", "4", "5", "b", "a"}},
+        {"one added while raising", [&] {
+             e.Unsubscribe(ids[0]);
+             e.Subscribe([&](int) {
+                 calls.push_back("6");
+                 if (!std::exchange(added, true)) named("7");
+             });
+         }, {"3", "4", "5", "b", "a", "6"}},
+        {"is last from the next raise on", [] {}, {"3", "4", "5", "b", "a", "6", "7"}},
+        {"a member unsubscribed", [&] { e.Unsubscribe(members[1], &Caller::OnHit); },
+         {"3", "4", "5", "a", "6", "7"}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        calls.clear();
+        e.Raise(1);
+        EXPECT_EQ(calls, c.calls) << c.label;
+    }
 }
 
 // Scene events hold the lists they started with while invoking: a handler may change the event or destroy it.

@@ -187,7 +187,7 @@ void Dragon::Launch(Vector3 direction) {
     Quaternion rotation = Quaternion::LookRotation(direction);
     engine::GameObject* ball = nullptr;
     if (fireballTemplate) {
-        ball = world.Instantiate(*fireballTemplate, origin, rotation);
+        ball = world.Spawn(*fireballTemplate, origin, rotation);
     } else {
         ball = world.CreateObject("Fireball");
         ball->transform().SetPositionAndRotation(origin, rotation);

@@ -23,14 +23,32 @@ void Fireball::Launch(engine::GameObject& owner, Vector3 velocity, float damage,
     m_damage = damage;
     m_dieAt = engine::Time::time() + lifetime;
     m_spent = false;
+    m_launchFrame = engine::Time::frameCount();
+    // The first launch follows the copy's own start; a ball taken again from a pool starts its effects afresh.
+    if (!m_launched) {
+        m_launched = true;
+        return;
+    }
+    if (m_effects.empty())
+        for (engine::ParticleSystem* effect : gameObject().GetComponentsInChildren<engine::ParticleSystem>())
+            m_effects.emplace_back(effect);
+    for (const auto& effect : m_effects)
+        if (engine::ParticleSystem* ps = effect.get()) {
+            ps->Stop(false);
+            ps->Clear(false);
+            ps->Play(false);
+        }
 }
 
 void Fireball::OnUpdate() {
     if (m_spent || !m_owner.handle()) return;  // a template or a spent ball
+    // A new copy is not updated in the frame it was made; a pooled one taken again may be, if its place in the
+    // update order is still ahead: either way the ball moves from the next frame on.
+    if (engine::Time::frameCount() == m_launchFrame) return;
     engine::World& world = engine::World::Current();
     if (engine::Time::time() >= m_dieAt) {
         m_spent = true;
-        world.Destroy(&gameObject());
+        world.Despawn(gameObject());
         return;
     }
     Vector3 from = transform().position();
@@ -44,7 +62,7 @@ void Fireball::OnUpdate() {
         if (owner && (&target->gameObject() == owner || target->transform().IsChildOf(owner->transform()))) continue;
         if (DistanceToSegment(target->transform().position(), from, to) > radius + target->hitRadius) continue;
         m_spent = true;
-        world.Destroy(&gameObject());
+        world.Despawn(gameObject());
         target->TakeDamage(m_damage);  // may deactivate the target and change the live list: stop here
         return;
     }

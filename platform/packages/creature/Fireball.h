@@ -1,7 +1,12 @@
 #pragma once
 // A dragon's fireball: flies straight, damages the first creature it passes through (never its owner) and
-// disappears on a hit or when its lifetime ends.
+// disappears on a hit or when its lifetime ends (World::Despawn: back to its pool when it came from one). A ball
+// launched again restarts its effects, as a new copy would start them.
+#include <cstdint>
+#include <vector>
+
 #include "platform/engine/Engine.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace creature {
 
@@ -21,6 +26,9 @@ private:
     float m_damage = 0;
     double m_dieAt = 0;
     bool m_spent = false;
+    bool m_launched = false;
+    std::uint64_t m_launchFrame = 0;  // a ball moves from the frame after its launch, wherever its update comes
+    std::vector<engine::Ref<engine::ParticleSystem>> m_effects;  // found at the second launch
 };
 
 }  // namespace creature

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/pools/SerializableInterface.h"
+#include "platform/packages/creature/Dragon.h"
+#include "platform/packages/creature/Fireball.h"
+#include "platform/packages/creature/Health.h"
+#include "platform/render/ParticleSystem.h"
 #include "support/TestWorld.h"
 
 using namespace Core::Utilities;
@@ -152,4 +156,98 @@ TEST(PoolSerializableInterfaceTest, CastsOnceAndCaches) {
     EXPECT_THROW(bad.GetInterface(), InvalidOperationError);
     bad.engineObjectReference = w.Create("plain");
     EXPECT_THROW(bad.GetInterface(), InvalidOperationError);
+}
+
+namespace {
+
+// Counts the times its object was switched on (the creation and enable hooks of a pooled copy).
+class EnableCounter : public engine::Component {
+public:
+    inline static int enables = 0;
+    void OnEnable() override { ++enables; }
+};
+BW_COMPONENT(EnableCounter, "PoolManagerTestEnableCounter") {}
+
+// A fireball template as the story levels have one: the ball, a switched-off-until-taken Poolable, and a
+// trailing flame whose burst starts every launch.
+engine::GameObject* MakeFireballTemplate(TestWorld& w, int capacity) {
+    engine::GameObject* ball = w.Create("Ball");
+    ball->AddComponent<creature::Fireball>();
+    ball->AddComponent<EnableCounter>();
+    auto* poolable = ball->AddComponent<Poolable>();
+    poolable->initialPoolCapacity = capacity;
+    poolable->startInactive = true;
+    auto* flame = w.Create("Flame", &ball->transform())->AddComponent<engine::ParticleSystem>();
+    flame->loop = true;
+    flame->emission.rateOverTime = 0;
+    flame->emission.burstCount = 5;
+    flame->startLifetime = 1;  // gone before the ball expires: a ball launched again shows only a new burst
+    ball->SetActive(false);
+    return ball;
+}
+
+}  // namespace
+
+TEST_F(PoolManagerTest, DragonFireballsComeFromThePoolAndGoBackOnExpiryAndOnAHit) {
+    engine::GameObject* ballTemplate = MakeFireballTemplate(w, 2);
+    auto* manager = w.Create("Pools")->AddComponent<PoolManager>();
+    manager->poolables = {engine::Ref<Poolable>(ballTemplate->GetComponent<Poolable>())};
+    engine::GameObject* shooter = w.Create("Shooter");
+    shooter->transform().SetPosition({0, 5, 0});
+    auto* dragon = shooter->AddComponent<creature::Dragon>();
+    dragon->gravity = 0;
+    dragon->fireballTemplate = ballTemplate;
+    EnableCounter::enables = 0;
+    w.Step();
+    PoolManager::PoolType* pool = manager->FindPool(*ballTemplate->GetComponent<Poolable>());
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->CountAll(), 2);
+    EXPECT_EQ(EnableCounter::enables, 0) << "filling the pool switches nothing on (no sound, no flame)";
+
+    // Launched: taken from the pool at the muzzle; expired: back in the pool, switched off, not destroyed.
+    ASSERT_TRUE(dragon->Fire());
+    auto balls = w->FindObjectsOfType<creature::Fireball>();
+    ASSERT_EQ(balls.size(), 1u);
+    engine::Ref<engine::GameObject> first(&balls[0]->gameObject());
+    EXPECT_EQ(first->transform().parent(), &manager->transform());
+    EXPECT_NEAR(engine::Vector3::Distance(first->transform().position(),
+                                          shooter->transform().TransformPoint(dragon->muzzleOffset)),
+                0, 1e-4f);
+    EXPECT_EQ(EnableCounter::enables, 1);
+    w.StepSeconds(dragon->fireballLifetime + 0.1f);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(pool->CountAvailable(), 2);
+
+    // The next shot reuses that ball, its flame started afresh as a new copy's would be.
+    ASSERT_TRUE(dragon->Fire());
+    balls = w->FindObjectsOfType<creature::Fireball>();
+    ASSERT_EQ(balls.size(), 1u);
+    EXPECT_EQ(&balls[0]->gameObject(), first.get());
+    EXPECT_EQ(first->GetComponentInChildren<engine::ParticleSystem>()->particleCount(), 5);
+
+    // A hit also gives the ball back; the pool never grew.
+    engine::GameObject* foe = w.Create("Foe");
+    foe->transform().SetPosition(first->transform().position() + shooter->transform().forward() * 3);
+    auto* health = foe->AddComponent<creature::Health>();
+    w.StepSeconds(0.5f);
+    EXPECT_LT(health->currentHealth(), health->maxHealth);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(pool->CountAvailable(), 2);
+    EXPECT_EQ(pool->CountAll(), 2);
+    EXPECT_TRUE(w->FindObjectsOfType<creature::Fireball>().empty());
+}
+
+TEST_F(PoolManagerTest, WithoutAPoolManagerSpawnInstantiatesAndDespawnDestroys) {
+    engine::GameObject* ballTemplate = MakeFireballTemplate(w, 2);
+    w.Step();
+    engine::GameObject* copy = w->Spawn(*ballTemplate, {1, 2, 3}, engine::Quaternion::identity());
+    engine::Ref<engine::GameObject> ref(copy);
+    EXPECT_NE(copy, ballTemplate);
+    EXPECT_EQ(copy->GetComponent<Poolable>()->pool.lock(), nullptr);
+    EXPECT_EQ(copy->transform().position(), engine::Vector3(1, 2, 3));
+    w->Despawn(*copy);
+    EXPECT_TRUE(ref);  // destroyed at the end of the frame, as Destroy does
+    w.Step();
+    EXPECT_FALSE(ref);
 }
