@@ -9,9 +9,11 @@
 // - Subscribers are called in the order they subscribed (a pair subscribed again goes last).
 // - Subscribers are kept by value in storage the event keeps: a member subscription holds no std::function, and
 //   once the event has held as many subscribers as now, subscribing and raising allocate nothing.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <type_traits>
 #include <vector>
@@ -59,29 +61,21 @@ public:
     }
 
     bool HasSubscribers() const {
-        for (const auto* list : {&m_subscribers, &m_added})
-            for (const Subscriber& s : *list)
-                if (!s.removed && (!s.weak || ObjectTable::Get(s.handle))) return true;
-        return false;
+        auto live = [](const Subscriber& s) { return !s.removed && (!s.weak || ObjectTable::Get(s.handle)); };
+        return std::any_of(m_subscribers.begin(), m_subscribers.end(), live) ||
+               std::any_of(m_added.begin(), m_added.end(), live);
     }
 
     void Raise(Args... args) {
-        // Visit the subscribers present when the raise began. While any raise runs, the list neither grows nor
-        // shrinks (additions wait aside, removals only mark), so the entry being called stays put; the outermost
-        // raise settles the changes.
+        // Visit the subscribers present when the raise began, in order: the list, then those added during an
+        // outer raise (a raise from inside a handler sees them). While any raise runs the list neither grows nor
+        // shrinks (additions wait aside in storage that never moves, removals only mark), so the entry being
+        // called stays put; the outermost raise settles the changes.
         const std::size_t count = m_subscribers.size();
+        const std::size_t added = m_added.size();
         ++m_raising;
-        for (std::size_t i = 0; i < count; ++i) {
-            Subscriber& s = m_subscribers[i];
-            if (s.removed) continue;
-            if (s.weak && !ObjectTable::Get(s.handle)) {
-                s.removed = true;
-                m_dirty = true;
-                continue;
-            }
-            if (s.call) s.call(s, args...);
-            else s.fn(args...);
-        }
+        for (std::size_t i = 0; i < count; ++i) Call(m_subscribers[i], args...);
+        for (std::size_t i = 0; i < added; ++i) Call(m_added[i], args...);
         if (--m_raising == 0) Settle();
     }
     void operator()(Args... args) { Raise(args...); }
@@ -114,21 +108,35 @@ private:
         (static_cast<C*>(const_cast<void*>(s.object))->*member)(args...);
     }
 
+    void Call(Subscriber& s, Args... args) {
+        if (s.removed) return;
+        if (s.weak && !ObjectTable::Get(s.handle)) {
+            s.removed = true;
+            m_dirty = true;
+            return;
+        }
+        if (s.call) s.call(s, args...);
+        else s.fn(args...);
+    }
+
     Subscription Add(Subscriber&& s) {
         s.id = ++m_nextId;
         const Subscription id = s.id;
-        (m_raising ? m_added : m_subscribers).push_back(std::move(s));
+        if (m_raising) m_added.push_back(std::move(s));
+        else m_subscribers.push_back(std::move(s));
         return id;
     }
 
     template <typename P>
     void RemoveIf(P predicate) {
-        for (auto* list : {&m_subscribers, &m_added})
-            for (Subscriber& s : *list)
-                if (!s.removed && predicate(s)) {
-                    s.removed = true;
-                    m_dirty = true;
-                }
+        auto mark = [&](Subscriber& s) {
+            if (!s.removed && predicate(s)) {
+                s.removed = true;
+                m_dirty = true;
+            }
+        };
+        std::for_each(m_subscribers.begin(), m_subscribers.end(), mark);
+        std::for_each(m_added.begin(), m_added.end(), mark);
         if (m_raising == 0) Settle();
     }
 
@@ -144,7 +152,7 @@ private:
     }
 
     std::vector<Subscriber> m_subscribers;
-    std::vector<Subscriber> m_added;  // subscribed during a raise, joining when it ends
+    std::deque<Subscriber> m_added;  // subscribed during a raise, joining when it ends (a deque: never moves)
     Subscription m_nextId = 0;
     int m_raising = 0;
     bool m_dirty = false;
