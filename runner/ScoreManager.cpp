@@ -1,6 +1,7 @@
 #include "runner/ScoreManager.h"
 
 #include "platform/services/Preferences.h"
+#include "runner/GameManager.h"
 
 namespace Skylane {
 
@@ -38,9 +39,16 @@ void ScoreManager::StoreHighScore() {
     m_HighScoreUnstored = false;
 }
 
-void ScoreManager::OnLateUpdate() { StoreHighScore(); }
+void ScoreManager::OnEnable() { GameManager::GameStateChanged.Subscribe(this, &ScoreManager::OnGameStateChanged); }
 
-void ScoreManager::OnDisable() { StoreHighScore(); }
+void ScoreManager::OnDisable() {
+    GameManager::GameStateChanged.Unsubscribe(this, &ScoreManager::OnGameStateChanged);
+    StoreHighScore();
+}
+
+void ScoreManager::OnGameStateChanged(GameState now, GameState before) {
+    if (before == GameState::Playing && now != GameState::Playing) StoreHighScore();
+}
 
 void ScoreManager::Reset() {
     StoreHighScore();

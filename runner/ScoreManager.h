@@ -1,9 +1,11 @@
 #pragma once
 // The runner's score and best score; the best score is kept in the preference store under "HIGHSCORE".
 // One instance lives for the whole run (PersistentInstance); it resets from the store when it starts.
-// A new best reaches the store once per frame however many points pass it (in OnLateUpdate, before the
-// store's end-of-frame commit), so a crash loses no more of it than the store's own commit would.
+// The best of the run in flight is kept in memory and reaches the store when the run stops (the game leaves
+// Playing: paused, crashed, over), at Reset and when the manager is switched off: one commit per run, not one
+// per frame while the best rises. A crash in the middle of a flight loses only that flight's new best.
 #include "platform/engine/Engine.h"
+#include "runner/GameState.h"
 #include "runner/PersistentInstance.h"
 
 namespace Skylane {
@@ -27,11 +29,12 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
-    void OnLateUpdate() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
     void StoreHighScore();
+    void OnGameStateChanged(GameState now, GameState before);
 
     int m_Score = 0;
     int m_HighScore = 0;

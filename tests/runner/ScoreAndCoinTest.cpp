@@ -1,11 +1,15 @@
 // The runner's score, best score and coin balance, kept in the preference store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/services/Preferences.h"
 #include "runner/CoinManager.h"
+#include "runner/GameManager.h"
 #include "runner/ScoreManager.h"
 #include "services/ServicesTestSupport.h"
 #include "support/TestWorld.h"
@@ -72,8 +76,10 @@ TEST_F(SkylaneScoreTest, NewBestOnlyWhenTheStoredBestIsPassed) {
         EXPECT_EQ(s->HighScore(), step.best) << "add " << step.add;
         EXPECT_EQ(s->HasNewHighScore(), step.newBest) << "add " << step.add;
         w.Step();
-        EXPECT_EQ(Preferences::GetInt("HIGHSCORE"), step.best) << "add " << step.add;
     }
+    EXPECT_EQ(Preferences::GetInt("HIGHSCORE"), 10) << "stored when the run stops";
+    GameManager::GameStateChanged.Raise(GameState::GameOver, GameState::Playing);
+    EXPECT_EQ(Preferences::GetInt("HIGHSCORE"), 11);
     EXPECT_EQ(scores, (std::vector<int>{10, 10, 11, 11, 6}));
     EXPECT_EQ(bests, (std::vector<int>{11}));
     s->UpdateHighScore(3);
@@ -97,29 +103,46 @@ TEST_F(SkylaneScoreTest, BestScoreOutlivesTheRunAndResetKeepsIt) {
     EXPECT_FALSE(s->HasNewHighScore());
 }
 
-// A flight passes its best on every point: the store is written once a frame, not once a point, and what a
-// frame ends with is on disk (a crash loses no more than the frame it happens in).
-TEST_F(SkylaneScoreTest, ANewBestReachesTheStoreOnceAFrameAndIsCommittedWithIt) {
+// A flight passes its best on every point: the store is written when the run stops (one commit a run, not one
+// a frame), and what it wrote is on disk; a crash in flight loses only that flight's new best.
+TEST_F(SkylaneScoreTest, ARunsBestReachesTheStoreWhenTheRunStops) {
     testsupport::TempFolder folder;
     const std::filesystem::path file = folder / "prefs.sqlite3";
     Preferences::Open(file);
     Preferences::SetInt("HIGHSCORE", 10);
     TestWorld w;
     ScoreManager* s = StartScore(w);
-    for (int point = 0; point < 5; ++point) s->AddScore(3);
-    EXPECT_EQ(s->HighScore(), 15);
-    EXPECT_EQ(bests, (std::vector<int>{12, 15}));
-    EXPECT_EQ(Preferences::GetInt("HIGHSCORE"), 10) << "written when the frame ends";
-    w.Step();
-    EXPECT_EQ(Preferences::GetInt("HIGHSCORE"), 15);
-    EXPECT_EQ(Preferences::ReadFile(file), (std::vector<engine::PrefEntry>{{"HIGHSCORE", "int", "15"}}));
-
-    // A reset in the middle of a frame keeps the best it has not stored yet.
-    s->AddScore(10);
-    s->Reset();
-    EXPECT_EQ(s->HighScore(), 25);
-    w.Step();
-    EXPECT_EQ(Preferences::ReadFile(file), (std::vector<engine::PrefEntry>{{"HIGHSCORE", "int", "25"}}));
+    struct Stop {
+        const char* label;
+        std::function<void()> stop;
+    };
+    const Stop stops[] = {
+        {"paused", [] { GameManager::GameStateChanged.Raise(GameState::Paused, GameState::Playing); }},
+        {"crashed", [] { GameManager::GameStateChanged.Raise(GameState::PreGameOver, GameState::Playing); }},
+        {"over", [] { GameManager::GameStateChanged.Raise(GameState::GameOver, GameState::Playing); }},
+        {"reset", [s] { s->Reset(); }},
+        {"switched off", [s] { s->gameObject().SetActive(false); }},
+    };
+    int best = 10;
+    for (const Stop& c : stops) {
+        s->gameObject().SetActive(true);
+        GameManager::GameStateChanged.Raise(GameState::Playing, GameState::Prepare);
+        for (int frame = 0; frame < 5; ++frame) {
+            s->AddScore(3);
+            w.Step();
+        }
+        best = std::max(best, s->Score());
+        EXPECT_EQ(s->HighScore(), best) << c.label;
+        EXPECT_NE(Preferences::ReadFile(file), (std::vector<engine::PrefEntry>{{"HIGHSCORE", "int", std::to_string(best)}}))
+            << c.label << ": not stored while the best rises";
+        c.stop();
+        w.Step();
+        EXPECT_EQ(Preferences::ReadFile(file), (std::vector<engine::PrefEntry>{{"HIGHSCORE", "int", std::to_string(best)}}))
+            << c.label;
+        EXPECT_EQ(s->HighScore(), best) << c.label;
+        s->AddScore(-s->Score());
+        s->AddScore(best);  // the next run starts level with the best, so it passes it at once
+    }
     Preferences::UseMemory();
 }
 
