@@ -42,7 +42,15 @@ bool SameChannel(const InputSystem::FedEvent& a, const InputSystem::FedEvent& b)
 }
 }  // namespace
 
-InputSystem::InputSystem(World& world) : m_world(world) {}
+InputSystem::InputSystem(World& world) : m_world(world) {
+    // Room for a hand's touches and a busy frame's input from the start: the first touch of a run (which a
+    // player makes in the middle of play) allocates nothing.
+    touches.reserve(k_ReservedTouches);
+    m_touchChanged.reserve(k_ReservedTouches);
+    m_pending.reserve(4 * k_ReservedTouches);
+    m_later.reserve(4 * k_ReservedTouches);
+    m_pressedNow.reserve(4 * k_ReservedTouches);
+}
 
 InputSystem& InputSystem::Current() {
     InputSystem* system = World::Current().System<InputSystem>();

@@ -47,6 +47,7 @@ private:
     bool PressedNow(const FedEvent& release) const;
 
     World& m_world;
+    static constexpr std::size_t k_ReservedTouches = 10;
     std::vector<FedEvent> m_pending;
     std::vector<FedEvent> m_later;               // events that wait for the next frame (while applying)
     std::vector<const FedEvent*> m_pressedNow;   // presses applied this frame (into m_pending, while applying)

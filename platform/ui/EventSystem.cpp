@@ -44,7 +44,11 @@ void Execute(World& world, const Ref<GameObject>& target, const char* what, Fn f
 
 }  // namespace
 
-EventSystem::EventSystem(World& world) : m_world(world) {}
+EventSystem::EventSystem(World& world) : m_world(world) {
+    // Room for a hand's pointers from the start: the first touch of a run allocates nothing.
+    m_pointers.reserve(k_ReservedPointers);
+    m_touches.reserve(k_ReservedPointers);
+}
 
 EventSystem& EventSystem::Current() {
     EventSystem* system = World::Current().System<EventSystem>();

@@ -120,6 +120,7 @@ private:
 
     World& m_world;
     // The pointers down now, in the order they went down (a handful: a linear search beats a map's nodes).
+    static constexpr std::size_t k_ReservedPointers = 11;  // ten fingers and the mouse
     std::vector<PointerState> m_pointers;
     std::vector<Touch> m_touches;  // this frame's, copied into storage reused every frame
     // The shown canvases of the hit test running now (no hook runs inside one), kept to reuse its storage.

@@ -24,14 +24,10 @@ void RewardVideoButton::OnEnable() {
 
 void RewardVideoButton::StartCanWatchAd() {
     if (m_polling) StopRoutine(m_polling);
-    if (engine::Button* button = rewardButton.get()) button->interactable = false;
-    m_polling = StartRoutine(CanWatchAd());
-}
-
-engine::Routine RewardVideoButton::CanWatchAd() {
-    while (!CanShowRewardedAd()) co_await engine::Seconds(k_PollSeconds);
     if (engine::Button* button = rewardButton.get()) {
-        button->interactable = true;
+        button->interactable = false;
+        // Listening from the first poll on (the click checks that a video is ready), so the frame the video
+        // becomes ready only switches the button on.
         if (!m_listening) {
             m_listening = true;
             engine::Ref<RewardVideoButton> self(this);
@@ -40,6 +36,12 @@ engine::Routine RewardVideoButton::CanWatchAd() {
             });
         }
     }
+    m_polling = StartRoutine(CanWatchAd());
+}
+
+engine::Routine RewardVideoButton::CanWatchAd() {
+    while (!CanShowRewardedAd()) co_await engine::Seconds(k_PollSeconds);
+    if (engine::Button* button = rewardButton.get()) button->interactable = true;
     co_await engine::NextFrame();
 }
 

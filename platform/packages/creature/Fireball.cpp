@@ -1,5 +1,7 @@
 #include "platform/packages/creature/Fireball.h"
 
+#include <utility>
+
 #include "platform/packages/creature/Health.h"
 
 namespace creature {
@@ -29,15 +31,20 @@ void Fireball::Launch(engine::GameObject& owner, Vector3 velocity, float damage,
         m_launched = true;
         return;
     }
-    if (m_effects.empty())
-        for (engine::ParticleSystem* effect : gameObject().GetComponentsInChildren<engine::ParticleSystem>())
-            m_effects.emplace_back(effect);
-    for (const auto& effect : m_effects)
-        if (engine::ParticleSystem* ps = effect.get()) {
+    if (!std::exchange(m_effectsFound, true)) FindEffects(transform());
+    for (std::size_t i = 0; i < m_effectCount; ++i)
+        if (engine::ParticleSystem* ps = m_effects[i].get()) {
             ps->Stop(false);
             ps->Clear(false);
             ps->Play(false);
         }
+}
+
+void Fireball::FindEffects(const engine::Transform& t) {
+    // A walk of the hierarchy that keeps what it finds in place (GetComponentsInChildren would allocate a list).
+    if (m_effectCount < m_effects.size())
+        if (auto* ps = t.gameObject().GetComponent<engine::ParticleSystem>()) m_effects[m_effectCount++] = ps;
+    for (int i = 0; i < t.childCount(); ++i) FindEffects(t.GetChild(i));
 }
 
 void Fireball::OnUpdate() {

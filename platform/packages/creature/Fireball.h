@@ -2,8 +2,9 @@
 // A dragon's fireball: flies straight, damages the first creature it passes through (never its owner) and
 // disappears on a hit or when its lifetime ends (World::Despawn: back to its pool when it came from one). A ball
 // launched again restarts its effects, as a new copy would start them.
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/render/ParticleSystem.h"
@@ -28,7 +29,11 @@ private:
     bool m_spent = false;
     bool m_launched = false;
     std::uint64_t m_launchFrame = 0;  // a ball moves from the frame after its launch, wherever its update comes
-    std::vector<engine::Ref<engine::ParticleSystem>> m_effects;  // found at the second launch
+    // The ball's effects (the first few in its hierarchy), found at its second launch.
+    std::array<engine::Ref<engine::ParticleSystem>, 4> m_effects;
+    std::size_t m_effectCount = 0;
+    bool m_effectsFound = false;
+    void FindEffects(const engine::Transform& t);
 };
 
 }  // namespace creature
