@@ -101,10 +101,13 @@ def main():
     for key, (scene, height, cx, cz, ex, ez, lo, hi, water) in make_heightmaps.LEVELS.items():
         path = os.path.join(ROOT, "data", "scenes", scene + ".json")
         doc = scene_file.load(path)
-        # Drop what an earlier run wrote, then add the new objects at the end of the object list.
-        doc["objects"] = [o for o in doc["objects"] if not o.get("id", "").startswith(scene_file.SCENERY_PREFIX)]
-        objects = plant(scene, height, cx, cz, ex, ez, water, doc)
-        doc["objects"] += objects
+        # Drop what an earlier run wrote and put the new objects in its place (at the end the first time), so
+        # the objects after the scenery keep their places and instance ids.
+        old = doc["objects"]
+        at = next((i for i, o in enumerate(old) if scene_file.is_scenery(o)), len(old))
+        kept = [o for o in old if not scene_file.is_scenery(o)]
+        objects = plant(scene, height, cx, cz, ex, ez, water, dict(doc, objects=kept))
+        doc["objects"] = kept[:at] + objects + kept[at:]
         scene_file.save(path, doc)
         print("%s: %d scenery objects" % (scene, len(objects) - 1))
 

@@ -2,8 +2,8 @@
 what it means to change.
 
 Two layouts are in use: one object per line (`{ "comment": ..., "objects": [` then a line per object), and
-JSON indented by one space with the generated scenery objects one per line at the end. `save` writes a scene in
-the layout its file already has (the indented one for a new file)."""
+JSON indented by one space with the generated scenery objects one per line. Objects keep their order in both.
+`save` writes a scene in the layout its file already has (the indented one for a new file)."""
 import json
 
 SCENERY_PREFIX = "scenery"
@@ -18,7 +18,7 @@ def _one_per_line(text):
     return text.lstrip().startswith('{ "comment"') or '\n  {"id":' in text.split('"objects"', 1)[-1][:40]
 
 
-def _is_scenery(obj):
+def is_scenery(obj):
     return obj.get("id", "").startswith(SCENERY_PREFIX)
 
 
@@ -30,13 +30,17 @@ def dumps(doc, one_per_line):
         lines += (",\n" if head else "\n") + '  "objects": [\n'
         lines += ",\n".join("  " + json.dumps(o) for o in objects)
         return lines + "\n] }\n"
-    rest = dict(head, objects=[o for o in objects if not _is_scenery(o)])
-    text = json.dumps(rest, indent=1)
-    scenery = [o for o in objects if _is_scenery(o)]
-    if scenery:
-        end = text.rstrip().rfind("]")
-        text = text[:end].rstrip() + ",\n" + ",\n".join("  " + json.dumps(o) for o in scenery) + "\n " + text[end:]
-    return text + "\n"
+    # Indented by one space as json.dumps(indent=1) writes it, the scenery objects one per line, in file order.
+    items = []
+    for o in objects:
+        if is_scenery(o):
+            items.append("  " + json.dumps(o))
+        else:
+            items.append("\n".join("  " + line for line in json.dumps(o, indent=1).split("\n")))
+    text = json.dumps(dict(head, objects=[]), indent=1)
+    end = text.rfind('"objects": []')
+    body = '"objects": [\n' + ",\n".join(items) + "\n ]" if items else '"objects": []'
+    return text[:end] + body + text[end + len('"objects": []'):] + "\n"
 
 
 def save(path, doc):
