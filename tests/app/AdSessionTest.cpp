@@ -3,6 +3,8 @@
 // the end and nothing for one closed early, and no ad objects with --no-ads.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/GameSession.h"
@@ -20,9 +22,11 @@ struct AdRun {
 };
 
 AdRun PlayLevel1(const std::string& script, float seconds, bool noAds = false) {
+    // Each test runs in a process of its own, often several at once with the same script: the process id keeps
+    // their folders apart (the random seed did not: processes started in the same millisecond share it).
     auto dir = std::filesystem::temp_directory_path() /
-               engine::Str("brimwald-ads-", ::testing::UnitTest::GetInstance()->random_seed(), "-",
-                           std::filesystem::path(script).stem().string());
+               engine::Str("brimwald-ads-", ::getpid(), "-", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                           "-", std::filesystem::path(script).stem().string());
     std::filesystem::remove_all(dir);
     AdRun run;
     {

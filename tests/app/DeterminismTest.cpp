@@ -1,6 +1,8 @@
 // A headless run is a pure function of scene, input script, seed and frame step: two runs hash the same.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/GameSession.h"
@@ -12,8 +14,8 @@ namespace {
 
 std::uint64_t RunAndHash(const std::string& scene, const std::string& script, std::uint64_t seed, float seconds) {
     auto dir = std::filesystem::temp_directory_path() /
-               ("brimwald-determinism-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                std::to_string(seed));
+               ("brimwald-determinism-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + std::to_string(seed));
     std::filesystem::remove_all(dir);
     app::SessionOptions options;
     options.scene = scene;
