@@ -5,18 +5,11 @@
 #include <filesystem>
 
 #include "menus/MenuTestSupport.h"
+#include "support/TestWorld.h"
 #include "platform/audio/Audio.h"
 #include "platform/ui/Button.h"
 
 namespace {
-
-std::vector<std::string> ShippedSceneNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(BRIMWALD_DATA_DIR) / "scenes"))
-        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class ShippedButtons : public ::testing::TestWithParam<std::string> {};
 
@@ -37,7 +30,7 @@ TEST_P(ShippedButtons, ClickAudibly) {
     EXPECT_EQ(source->voices().back().clip, source->clip);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sound, ShippedButtons, ::testing::ValuesIn(ShippedSceneNames()),
+INSTANTIATE_TEST_SUITE_P(Sound, ShippedButtons, ::testing::ValuesIn(testing_support::ShippedSceneNames()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

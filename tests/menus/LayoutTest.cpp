@@ -6,6 +6,7 @@
 #include <map>
 
 #include "menus/MenuTestSupport.h"
+#include "support/TestWorld.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
@@ -20,14 +21,6 @@ struct ScreenSize {
 };
 constexpr ScreenSize k_Sizes[] = {{360, 640}, {1080, 1920}, {1280, 720}, {2560, 1440}};
 constexpr float k_Slack = 0.5f;  // pixels of rounding
-
-std::vector<std::string> ShippedScenes() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(BRIMWALD_DATA_DIR) / "scenes"))
-        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string Describe(const Widget& w) {
     const Rect r = w.screenRect();
@@ -98,7 +91,7 @@ TEST_P(SceneLayout, InteractiveWidgetsStayOnTheScreenAndApart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, SceneLayout, ::testing::ValuesIn(ShippedScenes()),
+INSTANTIATE_TEST_SUITE_P(Shipped, SceneLayout, ::testing::ValuesIn(testing_support::ShippedSceneNames()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/TestWorld.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +23,14 @@ std::string FixturePath(const std::string& relativePath) {
     path += '/';
     path += relativePath;
     return path;
+}
+
+std::vector<std::string> ShippedSceneNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(BRIMWALD_DATA_DIR) / "scenes"))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void TestWorld::LoadFixture(const std::string& relativePath) { m_world.LoadSceneNow(FixturePath(relativePath)); }

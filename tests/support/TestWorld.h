@@ -54,4 +54,7 @@ private:
 
 std::string FixturePath(const std::string& relativePath);
 
+// The names of the game's shipped scenes (data/scenes/*.json), sorted.
+std::vector<std::string> ShippedSceneNames();
+
 }  // namespace testing_support
