@@ -20,6 +20,11 @@ engine::GameObject* TakeCopy(const engine::GameObject& original, engine::Vector3
 }
 }  // namespace
 
+void PlaneController::OnCreate() {
+    // A plane carries one coin or enemy at a time; the first one taken in play finds its place ready.
+    transform().ReserveChildren(1);
+}
+
 void PlaneController::CreateItem() {
     if (!coin) throw engine::EngineError("[RUNNER] PlaneController has no coin template");
     const float x = engine::Random::Range(-1.0f, 1.0f), y = engine::Random::Range(-0.2f, 0.5f);

@@ -14,6 +14,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> listEnemys;  // enemy templates, at least one
     engine::Ref<engine::GameObject> coin;                      // coin template
 
+    void OnCreate() override;
+
     // A coin at (random in [-1, 1], random in [-0.2, 0.5], the plane's z), named "<template>object".
     void CreateItem();
     // One of listEnemys, uniformly, at a random place inside the tunnel (0.5 from the walls) at the plane's z,

@@ -18,6 +18,7 @@ class QuestInteractor : public engine::Component {
 public:
     std::string interactButton = "Fire2";
 
+    void OnCreate() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
     void OnLateUpdate() override;

@@ -1,5 +1,7 @@
 #include "tutorial/TutorialManager.h"
 
+#include <algorithm>
+
 #include "platform/services/Preferences.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Text.h"
@@ -89,6 +91,19 @@ void TutorialManager::OnCreate() {
     if (TutorialManager* previous = s_instance.get(); previous && previous != this)
         engine::World::Current().DestroyImmediate(previous);
     s_instance = engine::Ref<TutorialManager>(this);
+    ReserveLabels();
+}
+
+void TutorialManager::ReserveLabels() {
+    // Each label gets room for the longest text the tutorial will show in it, so showing one in play copies into
+    // the label's own storage instead of allocating.
+    if (instructionText) {
+        std::size_t longest = 0;
+        for (int s = static_cast<int>(TutorialStep::Joystick); s <= static_cast<int>(TutorialStep::FireMode); ++s)
+            longest = std::max(longest, InstructionFor(static_cast<TutorialStep>(s)).size());
+        instructionText->text.reserve(longest);
+    }
+    if (notificationText) notificationText->text.reserve(std::max(welcomeMessage.size(), finishMessage.size()));
 }
 
 void TutorialManager::OnStart() { Show(container, false); }

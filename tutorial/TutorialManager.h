@@ -135,6 +135,7 @@ private:
     engine::Routine CR_TutorialStep(TutorialStep step);
     // Steps 8 and 9 of every routine: count the entry as taught, save, go on.
     void AdvanceAndSave();
+    void ReserveLabels();
     void ClearFlagsFrom(TutorialStep first);
     engine::GameObject* ButtonFor(TutorialStep step) const;
     int ListLength() const { return static_cast<int>(tutorialOrderList.size()); }

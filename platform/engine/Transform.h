@@ -91,6 +91,9 @@ public:
     // Throws EngineError for an index out of range.
     Transform& GetChild(int index) const;
     const std::vector<Transform*>& children() const { return m_children; }
+    // Room for this many children, so parenting them later allocates nothing (an object that will carry pooled
+    // copies reserves it when it is made).
+    void ReserveChildren(std::size_t count) { m_children.reserve(count); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();

@@ -1,5 +1,7 @@
 #include "platform/packages/quest/MessageSystem.h"
 
+#include <algorithm>
+
 #include "platform/engine/SceneLoader.h"
 
 namespace quest {
@@ -14,7 +16,12 @@ BW_COMPONENT(MessageReceiver, "quest.MessageReceiver") {
 void MessageReceiver::Receive(const std::string& parameter) {
     ++m_received;
     m_lastParameter = parameter;
-    OnMessage.Invoke(engine::Json(parameter));
+    // The parameter becomes an event argument only for a binding that takes it: a text argument is a heap copy.
+    const auto& bindings = OnMessage.bindings();
+    const bool wanted = std::any_of(bindings.begin(), bindings.end(), [](const engine::SceneEvent::Binding& b) {
+        return !b.call && b.info && b.info->takesArgument;
+    });
+    OnMessage.Invoke(wanted ? engine::Json(parameter) : engine::Json());
 }
 
 int MessageSystem::SendMessage(const engine::Object*, engine::Object& target, const std::string& message,
@@ -25,28 +32,27 @@ int MessageSystem::SendMessage(const engine::Object*, engine::Object& target, co
         if (!component) return 0;
         object = &component->gameObject();
     }
-    // Collected first: a handler may add or remove components of this object.
-    std::vector<engine::Ref<engine::Component>> receivers;
-    for (const auto& c : object->components()) receivers.emplace_back(c.get());
-
+    // The world's walk over the components the object has now: a handler may add or remove components of it.
     int handled = 0;
-    engine::WorldReadContext ctx(engine::World::Current());
-    for (const auto& ref : receivers) {
-        engine::Component* c = ref.get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* receiver = dynamic_cast<MessageReceiver*>(c)) {
-            if (receiver->message == message) {
-                receiver->Receive(parameter);
-                ++handled;
+    engine::World& world = engine::World::Current();
+    engine::WorldReadContext ctx(world);
+    world.ForEachComponentOf(
+        *object, "SendMessage",
+        [&](engine::Component& c) {
+            if (auto* receiver = dynamic_cast<MessageReceiver*>(&c)) {
+                if (receiver->message == message) {
+                    ++handled;
+                    receiver->Receive(parameter);
+                }
+                return;
             }
-            continue;
-        }
-        const engine::TypeInfo* info = engine::Registry::Find(typeid(*c));
-        const engine::MethodInfo* method = info ? info->FindMethod(message) : nullptr;
-        if (!method) continue;
-        engine::Reflect::Call(*c, message, method->takesArgument ? engine::Json(parameter) : engine::Json(), ctx);
-        ++handled;
-    }
+            const engine::TypeInfo* info = engine::Registry::Find(typeid(c));
+            const engine::MethodInfo* method = info ? info->FindMethod(message) : nullptr;
+            if (!method) return;
+            ++handled;
+            engine::Reflect::Call(c, message, method->takesArgument ? engine::Json(parameter) : engine::Json(), ctx);
+        },
+        [] { return true; });
     return handled;
 }
 

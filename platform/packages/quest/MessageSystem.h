@@ -5,7 +5,8 @@
 // - a MessageReceiver whose `message` matches raises its OnMessage event with the parameter as its argument;
 // - any other component whose registered type has a bindable method named like the message gets that method
 //   called (with the parameter when the method takes one).
-// A message nobody handles is dropped quietly: quest content decides what listens.
+// A message nobody handles is dropped quietly: quest content decides what listens. A handler that throws is
+// logged as an error naming its component, and the message goes on to the next one.
 #include <string>
 
 #include "platform/engine/Engine.h"

@@ -10,7 +10,16 @@ namespace touchcontrols {
 // After the engine input, whose frame state must be final when mapped keys are read.
 BW_WORLD_SYSTEM(TouchInput, 150);
 
-TouchInput::TouchInput(engine::World&) {}
+namespace {
+// Room for every button, axis and enabled TouchButton of a scene's controls, kept for the world's life.
+constexpr std::size_t k_TouchInputReserved = 32;
+}  // namespace
+
+TouchInput::TouchInput(engine::World&) {
+    m_buttons.reserve(k_TouchInputReserved);
+    m_axes.reserve(k_TouchInputReserved);
+    m_sources.reserve(k_TouchInputReserved);
+}
 
 TouchInput& TouchInput::Current() {
     TouchInput* input = engine::World::Current().System<TouchInput>();
@@ -25,13 +34,8 @@ bool TouchInput::GetButtonUp(const std::string& name) { return Current().Up(name
 float TouchInput::GetAxis(const std::string& name) { return Current().Axis(name); }
 
 float TouchInput::Axis(const std::string& name) const {
-    auto it = m_axes.find(name);
-    return it == m_axes.end() ? 0.0f : it->second;
-}
-
-const TouchInput::State* TouchInput::Find(const std::string& name) const {
-    auto it = m_buttons.find(name);
-    return it == m_buttons.end() ? nullptr : &it->second;
+    const float* value = Lookup(m_axes, name);
+    return value ? *value : 0.0f;
 }
 
 bool TouchInput::Held(const std::string& name) const {

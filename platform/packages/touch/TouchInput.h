@@ -7,8 +7,13 @@
 // Frame contract: a press made between frames (the input script, the front-end) counts for the next frame; a
 // press made during a frame counts at once and for the rest of that frame. "Down" and "up" last one frame. A tap
 // (a click) is down and up in the same frame. Keys mapped to buttons are read when the frame begins.
+//
+// Buttons and axes are kept in short lists, in the order their names first came, with room reserved when the
+// controls are made: a first press, a query or a button switched on in play allocates nothing (names of up to 15
+// bytes live inside their string).
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -37,7 +42,7 @@ public:
     bool Held(const std::string& name) const;
     bool Down(const std::string& name) const;
     bool Up(const std::string& name) const;
-    void SetAxis(const std::string& name, float value) { m_axes[name] = value; }
+    void SetAxis(const std::string& name, float value) { Slot(m_axes, name) = value; }
     float Axis(const std::string& name) const;
 
     // TouchButtons register while enabled so their keys are read each frame.
@@ -57,11 +62,27 @@ private:
         bool pendingDown = false;
         bool pendingUp = false;
     };
-    State& At(const std::string& name) { return m_buttons[name]; }
-    const State* Find(const std::string& name) const;
+    template <typename Value>
+    using Named = std::vector<std::pair<std::string, Value>>;
+    // The entry of `name` in `list`, added (value-initialised) when missing.
+    template <typename Value>
+    static Value& Slot(Named<Value>& list, std::string_view name) {
+        for (auto& [n, v] : list)
+            if (n == name) return v;
+        return list.emplace_back(std::string(name), Value{}).second;
+    }
+    template <typename Value>
+    static const Value* Lookup(const Named<Value>& list, std::string_view name) {
+        for (const auto& [n, v] : list)
+            if (n == name) return &v;
+        return nullptr;
+    }
+    State& At(const std::string& name) { return Slot(m_buttons, name); }
+    const State* Find(const std::string& name) const { return Lookup(m_buttons, name); }
 
-    std::unordered_map<std::string, State> m_buttons;
-    std::unordered_map<std::string, float> m_axes;
+    // A few dozen names at most: a list searched in order beats hashing each query.
+    Named<State> m_buttons;
+    Named<float> m_axes;
     std::vector<engine::Ref<TouchButton>> m_sources;
     bool m_inFrame = false;
 };

@@ -21,7 +21,13 @@ float Evaluate(Ease ease, float t) {
     return t;
 }
 
-Tweener::Tweener(engine::World&) {}
+namespace {
+// Tweens running at once in a busy scene (a few panels opening and closing): room kept for the world's life, so
+// starting one in play allocates nothing; more still work, growing the list once.
+constexpr std::size_t k_TweensReserved = 32;
+}  // namespace
+
+Tweener::Tweener(engine::World&) { m_active.reserve(k_TweensReserved); }
 
 float Tweener::Read(const engine::Transform& target, Axis axis) {
     engine::Vector3 s = target.localScale();

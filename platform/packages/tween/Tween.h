@@ -3,7 +3,9 @@
 //
 // Tweens advance in the world's update step (after every OnUpdate) by the scaled frame delta, so a time scale of
 // 0 holds them. A tween whose transform has been destroyed ends quietly at its next step. A new tween on the same
-// transform and axis replaces the running one, so two tweens never fight over one value.
+// transform and axis replaces the running one, so two tweens never fight over one value. Running tweens live in
+// one list whose room is reserved when the tweener is made, and finished entries leave it, so a tween started in
+// play allocates nothing.
 #include <cstdint>
 #include <vector>
 

@@ -18,6 +18,13 @@ public:
 };
 BW_COMPONENT(WandTarget, "QuestTestWandTarget") { t.Method("Use", &WandTarget::Use); }
 
+// A handler that fails.
+class BrokenTarget : public Component {
+public:
+    void Use(std::string) { throw EngineError("the wand snapped"); }
+};
+BW_COMPONENT(BrokenTarget, "QuestTestBrokenTarget") { t.Method("Use", &BrokenTarget::Use); }
+
 TEST(QuestInteractable, RaisesItsSceneEventsAndKeepsCountedMarks) {
     TestWorld w;
     auto* giver = w.Create("giver")->AddComponent<quest::Interactable>();
@@ -57,6 +64,45 @@ TEST(QuestMessages, ReachMatchingReceiversAndBindableMethodsOfTheTargetObject) {
     EXPECT_EQ(talkReceiver->receivedCount(), 0);
     EXPECT_TRUE(disabled->used.empty());
     EXPECT_EQ(quest::MessageSystem::SendMessage(nullptr, *giver, "Nobody", "x"), 0);
+}
+
+TEST(QuestMessages, AReceiversBindingsGetTheParameterUnlessTheyBindTheirOwn) {
+    TestWorld w;
+    GameObject* giver = w.Create("giver");
+    auto* receiver = giver->AddComponent<quest::MessageReceiver>();
+    receiver->message = "Use";
+    auto* takesIt = w.Create("takes")->AddComponent<WandTarget>();
+    auto* bindsOwn = w.Create("own")->AddComponent<WandTarget>();
+    receiver->OnMessage.AddBinding(*takesIt, "Use");
+    receiver->OnMessage.AddBinding(*bindsOwn, "Use", Json("Staff"));
+    int listened = 0;
+    receiver->OnMessage.AddListener([&] { ++listened; });
+
+    EXPECT_EQ(quest::MessageSystem::SendMessage(nullptr, *giver, "Use", "Wand"), 1);
+    EXPECT_EQ(takesIt->used, std::vector<std::string>{"Wand"});
+    EXPECT_EQ(bindsOwn->used, std::vector<std::string>{"Staff"});
+    EXPECT_EQ(listened, 1);
+
+    // With no binding that takes it, the message still reaches the listener.
+    auto* plain = giver->AddComponent<quest::MessageReceiver>();
+    plain->message = "Talk";
+    plain->OnMessage.AddListener([&] { ++listened; });
+    EXPECT_EQ(quest::MessageSystem::SendMessage(nullptr, *giver, "Talk", "hello"), 1);
+    EXPECT_EQ(plain->lastParameter(), "hello");
+    EXPECT_EQ(listened, 2);
+}
+
+TEST(QuestMessages, AFailingHandlerIsLoggedAndTheNextComponentStillGetsTheMessage) {
+    TestWorld w;
+    LogCapture log;
+    GameObject* giver = w.Create("giver");
+    giver->AddComponent<BrokenTarget>();
+    auto* wand = giver->AddComponent<WandTarget>();
+
+    EXPECT_EQ(quest::MessageSystem::SendMessage(nullptr, *giver, "Use", "Wand"), 2);
+    EXPECT_EQ(wand->used, std::vector<std::string>{"Wand"});
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("the wand snapped"));
 }
 
 }  // namespace

@@ -46,6 +46,28 @@ TEST(TouchButtons, DownAndUpLastOneFrameHeldLastsUntilRelease) {
     EXPECT_FALSE(TouchInput::GetButtonDown("Unknown"));
 }
 
+TEST(TouchButtons, ManyNamesAreKeptApart) {
+    // More buttons and axes than the controls keep room for from the start, some names longer than a string
+    // holds inside itself: each keeps its own state while the lists grow.
+    TestWorld w;
+    TouchInput& input = TouchInput::Current();
+    constexpr int k_Names = 60;
+    auto name = [](int i) { return (i % 3 == 0 ? "a long button name number " : "b") + std::to_string(i); };
+    for (int i = 0; i < k_Names; ++i) {
+        input.Press(name(i));
+        input.SetAxis(name(i), static_cast<float>(i) / k_Names);
+    }
+    w.Step();
+    for (int i = 0; i < k_Names; i += 2) input.Release(name(i));
+    w.Step();
+    for (int i = 0; i < k_Names; ++i) {
+        SCOPED_TRACE(name(i));
+        EXPECT_EQ(TouchInput::GetButton(name(i)), i % 2 == 1);
+        EXPECT_FLOAT_EQ(TouchInput::GetAxis(name(i)), static_cast<float>(i) / k_Names);
+    }
+    EXPECT_FLOAT_EQ(TouchInput::GetAxis("never set"), 0.0f);
+}
+
 // Presses a button from its own update, as a scene-bound button handler would during the frame.
 class InFramePresser : public Component {
 public:

@@ -1,6 +1,9 @@
 // Scale-axis tweens: the in-back curve, scaled time, replacement, and a target destroyed mid-tween.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/packages/tween/Tween.h"
 #include "support/TestWorld.h"
 
@@ -72,6 +75,28 @@ TEST(TweenScale, DestroyedTargetEndsTheTweenQuietly) {
     w.Step(3);
     EXPECT_EQ(tween::Tweens().activeCount(), 0u);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST(TweenScale, ManyTweensAtOnceEachReachTheirValue) {
+    // More tweens than the tweener keeps room for from the start: the list grows and every tween still runs to
+    // its own end, with one cancelled halfway.
+    TestWorld w(0.02f);
+    constexpr int k_Boxes = 80;
+    std::vector<GameObject*> boxes;
+    std::vector<tween::TweenId> ids;
+    for (int i = 0; i < k_Boxes; ++i) {
+        boxes.push_back(w.Create("box" + std::to_string(i)));
+        ids.push_back(tween::ScaleY(*boxes.back(), static_cast<float>(i), 0.1f + 0.01f * static_cast<float>(i % 5)));
+    }
+    w.Step(3);
+    tween::Tweens().Cancel(ids[7]);
+    const float cancelledAt = boxes[7]->transform().localScale().y;
+    w.StepSeconds(0.3f);
+    EXPECT_EQ(tween::Tweens().activeCount(), 0u);
+    for (int i = 0; i < k_Boxes; ++i) {
+        const float expected = i == 7 ? cancelledAt : static_cast<float>(i);
+        EXPECT_FLOAT_EQ(boxes[static_cast<std::size_t>(i)]->transform().localScale().y, expected) << "box " << i;
+    }
 }
 
 }  // namespace
