@@ -15,7 +15,9 @@
 // and allocations.
 // The last line is "ratio = X": the game's frame over the libraries' at 1000 agents.
 // `defence_bench --shipped-level` runs only the shipped level; `defence_bench --game N` only the game's frame at
-// N agents (for profiling); `defence_bench N...` only the rows of those agent counts.
+// N agents (for profiling), `--libraries N` only the libraries'; `defence_bench --counts N` prints what both sides' Bullet worlds hold and do at N
+// agents (objects by kind, pairs, manifolds, box updates, filters); `defence_bench N...` only the rows of those
+// agent counts.
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/BulletCounts.h"
 #include "core/pools/PoolManager.h"
 #include "core/pools/Poolable.h"
 #include "platform/engine/Engine.h"
@@ -39,6 +42,7 @@
 #include "platform/navigation/NavMeshSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "towerdefense/agents/Agent.h"
 #include "towerdefense/agents/FlyingAgent.h"
 #include "towerdefense/agents/Node.h"
@@ -122,6 +126,9 @@ struct StageClock {
 };
 StageClock s_physicsClock;
 StageClock s_navigationClock;
+// `--counts`: what each side's Bullet world holds and does, counted after every step of the timed frames.
+bool s_counting = false;
+bench::BoxUpdateCounter s_boxUpdates;
 
 // Starts (or stops and adds up) a stage's clock.
 void MarkStage(StageClock& clock, bool starts) {
@@ -131,8 +138,14 @@ void MarkStage(StageClock& clock, bool starts) {
 template <bool Starts>
 class PhysicsClock : public engine::WorldSystem {
 public:
-    explicit PhysicsClock(engine::World&) {}
-    void FixedStep(float) override { MarkStage(s_physicsClock, Starts); }
+    explicit PhysicsClock(engine::World& world) : m_world(world) {}
+    void FixedStep(float) override {
+        MarkStage(s_physicsClock, Starts);
+        if (!Starts && s_counting) s_boxUpdates.AfterStep(m_world.System<engine::PhysicsWorld>()->bulletWorld());
+    }
+
+private:
+    engine::World& m_world;
 };
 template <bool Starts>
 class NavigationClock : public engine::WorldSystem {
@@ -215,6 +228,7 @@ Counts GameFrame(int agents, int frames = k_frames) {
     // DEFENCE_BENCH_TRACE: a debugger can stop on bench::AllocationTraced for each allocation of a timed frame.
     if (std::getenv("DEFENCE_BENCH_TRACE")) bench::TraceAllocations(true);
     s_physicsClock.seconds = s_navigationClock.seconds = 0;
+    s_boxUpdates = {};
     for (int i = 0; i < frames; ++i) {
         const long long before = bench::AllocationCount();
         const auto t0 = Clock::now();
@@ -224,6 +238,7 @@ Counts GameFrame(int agents, int frames = k_frames) {
         allocations += bench::AllocationCount() - before;
     }
     bench::TraceAllocations(false);
+    if (s_counting) bench::PrintBulletCounts("game", bench::CountBullet(world.System<engine::PhysicsWorld>()->bulletWorld()), s_boxUpdates);
     const Split split{s_physicsClock.seconds * 1e6 / frames, s_navigationClock.seconds * 1e6 / frames};
     return {seconds * 1e6 / frames, split, static_cast<double>(allocations) / frames};
 }
@@ -233,7 +248,7 @@ struct LibrariesCounts {
     Split us;  // microseconds per frame
 };
 
-LibrariesCounts LibrariesFrame(int agents) {
+LibrariesCounts LibrariesFrame(int agents, int frames = k_frames) {
     // The same mesh, built by the engine from the same field.
     engine::World world;
     world.LoadSceneFromText("DefenceStress", StressScene());
@@ -294,16 +309,32 @@ LibrariesCounts LibrariesFrame(int agents) {
         dynamics.addCollisionObject(o.get(), 1 << 8, ~((1 << 8) | 1));
         bodies.push_back(std::move(o));
     }
+    // The towers stand where the game's grids place them (the centre of a 1.5 m cell), each a solid box that
+    // nothing moving here pairs with, and a trigger sphere for its range.
     btSphereShape range(4.5f);
+    btBoxShape towerBox({0.6f, 0.75f, 0.6f});
     std::vector<std::unique_ptr<btCollisionObject>> triggers;
-    for (int i = 0; i < k_towers; ++i) {
+    auto addStatic = [&](btCollisionShape* shape, btVector3 at, bool trigger, int group, int mask) {
         auto o = std::make_unique<btCollisionObject>();
-        o->setCollisionShape(&range);
-        o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
-        o->getWorldTransform().setOrigin({-75 + static_cast<float>((i / 2) % 100) * 1.5f, 0, i % 2 ? -30.0f : 30.0f});
-        dynamics.addCollisionObject(o.get(), 1 << 11, 1 << 8);
+        o->setCollisionShape(shape);
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                             (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        o->getWorldTransform().setOrigin(at);
+        dynamics.addCollisionObject(o.get(), group, mask);
         triggers.push_back(std::move(o));
+    };
+    for (int i = 0; i < k_towers; ++i) {
+        const btVector3 at{-75 + (static_cast<float>((i / 2) % 100) + 0.5f) * 1.5f, 0, (i % 2 ? -30.0f : 30.0f) + 0.75f};
+        addStatic(&range, at, true, 1 << 11, 1 << 8);
+        addStatic(&towerBox, at + btVector3{0, 0.75f, 0}, false, 1 << 9, 0);
     }
+    // The two nodes' arrival triggers, which the walkers enter and leave, and the two placement grids' triggers.
+    btBoxShape nodeBox({75, 2, 3});
+    addStatic(&nodeBox, {0, 2, 70}, true, 1 << 11, 1 << 8);
+    addStatic(&nodeBox, {0, 2, -70}, true, 1 << 11, 1 << 8);
+    btBoxShape gridBox({75, 0.001f, 1.5f});
+    addStatic(&gridBox, {0, 0, -28.5f}, true, 1 << 13, 0);
+    addStatic(&gridBox, {0, 0, 31.5f}, true, 1 << 13, 0);
     btSphereShape ball(0.2f);
     std::vector<std::unique_ptr<btDefaultMotionState>> motions;
     std::vector<std::unique_ptr<btRigidBody>> shots;
@@ -347,6 +378,7 @@ LibrariesCounts LibrariesFrame(int agents) {
         while (accumulator >= 0.02) {
             accumulator -= 0.02;
             dynamics.stepSimulation(0.02f, 0);
+            if (s_counting) s_boxUpdates.AfterStep(dynamics);
             int touching = 0;
             for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
                 touching += dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0 ? 1 : 0;
@@ -365,14 +397,16 @@ LibrariesCounts LibrariesFrame(int agents) {
     };
     for (int i = 0; i < k_warmFrames; ++i) frame();
     physicsSeconds = navigationSeconds = 0;
+    s_boxUpdates = {};
     const auto t0 = Clock::now();
-    for (int i = 0; i < k_frames; ++i) frame();
-    const double us = Seconds(t0, Clock::now()) * 1e6 / k_frames;
+    for (int i = 0; i < frames; ++i) frame();
+    const double us = Seconds(t0, Clock::now()) * 1e6 / frames;
+    if (s_counting) bench::PrintBulletCounts("libraries", bench::CountBullet(dynamics), s_boxUpdates);
     for (auto& o : bodies) dynamics.removeCollisionObject(o.get());
     for (auto& o : triggers) dynamics.removeCollisionObject(o.get());
     for (auto& b : shots) dynamics.removeRigidBody(b.get());
     dynamics.removeCollisionObject(&ground);
-    return {us, {physicsSeconds * 1e6 / k_frames, navigationSeconds * 1e6 / k_frames}};
+    return {us, {physicsSeconds * 1e6 / frames, navigationSeconds * 1e6 / frames}};
 }
 
 // A shipped level at a wave busier than any it ships: Defence2 with 20 towers on its grids (lasers, rockets and
@@ -451,6 +485,19 @@ int main(int argc, char** argv) {
     engine::Log::SetPrinting(false);
     if (argc > 1 && std::string(argv[1]) == "--shipped-level") {
         ShippedLevel();
+        return 0;
+    }
+    if (argc > 2 && std::string(argv[1]) == "--counts") {
+        s_counting = true;
+        GameFrame(std::atoi(argv[2]), 100);
+        LibrariesFrame(std::atoi(argv[2]));
+        return 0;
+    }
+    if (argc > 2 && std::string(argv[1]) == "--libraries") {
+        const LibrariesCounts libraries = LibrariesFrame(std::atoi(argv[2]), 3000);
+        std::printf("libraries' frame at %s agents: %.1f us (Bullet %.1f, crowd %.1f, rest %.1f)\n", argv[2],
+                    libraries.usPerFrame, libraries.us.physics, libraries.us.navigation,
+                    libraries.usPerFrame - libraries.us.physics - libraries.us.navigation);
         return 0;
     }
     if (argc > 2 && std::string(argv[1]) == "--game") {

@@ -171,6 +171,8 @@ int PhysicsWorld::touchingPairCount() const {
     return static_cast<int>(std::count_if(pairs.begin(), pairs.end(), [&](const TouchPair& p) { return m->Alive(p); }));
 }
 
+const btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() const { return m->dynamics; }
+
 BW_WORLD_SYSTEM(PhysicsWorld, 100);
 
 }  // namespace engine

@@ -21,10 +21,13 @@
 #include "platform/engine/World.h"
 #include "platform/math/Geometry.h"
 
+class btDiscreteDynamicsWorld;
+
 namespace engine {
 
 class Collider;
 class Rigidbody;
+
 struct RaycastHit;
 enum class QueryTriggerInteraction;
 
@@ -75,6 +78,8 @@ public:
     // Counts for tests and benchmarks.
     int colliderCount() const;
     int touchingPairCount() const;
+    // The Bullet world inside, for benchmarks that count what it holds and does (read only).
+    const btDiscreteDynamicsWorld& bulletWorld() const;
 
     struct Impl;
 
