@@ -341,7 +341,7 @@ void SceneDrawer::DrawTrails(engine::World& world) {
         glBegin(GL_LINE_STRIP);
         for (const auto& p : trail->points()) {
             // Newest points show the start colour, points about to expire the end colour.
-            float t = trail->time > 0 ? std::clamp(p.age / trail->time, 0.0f, 1.0f) : 1.0f;
+            float t = trail->time > 0 ? std::clamp(trail->AgeOf(p) / trail->time, 0.0f, 1.0f) : 1.0f;
             Color c = Color::Lerp(trail->startColor, trail->endColor, t);
             glColor4f(c.r, c.g, c.b, c.a);
             glVertex3f(p.position.x, p.position.y, p.position.z);

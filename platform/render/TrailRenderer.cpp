@@ -22,7 +22,13 @@ BW_COMPONENT(TrailRenderer, "TrailRenderer") {
 Vector3 TrailRenderer::GetPosition(int index) const {
     if (index < 0 || index >= positionCount())
         throw EngineError(Str("Trail position index ", index, " out of range (", positionCount(), " points)"));
-    return m_points[static_cast<std::size_t>(index)].position;
+    return m_points[m_first + static_cast<std::size_t>(index)].position;
+}
+
+void TrailRenderer::Clear() {
+    m_points.clear();
+    m_first = 0;
+    m_clock = 0;
 }
 
 void TrailRenderer::OnCreate() {
@@ -34,13 +40,18 @@ void TrailRenderer::OnCreate() {
 }
 
 void TrailRenderer::OnLateUpdate() {
-    const float dt = Time::deltaTime();
-    for (Point& p : m_points) p.age += dt;
-    std::erase_if(m_points, [this](const Point& p) { return p.age > time; });
+    m_clock += Time::deltaTime();
+    while (m_first < m_points.size() && AgeOf(m_points[m_first]) > time) ++m_first;
+    if (m_first == m_points.size()) Clear();
     if (!emitting) return;
     Vector3 here = transform().position();
-    if (m_points.empty() || Vector3::Distance(m_points.back().position, here) >= minVertexDistance)
-        m_points.push_back({here, 0.0f});
+    if (m_first < m_points.size() && Vector3::Distance(m_points.back().position, here) < minVertexDistance) return;
+    // Full: the expired points at the front make room, so the storage grows only for more live points.
+    if (m_points.size() == m_points.capacity() && m_first > 0) {
+        m_points.erase(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(m_first));
+        m_first = 0;
+    }
+    m_points.push_back({here, m_clock});
 }
 
 }  // namespace engine

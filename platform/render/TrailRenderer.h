@@ -2,7 +2,9 @@
 // A trail left behind a moving object: the points it passed in the last `time` seconds, and the colours a
 // front-end fades along them. Points are recorded after every update (scaled time) while the renderer is
 // enabled and emitting; Clear forgets them. Room for a `time`'s worth of points at 60 frames a second is made
-// when the renderer is created, so a pooled trail records its points without allocating.
+// when the renderer is created, so a pooled trail records its points without allocating. Each point keeps the
+// trail-clock time it was recorded at, so a frame only looks at the oldest points (those expiring) and the newest.
+#include <span>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -14,7 +16,7 @@ class TrailRenderer : public Component {
 public:
     struct Point {
         Vector3 position;
-        float age = 0;
+        double recordedAt = 0;  // on the trail's clock (seconds of scaled time it has run)
     };
 
     // Settings.
@@ -26,17 +28,23 @@ public:
     Color endColor{1, 1, 1, 0};
     bool emitting = true;
 
-    void Clear() { m_points.clear(); }
-    int positionCount() const { return static_cast<int>(m_points.size()); }
+    void Clear();
+    int positionCount() const { return static_cast<int>(m_points.size() - m_first); }
     // Oldest first; throws EngineError for an index out of range.
     Vector3 GetPosition(int index) const;
-    const std::vector<Point>& points() const { return m_points; }
+    // Oldest first.
+    std::span<const Point> points() const { return std::span<const Point>(m_points).subspan(m_first); }
+    // Seconds since the point was recorded.
+    float AgeOf(const Point& point) const { return static_cast<float>(m_clock - point.recordedAt); }
 
     void OnCreate() override;
     void OnLateUpdate() override;
 
 private:
+    // Live points are m_points[m_first..]: expired ones are skipped, and dropped when room is needed.
     std::vector<Point> m_points;
+    std::size_t m_first = 0;
+    double m_clock = 0;
 };
 
 }  // namespace engine

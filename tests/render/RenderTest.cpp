@@ -2,6 +2,8 @@
 // own, animator parameters and trigger log, legacy clips with their end events, trails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/render/Animator.h"
 #include "platform/render/LegacyAnimation.h"
 #include "platform/render/MeshRenderer.h"
@@ -308,6 +310,25 @@ TEST(RenderTrail, PointsExpireAfterTimeAndClear) {
     trail->Clear();
     EXPECT_EQ(trail->positionCount(), 0);
     EXPECT_THROW(trail->GetPosition(0), EngineError);
+}
+
+// Long after its storage first filled, a moving trail still holds exactly the points of its last `time`
+// seconds, oldest first, with ages counted from each one's frame.
+TEST(RenderTrail, LongRunKeepsTheLatestPointsInOrder) {
+    TestWorld w(0.1f);
+    GameObject* go = w.Create("comet");
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->time = 0.35f;
+    for (int i = 0; i < 200; ++i) {
+        go->transform().SetPosition({static_cast<float>(i), 0, 0});
+        w.Step();
+        const int expected = std::min(i + 1, 4);
+        ASSERT_EQ(trail->positionCount(), expected) << "frame " << i;
+        for (int k = 0; k < expected; ++k) {
+            EXPECT_EQ(trail->GetPosition(k), Vector3(static_cast<float>(i - expected + 1 + k), 0, 0));
+            EXPECT_NEAR(trail->AgeOf(trail->points()[static_cast<std::size_t>(k)]), 0.1f * static_cast<float>(expected - 1 - k), 1e-4f);
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "support/TestWorld.h"
 #include "towerdefense/health/DamageableBehaviour.h"
 #include "towerdefense/health/DamageableListener.h"
+#include "towerdefense/health/HealthVisualizer.h"
 #include "towerdefense/health/SimpleAlignment.h"
 #include "towerdefense/level/CurrencyGainer.h"
 
@@ -137,6 +138,42 @@ TEST(DamageableListener, ForwardsOnceWhileEnabledAndNothingWhileOff) {
         EXPECT_EQ(events.Count("hit"), step.forwarded ? 1 : 0);
         EXPECT_EQ(events.Count("damaged"), step.forwarded ? 1 : 0);
         EXPECT_EQ(events.Count("healthChanged"), step.forwarded ? 1 : 0);
+    }
+}
+
+// A health bar shows the share of health left, hides at full health, and while shown faces the camera however
+// its enemy turns, from the moment a hit shows it (a hit between frames included).
+TEST(HealthVisualizer, ShownBarFollowsHealthAndFacesTheCameraFromTheHitOn) {
+    TestWorld w;
+    w.Load(R"({"objects": [
+      {"id": "camera", "tag": "MainCamera", "transform": {"rotation": [50, 20, 0]}, "components": [{"type": "Camera"}]},
+      {"id": "enemy", "components": [{"type": "DamageableBehaviour",
+                                      "configuration": {"maxHealth": 100, "startingHealth": 100}}]},
+      {"id": "bar", "parent": "enemy", "transform": {"position": [0, 2, 0]},
+       "components": [{"type": "HealthVisualizer", "healthBar": "#fill", "backgroundBar": "#back"}]},
+      {"id": "fill", "parent": "bar"}, {"id": "back", "parent": "bar"}]})");
+    w.Step();
+    auto* enemy = w.Find<DamageableBehaviour>("enemy");
+    engine::Transform& bar = w.Find("bar")->transform();
+    engine::GameObject* fill = w.Find("fill");
+    engine::GameObject* back = w.Find("back");
+    const engine::Quaternion camera = w.Find("camera")->transform().rotation();
+    auto facesCamera = [&] { return engine::Quaternion::Angle(bar.rotation(), camera) < 0.1f; };
+    EXPECT_FALSE(fill->activeSelf());
+    EXPECT_FALSE(back->activeSelf());
+
+    enemy->transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    enemy->TakeDamage(25, {}, nullptr);  // between frames
+    EXPECT_TRUE(fill->activeSelf());
+    EXPECT_TRUE(back->activeSelf());
+    EXPECT_FLOAT_EQ(fill->transform().localScale().x, 0.75f);
+    EXPECT_FLOAT_EQ(back->transform().localScale().x, 0.25f);
+    EXPECT_TRUE(facesCamera()) << "faced as soon as it shows";
+    for (float yaw : {140.0f, 200.0f, 330.0f}) {
+        SCOPED_TRACE(yaw);
+        enemy->transform().SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+        w.Step();
+        EXPECT_TRUE(facesCamera());
     }
 }
 

@@ -20,6 +20,8 @@ class Agent : public Core::Health::Targetable {
 public:
     enum class State : std::int32_t { OnCompletePath = 0, OnPartialPath = 1, Attacking = 2, PushingThrough = 3, PathComplete = 4 };
 
+    Agent() { m_TracksVelocity = false; }  // velocity() is the navigation agent's
+
     engine::Vector3 appliedEffectOffset;
     float appliedEffectScale = 1;
 

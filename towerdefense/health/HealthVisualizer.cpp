@@ -31,8 +31,12 @@ void HealthVisualizer::UpdateHealth(float normalizedHealth) {
 }
 
 void HealthVisualizer::SetVisible(bool visible) {
+    const bool appears = visible && !m_Shown;
+    m_Shown = visible;
     if (healthBar && healthBar->gameObject().activeSelf() != visible) healthBar->gameObject().SetActive(visible);
     if (backgroundBar && backgroundBar->gameObject().activeSelf() != visible) backgroundBar->gameObject().SetActive(visible);
+    // Shown after this frame's late update (a hit late in the frame): faced now, not a frame late.
+    if (appears) FaceCamera();
 }
 
 namespace {
@@ -49,10 +53,14 @@ engine::Camera* HealthBarCamera() {
 }
 }  // namespace
 
-void HealthVisualizer::OnLateUpdate() {
+void HealthVisualizer::FaceCamera() {
     if (!m_CameraToFace) m_CameraToFace = engine::Ref<engine::Camera>(HealthBarCamera());
     if (!m_CameraToFace) return;
     transform().SetRotation(m_CameraToFace->transform().rotation());
+}
+
+void HealthVisualizer::OnLateUpdate() {
+    if (m_Shown) FaceCamera();
 }
 
 BW_COMPONENT(HealthVisualizer, "HealthVisualizer") {

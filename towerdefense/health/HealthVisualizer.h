@@ -1,6 +1,7 @@
 #pragma once
 // A health bar over a damageable: the bar's width follows the normalised health, the background fills the
-// rest; hidden at full health unless showWhenFull; turned to face the camera every frame.
+// rest; hidden at full health unless showWhenFull; while shown, turned to face the camera every frame (a hidden
+// bar is not turned: a walking crowd at full health costs nothing here).
 #include "platform/engine/Engine.h"
 #include "towerdefense/health/DamageableBehaviour.h"
 
@@ -28,8 +29,10 @@ public:
 private:
     void OnHealthChanged(HealthChangeInfo info);
     void SetVisible(bool visible);
+    void FaceCamera();
 
     engine::Ref<engine::Camera> m_CameraToFace;
+    bool m_Shown = true;
 };
 
 }  // namespace Core::Health

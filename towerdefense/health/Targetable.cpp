@@ -13,6 +13,7 @@ void Targetable::ResetPositionData() {
 }
 
 void Targetable::OnFixedUpdate() {
+    if (!m_TracksVelocity) return;
     m_CurrentPosition = position();
     SetVelocity((m_CurrentPosition - m_PreviousPosition) / engine::Time::fixedDeltaTime());
     m_PreviousPosition = m_CurrentPosition;

@@ -20,6 +20,9 @@ public:
     void ResetPositionData();
 
 protected:
+    // Off for a type whose velocity() comes from elsewhere (an agent's navigation): the fixed step then skips
+    // the tracking nothing would read.
+    bool m_TracksVelocity = true;
     engine::Vector3 m_CurrentPosition;
     engine::Vector3 m_PreviousPosition;
     engine::Vector3 m_Velocity;

@@ -8,6 +8,10 @@ namespace {
 engine::Quaternion LinearLookRotation(engine::Vector3 v, engine::Quaternion fallback) {
     return v.sqrMagnitude() > 1e-12f ? engine::Quaternion::LookRotation(v) : fallback;
 }
+// The same, reading the body's rotation only when the direction is too short to look along.
+engine::Quaternion LinearLookRotationOr(engine::Vector3 v, const engine::Rigidbody& body) {
+    return v.sqrMagnitude() > 1e-12f ? engine::Quaternion::LookRotation(v) : body.rotation();
+}
 }  // namespace
 
 void LinearProjectile::OnCreate() { m_Rigidbody = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>()); }
@@ -68,34 +72,42 @@ void HomingLinearProjectile::Fire(engine::Vector3 firingVector) {
 float HomingLinearProjectile::CurrentSpeed() const { return m_Rigidbody ? m_Rigidbody->velocity().magnitude() : 0; }
 
 engine::Vector3 HomingLinearProjectile::GetHeading() const {
-    if (!m_HomingTarget) return {};
+    const Core::Health::Targetable* target = m_HomingTarget.get();
+    return target ? HeadingTo(*target, CurrentSpeed()) : engine::Vector3{};
+}
+
+engine::Vector3 HomingLinearProjectile::HeadingTo(const Core::Health::Targetable& target, float speed) const {
     const engine::Vector3 own = transform().position();
-    engine::Vector3 aim = m_HomingTarget->position();
+    engine::Vector3 aim = target.position();
     if (leadTarget)
-        aim = Ballistics::CalculateLinearLeadingTargetPoint(own, aim, m_TargetVelocity, CurrentSpeed(), acceleration,
+        aim = Ballistics::CalculateLinearLeadingTargetPoint(own, aim, m_TargetVelocity, speed, acceleration,
                                                             leadingPrecision);
     return Ballistics::Normalize(aim - own);
 }
 
 void HomingLinearProjectile::OnFixedUpdate() {
-    if (m_HomingTarget) m_TargetVelocity = m_HomingTarget->velocity();
+    // The target's velocity is only read to lead it.
+    if (!leadTarget) return;
+    if (const Core::Health::Targetable* target = m_HomingTarget.get()) m_TargetVelocity = target->velocity();
 }
 
-void HomingLinearProjectile::HomeIn() {
-    if (!m_Rigidbody) return;
-    const float speed = CurrentSpeed();
-    const engine::Quaternion look = LinearLookRotation(GetHeading(), m_Rigidbody->rotation());
-    m_Rigidbody->SetRotation(look);
-    m_Rigidbody->SetVelocity(look * engine::Vector3::forward() * speed);
+void HomingLinearProjectile::HomeIn(engine::Rigidbody& body, const Core::Health::Targetable& target) {
+    const float speed = body.velocity().magnitude();
+    const engine::Quaternion look = LinearLookRotationOr(HeadingTo(target, speed), body);
+    body.SetRotation(look);
+    body.SetVelocity(look * engine::Vector3::forward() * speed);
 }
 
 void HomingLinearProjectile::OnUpdate() {
-    if (!m_Fired || !m_Rigidbody) return;
-    if (!m_HomingTarget) {
-        m_Rigidbody->SetRotation(LinearLookRotation(m_Rigidbody->velocity(), m_Rigidbody->rotation()));
+    if (!m_Fired) return;
+    engine::Rigidbody* body = m_Rigidbody.get();
+    if (!body) return;
+    const Core::Health::Targetable* target = m_HomingTarget.get();
+    if (!target) {
+        body->SetRotation(LinearLookRotationOr(body->velocity(), *body));
         return;
     }
-    HomeIn();
+    HomeIn(*body, *target);
     Accelerate();
 }
 

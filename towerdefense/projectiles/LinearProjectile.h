@@ -47,7 +47,9 @@ public:
 protected:
     void Fire(engine::Vector3 firingVector) override;
     // Turns onto the heading and keeps the current speed.
-    void HomeIn();
+    void HomeIn(engine::Rigidbody& body, const Core::Health::Targetable& target);
+    // The unit direction to fly at the target at `speed` (led when leadTarget).
+    engine::Vector3 HeadingTo(const Core::Health::Targetable& target, float speed) const;
     float CurrentSpeed() const;
 
     // Absent from the moment the target is removed: the shot then flies straight on.
