@@ -143,8 +143,15 @@ public:
         if (!s_bot.on) return;
         s_bot.saveAtOpen = SaveState();
         s_bot.allocationsAtOpen = bench::AllocationCount();
-        // SCENE_BENCH_TRACE: a debugger's breakpoint on bench::AllocationTraced stops in warm frames only.
-        if (std::getenv("SCENE_BENCH_TRACE")) bench::TraceAllocations(SceneSeconds(m_world) >= s_bot.warmSeconds);
+        // SCENE_BENCH_TRACE: a debugger's breakpoint on bench::AllocationTraced stops in warm frames only; each
+        // warm frame is named on standard error first, so a backtrace can be told to its frame.
+        if (std::getenv("SCENE_BENCH_TRACE")) {
+            const bool warm = SceneSeconds(m_world) >= s_bot.warmSeconds;
+            if (warm)
+                std::fprintf(stderr, "scene_bench: %s frame %llu\n", m_world.ActiveSceneName().c_str(),
+                             static_cast<unsigned long long>(m_world.time().frameCount));
+            bench::TraceAllocations(warm);
+        }
     }
 
 private:
@@ -156,6 +163,11 @@ class BotFrameClose : public engine::WorldSystem {
 public:
     explicit BotFrameClose(engine::World& world) : m_world(world) {}
     void SceneLoaded(engine::Scene&) override {
+        // A frame that loads a scene is not warm: the trace stops here (the frame's earlier steps were traced).
+        if (std::getenv("SCENE_BENCH_TRACE") && s_bot.on) {
+            bench::TraceAllocations(false);
+            std::fprintf(stderr, "scene_bench: that frame loaded a scene\n");
+        }
         SceneSeconds(m_world);
         s_bot.sceneLoadedAt = m_world.time().unscaledTime;
     }
@@ -167,6 +179,7 @@ public:
         if (SceneSeconds(m_world) < s_bot.warmSeconds) return;
         if (SaveState() != s_bot.saveAtOpen) {
             ++s_bot.saveFrames;
+            if (std::getenv("SCENE_BENCH_TRACE")) std::fprintf(stderr, "scene_bench: that frame wrote the save\n");
             return;
         }
         ++s_bot.warmFrames;

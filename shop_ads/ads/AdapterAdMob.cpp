@@ -23,12 +23,6 @@ void AdapterAdMob::OnDestroy() {
     if (s_Instance.get() == this) s_Instance.Reset();
 }
 
-void AdapterAdMob::QueueLine(std::string line) {
-    Service::ThreadSaveExecutor::Execute([line = std::move(line)] { engine::Log::Info(line); });
-}
-
-void AdapterAdMob::ThreadSaveEvent(const std::string& eventName) const { QueueLine(Line(eventName)); }
-
 bool AdapterAdMob::_present() const {
     auto lock = m_Gate->Lock();
     return m_present;
@@ -77,7 +71,7 @@ void AdapterAdMob::RequestFullScreen(std::shared_ptr<Ad> AdapterAdMob::*slot, st
                  std::shared_ptr<Ad> ad, const std::optional<admob::LoadAdError>& error) {
                  gate->Run([&] {
                      if (!ad || error) {
-                         ThreadSaveEvent(failedEvent, "Error", error ? error->GetMessage() : std::string());
+                         ThreadSaveEvent(failedEvent, "Error", error ? std::string_view(error->GetMessage()) : std::string_view());
                          return;
                      }
                      this->*slot = ad;
@@ -110,9 +104,10 @@ void AdapterAdMob::RequestBanner() {
     std::weak_ptr<admob::BannerView> weakBanner = BannerView;
     BannerView->OnBannerAdLoaded.Add([gate = m_Gate, this, weakBanner] {
         gate->Run([&] {
-            std::string adapter;
-            if (auto banner = weakBanner.lock()) adapter = banner->GetResponseInfo().GetMediationAdapterClassName();
-            ThreadSaveEvent("OnBannerAdLoaded", "MediationAdapter", adapter);
+            auto banner = weakBanner.lock();
+            ThreadSaveEvent("OnBannerAdLoaded", "MediationAdapter",
+                            banner ? std::string_view(banner->GetResponseInfo().GetMediationAdapterClassName())
+                                   : std::string_view());
             BannerLoaded = true;
         });
     });
@@ -132,7 +127,8 @@ void AdapterAdMob::RequestAppOpen() {
         [gate = m_Gate, this](std::shared_ptr<admob::AppOpenAd> ad, const std::optional<admob::LoadAdError>& error) {
             gate->Run([&] {
                 if (!ad || error) {
-                    ThreadSaveEvent("OnAppOpenAdFailedToLoad", "Error", error ? error->GetMessage() : std::string());
+                    ThreadSaveEvent("OnAppOpenAdFailedToLoad", "Error",
+                                    error ? std::string_view(error->GetMessage()) : std::string_view());
                     return;
                 }
                 AppOpenAd = ad;

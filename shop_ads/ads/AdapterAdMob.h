@@ -13,6 +13,7 @@
 #include "platform/packages/ads/AdMob.h"
 #include "shop_ads/ads/AdAdapter.h"
 #include "shop_ads/ads/CallbackGate.h"
+#include "shop_ads/ads/ThreadSaveExecutor.h"
 
 namespace Adwick::Adapters {
 
@@ -57,23 +58,16 @@ public:
     void OnAdImpressionRecorded();
     void OnAdPaid(const admob::AdValue& value);
 
-    // Logger.Event, but written by the main-thread queue.
-    void ThreadSaveEvent(const std::string& eventName) const;
-    template <typename V>
-    void ThreadSaveEvent(const std::string& eventName, const std::string& paramName, const V& paramValue) const {
-        QueueLine(Line(eventName, paramName, paramValue));
-    }
-    template <typename V1, typename V2>
-    void ThreadSaveEvent(const std::string& eventName, const std::string& paramName1, const V1& paramValue1,
-                         const std::string& paramName2, const V2& paramValue2) const {
-        QueueLine(Line(eventName, paramName1, paramValue1, paramName2, paramValue2));
+    // Logger.Event, but written by the main-thread queue (the line is copied into one of its kept buffers).
+    template <typename... Params>
+    void ThreadSaveEvent(std::string_view eventName, const Params&... params) const {
+        WithLine([](std::string_view line) { Service::ThreadSaveExecutor::ExecuteLog(line); }, eventName, params...);
     }
 
     void OnCreate() override;
     void OnDestroy() override;
 
 private:
-    static void QueueLine(std::string line);
     template <typename Ad>
     void RequestFullScreen(std::shared_ptr<Ad> AdapterAdMob::*slot, std::atomic<bool>& loadedFlag,
                            const std::string& adUnitId, const char* failedEvent, const char* loadedEvent,

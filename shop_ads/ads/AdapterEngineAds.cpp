@@ -53,13 +53,35 @@ void AdapterEngineAds::OnDestroy() {
 }
 
 std::vector<std::string> AdapterEngineAds::Loaded() const {
+    std::vector<const PlacementSlot*> loaded;
     auto lock = m_Gate->Lock();
-    return m_Loaded;
+    for (const PlacementSlot& slot : m_Placements)
+        if (slot.loaded) loaded.push_back(&slot);
+    std::sort(loaded.begin(), loaded.end(),
+              [](const PlacementSlot* a, const PlacementSlot* b) { return a->loadedOrder < b->loadedOrder; });
+    std::vector<std::string> ids;
+    for (const PlacementSlot* slot : loaded) ids.push_back(slot->id);
+    return ids;
 }
 
 bool AdapterEngineAds::IsLoaded(const std::string& placementId) const {
     auto lock = m_Gate->Lock();
-    return std::find(m_Loaded.begin(), m_Loaded.end(), placementId) != m_Loaded.end();
+    return std::any_of(m_Placements.begin(), m_Placements.end(),
+                       [&](const PlacementSlot& slot) { return slot.loaded && slot.id == placementId; });
+}
+
+AdapterEngineAds::PlacementSlot& AdapterEngineAds::Slot(const std::string& placementId) {
+    for (PlacementSlot& slot : m_Placements)
+        if (slot.id == placementId) return slot;
+    return m_Placements.emplace_back(PlacementSlot{placementId});
+}
+
+void AdapterEngineAds::RequestLoad(const std::string& placementId) {
+    {
+        auto lock = m_Gate->Lock();
+        Slot(placementId);
+    }
+    engineads::Advertisement::Load(placementId, m_Listener);
 }
 
 void AdapterEngineAds::Initialize() {
@@ -72,8 +94,8 @@ void AdapterEngineAds::OnInitializationComplete() {
     Event("OnInitializationComplete");
     SetInitialized(true);
     const ::Adwick::Adapters::Placements& placements = Placements();
-    if (placements.WantsInterstitial()) engineads::Advertisement::Load(placements.Interstitial, m_Listener);
-    if (placements.WantsRewarded()) engineads::Advertisement::Load(placements.Rewarded, m_Listener);
+    if (placements.WantsInterstitial()) RequestLoad(placements.Interstitial);
+    if (placements.WantsRewarded()) RequestLoad(placements.Rewarded);
     if (placements.WantsBanner()) {
         engineads::Advertisement::Banner::SetPosition(BannerPosition);
         // The banner callbacks hold the gate, not the adapter.
@@ -94,7 +116,9 @@ void AdapterEngineAds::OnInitializationFailed(engineads::InitializationError err
 void AdapterEngineAds::OnAdLoaded(const std::string& placementId) {
     Event("OnAdLoaded", "PlacementId", placementId);
     auto lock = m_Gate->Lock();
-    m_Loaded.push_back(placementId);
+    PlacementSlot& slot = Slot(placementId);
+    slot.loaded = true;
+    slot.loadedOrder = ++m_LoadCount;
 }
 
 void AdapterEngineAds::OnAdFailedToLoad(const std::string&, engineads::LoadError error, const std::string& message) {
@@ -108,7 +132,8 @@ void AdapterEngineAds::OnShowFailure(const std::string&, engineads::ShowError er
 void AdapterEngineAds::OnShowStart(const std::string& placementId) {
     Event("OnShowStart", "PlacementId", placementId);
     auto lock = m_Gate->Lock();
-    m_Loaded.erase(std::remove(m_Loaded.begin(), m_Loaded.end(), placementId), m_Loaded.end());
+    for (PlacementSlot& slot : m_Placements)
+        if (slot.id == placementId) slot.loaded = false;
 }
 
 void AdapterEngineAds::OnShowClick(const std::string& placementId) { Event("OnShowClick", "PlacementId", placementId); }
@@ -117,7 +142,7 @@ void AdapterEngineAds::OnShowComplete(const std::string& placementId, engineads:
     Event("OnShowComplete", "PlacementId", placementId, "State", engineads::ToString(state));
     if (state == engineads::ShowCompletionState::COMPLETED && placementId == Placements().Rewarded)
         GiveReward("", 1.0f);
-    engineads::Advertisement::Load(placementId, m_Listener);
+    RequestLoad(placementId);
 }
 
 bool AdapterEngineAds::IsReadyInterstitial() const {

@@ -6,6 +6,7 @@
 // Threads: the SDK calls its listeners on its own threads. `Loaded` and the reward hand-over are guarded, and
 // the listeners reach the adapter through its gate (CallbackGate.h), so a callback that arrives after the
 // adapter was destroyed does nothing.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,7 +57,17 @@ private:
 
     std::shared_ptr<CallbackGate> m_Gate = std::make_shared<CallbackGate>();
     std::shared_ptr<Listener> m_Listener;
-    std::vector<std::string> m_Loaded;  // guarded by the gate
+    // Each placement the adapter has asked for, loaded or not: its slot is made when it is first requested, so
+    // the load's answer only marks it (no allocation in the callback). Guarded by the gate.
+    struct PlacementSlot {
+        std::string id;
+        bool loaded = false;
+        std::uint64_t loadedOrder = 0;  // when it loaded: Loaded() lists in this order
+    };
+    PlacementSlot& Slot(const std::string& placementId);  // made when missing; under the gate
+    void RequestLoad(const std::string& placementId);
+    std::vector<PlacementSlot> m_Placements;
+    std::uint64_t m_LoadCount = 0;
     inline static engine::Ref<AdapterEngineAds> s_Instance;
 };
 

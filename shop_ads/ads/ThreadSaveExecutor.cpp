@@ -2,6 +2,25 @@
 
 namespace Adwick::Service {
 
+namespace {
+constexpr std::size_t k_ExecutorLineReserved = 160;
+}  // namespace
+
+namespace detail {
+
+ExecutorEntry& ExecutorEntries::Append() {
+    if (count == slots.size()) slots.emplace_back().line.reserve(k_ExecutorLineReserved);
+    return slots[count++];
+}
+
+void ExecutorEntries::Reserve(std::size_t entries) {
+    if (slots.size() >= entries) return;
+    slots.reserve(entries);
+    while (slots.size() < entries) slots.emplace_back().line.reserve(k_ExecutorLineReserved);
+}
+
+}  // namespace detail
+
 ThreadSaveExecutor& ThreadSaveExecutor::Ensure() {
     if (ThreadSaveExecutor* existing = Instance()) return *existing;
     engine::World& world = engine::World::Current();
@@ -10,12 +29,12 @@ ThreadSaveExecutor& ThreadSaveExecutor::Ensure() {
     return *object->AddComponent<ThreadSaveExecutor>();
 }
 
-void ThreadSaveExecutor::Execute(Task task) {
-    if (!task) return;
+template <typename Fill>
+void ThreadSaveExecutor::Queue(Fill&& fill) {
     std::shared_ptr<engine::MainThreadQueue> wakeThrough;
     {
         std::lock_guard lock(s_Mutex);
-        Tasks.push_back(std::move(task));
+        fill(s_Queued.Append());
         if (!s_WakePosted && s_Queue) {
             s_WakePosted = true;
             wakeThrough = s_Queue;
@@ -24,9 +43,18 @@ void ThreadSaveExecutor::Execute(Task task) {
     if (wakeThrough) wakeThrough->Post(&ThreadSaveExecutor::Wake);
 }
 
+void ThreadSaveExecutor::Execute(Task task) {
+    if (!task) return;
+    Queue([&](Entry& e) { e.task = std::move(task); });
+}
+
+void ThreadSaveExecutor::ExecuteLog(std::string_view line) {
+    Queue([&](Entry& e) { e.line.assign(line); });
+}
+
 std::size_t ThreadSaveExecutor::PendingCount() {
     std::lock_guard lock(s_Mutex);
-    return Tasks.size();
+    return s_Queued.count;
 }
 
 void ThreadSaveExecutor::Wake() {
@@ -41,12 +69,14 @@ void ThreadSaveExecutor::OnCreate() {
     }
     s_Instance = engine::Ref<ThreadSaveExecutor>(this);
     world.DontDestroyOnLoad(gameObject());
+    s_Running.Reserve(k_EntriesReserved);
     bool waiting = false;
     {
         std::lock_guard lock(s_Mutex);
+        s_Queued.Reserve(k_EntriesReserved);
         s_Queue = world.mainThreadQueue();
         s_WakePosted = false;
-        waiting = !Tasks.empty();
+        waiting = s_Queued.count > 0;
     }
     SetEnabled(waiting);
 }
@@ -54,18 +84,32 @@ void ThreadSaveExecutor::OnCreate() {
 void ThreadSaveExecutor::OnUpdate() {
     if (s_Instance.get() != this) return;
     for (;;) {
-        Task task;
         {
             std::lock_guard lock(s_Mutex);
-            if (Tasks.empty()) {
+            if (s_Queued.count == 0) {
                 // Idle: the next Execute wakes the executor again.
                 s_WakePosted = false;
                 break;
             }
-            task = std::move(Tasks.front());
-            Tasks.pop_front();
+            std::swap(s_Queued, s_Running);
         }
-        engine::World::Current().Guard(this, "ThreadSaveExecutor task", task);
+        // Entries queued meanwhile (by these tasks or other threads) go to the other list: the next turn.
+        for (std::size_t i = 0; i < s_Running.count; ++i) {
+            Entry& e = s_Running.slots[i];
+            if (e.task) {
+                engine::World::Current().Guard(this, "ThreadSaveExecutor task", e.task);
+                e.task = nullptr;  // what the task holds is released now, on the main thread
+            } else {
+                engine::Log::Info(e.line);
+            }
+            if (s_Instance.get() != this) {
+                // A task ended the run's executor: the rest of the batch is dropped with the queue.
+                for (std::size_t j = i + 1; j < s_Running.count; ++j) s_Running.slots[j].task = nullptr;
+                s_Running.count = 0;
+                return;
+            }
+        }
+        s_Running.count = 0;
     }
     SetEnabled(false);
 }
@@ -73,9 +117,9 @@ void ThreadSaveExecutor::OnUpdate() {
 void ThreadSaveExecutor::OnDestroy() {
     if (s_Instance.get() != this) return;
     s_Instance.Reset();
-    std::deque<Task> dropped;
+    Entries dropped;
     std::lock_guard lock(s_Mutex);
-    dropped.swap(Tasks);
+    std::swap(dropped, s_Queued);
     s_Queue.reset();
     s_WakePosted = false;
 }

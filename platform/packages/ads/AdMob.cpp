@@ -17,24 +17,21 @@ void AdMobDeliver(ads::SimulatedNetwork& network, double delay, ads::SimulatedNe
     network.After(delay, std::move(task), s_AdMobMainThreadEvents.load());
 }
 
-// Answers a load request after the network's latency: an ad made by `make`, or an error.
+// Answers a load request after the network's latency: an ad made by `make`, or an error. The ad is made with
+// the request and handed over by the answer, so the answer itself builds nothing.
 template <typename Ad, typename Callback, typename Make>
 void AdMobLoad(const std::string& adUnitId, Callback callback, Make make) {
     auto network = AdMobNetwork();
     if (!network || !callback) return;  // the SDK was not started: requests go nowhere
     double latency = network->LoadLatency();
-    if (adUnitId.empty()) {
-        AdMobDeliver(*network, latency, [callback] {
-            callback(nullptr, LoadAdError{k_ErrorInvalidRequest, "Invalid request: the ad unit id is empty."});
-        });
+    std::optional<LoadAdError> error;
+    if (adUnitId.empty()) error = LoadAdError{k_ErrorInvalidRequest, "Invalid request: the ad unit id is empty."};
+    else if (!network->Fills()) error = LoadAdError{k_ErrorNoFill, network->NoFillMessage()};
+    if (error) {
+        AdMobDeliver(*network, latency, [callback, error] { callback(nullptr, error); });
         return;
     }
-    if (!network->Fills()) {
-        std::string message = network->NoFillMessage();
-        AdMobDeliver(*network, latency, [callback, message] { callback(nullptr, LoadAdError{k_ErrorNoFill, message}); });
-        return;
-    }
-    AdMobDeliver(*network, latency, [callback, adUnitId, make] { callback(make(adUnitId), std::nullopt); });
+    AdMobDeliver(*network, latency, [callback, ad = make(adUnitId)] { callback(ad, std::nullopt); });
 }
 
 }  // namespace
@@ -57,13 +54,11 @@ void MobileAds::SetRaiseAdEventsOnMainThread(bool onMainThread) { s_AdMobMainThr
 bool MobileAds::RaiseAdEventsOnMainThread() { return s_AdMobMainThreadEvents; }
 
 FullScreenAd::FullScreenAd(std::string adUnitId, ads::FullScreenKind kind)
-    : m_adUnitId(std::move(adUnitId)), m_kind(kind) {}
+    : m_adUnitId(std::move(adUnitId)), m_kind(kind), m_responseInfo{k_AdMobAdapterClass} {}
 
 bool FullScreenAd::CanShowAd() const { return !m_used && !m_destroyed && AdMobNetwork() != nullptr; }
 
 void FullScreenAd::Destroy() { m_destroyed = true; }
-
-ResponseInfo FullScreenAd::GetResponseInfo() const { return ResponseInfo{k_AdMobAdapterClass}; }
 
 void FullScreenAd::ShowWith(std::function<void(const Reward&)> onEarned) {
     auto network = AdMobNetwork();
@@ -110,7 +105,8 @@ void AppOpenAd::Load(const std::string& adUnitId, ScreenOrientation, const AdReq
                          [](const std::string& id) { return std::make_shared<AppOpenAd>(id); });
 }
 
-BannerView::BannerView(std::string adUnitId, AdSize, AdPosition position) : m_adUnitId(std::move(adUnitId)) {
+BannerView::BannerView(std::string adUnitId, AdSize, AdPosition position)
+    : m_adUnitId(std::move(adUnitId)), m_responseInfo{k_AdMobAdapterClass} {
     auto network = AdMobNetwork();
     m_network = network;
     bool top = position == AdPosition::Top || position == AdPosition::TopLeft || position == AdPosition::TopRight;
@@ -151,7 +147,5 @@ void BannerView::Destroy() {
     if (m_destroyed.exchange(true)) return;
     if (auto network = m_network.lock()) network->DestroyBanner(m_banner);
 }
-
-ResponseInfo BannerView::GetResponseInfo() const { return ResponseInfo{k_AdMobAdapterClass}; }
 
 }  // namespace admob

@@ -80,7 +80,8 @@ public:
     // True while the ad was neither shown nor destroyed.
     bool CanShowAd() const;
     void Destroy();
-    ResponseInfo GetResponseInfo() const;
+    // Made with the ad: reading it in a load callback copies nothing.
+    const ResponseInfo& GetResponseInfo() const { return m_responseInfo; }
     const std::string& adUnitId() const { return m_adUnitId; }
 
     ads::SdkEvent<> OnAdFullScreenContentClosed;
@@ -96,6 +97,7 @@ protected:
 private:
     const std::string m_adUnitId;
     const ads::FullScreenKind m_kind;
+    const ResponseInfo m_responseInfo;
     std::atomic<bool> m_used{false};
     std::atomic<bool> m_destroyed{false};
 };
@@ -135,13 +137,14 @@ public:
     void Show();
     void Hide();
     void Destroy();
-    ResponseInfo GetResponseInfo() const;
+    const ResponseInfo& GetResponseInfo() const { return m_responseInfo; }
 
     ads::SdkEvent<> OnBannerAdLoaded;
     ads::SdkEvent<const LoadAdError&> OnBannerAdLoadFailed;
 
 private:
     const std::string m_adUnitId;
+    const ResponseInfo m_responseInfo;
     std::weak_ptr<ads::SimulatedNetwork> m_network;
     int m_banner = 0;
     std::atomic<bool> m_destroyed{false};

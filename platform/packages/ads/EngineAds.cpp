@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
-#include <set>
+#include <map>
 
 namespace engineads {
 namespace {
@@ -12,7 +12,9 @@ struct EngineAdsState {
     std::mutex mutex;
     std::weak_ptr<ads::SimulatedNetwork> network;
     bool initialized = false;
-    std::set<std::string> loaded;
+    // Placement id -> loaded and not yet shown. A placement's entry is made when it is first requested, so the
+    // load's answer only sets its flag.
+    std::map<std::string, bool, std::less<>> loaded;
     BannerPosition position = BannerPosition::BOTTOM_CENTER;
     int banner = 0;
     std::string bannerPlacement;
@@ -137,13 +139,17 @@ void Advertisement::Load(const std::string& placementId, std::weak_ptr<ILoadList
     if (placementId.empty()) return fail(0, LoadError::INVALID_ARGUMENT, "The placement id is empty.");
     double latency = network->LoadLatency();
     if (!network->Fills()) return fail(latency, LoadError::NO_FILL, network->NoFillMessage());
+    {
+        std::lock_guard lock(s.mutex);
+        s.loaded.try_emplace(placementId, false);
+    }
     std::weak_ptr<ads::SimulatedNetwork> weakNetwork = network;
     network->After(latency, [listener, placementId, weakNetwork] {
         {
             EngineAdsState& st = EngineState();
             std::lock_guard lock(st.mutex);
             if (st.network.lock() != weakNetwork.lock()) return;
-            st.loaded.insert(placementId);
+            st.loaded.try_emplace(placementId, true).first->second = true;
         }
         if (auto l = listener.lock()) l->OnAdLoaded(placementId);
     });
@@ -157,7 +163,8 @@ void Advertisement::Show(const std::string& placementId, std::weak_ptr<IShowList
         std::lock_guard lock(s.mutex);
         network = EngineNetwork(s);
         initialized = s.initialized;
-        loaded = s.loaded.count(placementId) > 0;
+        auto entry = s.loaded.find(placementId);
+        loaded = entry != s.loaded.end() && entry->second;
     }
     if (!network) return;
     auto fail = [&](ShowError error, std::string message) {
@@ -179,7 +186,7 @@ void Advertisement::Show(const std::string& placementId, std::weak_ptr<IShowList
     if (!opened) return fail(ShowError::ALREADY_SHOWING, "Another ad is showing.");
     {
         std::lock_guard lock(s.mutex);
-        s.loaded.erase(placementId);  // one show per load
+        s.loaded[placementId] = false;  // one show per load
     }
     network->After(0, [listener, placementId] {
         if (auto l = listener.lock()) l->OnShowStart(placementId);

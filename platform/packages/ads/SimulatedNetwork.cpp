@@ -13,8 +13,13 @@ namespace {
 struct NetworkRegistry {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<SimulatedNetwork>> networks;
-    std::function<void(SimulatedNetwork::Task)> poster;
+    // Shared, so that a callback thread takes it out of the lock with a count instead of copying the function.
+    std::shared_ptr<const SimulatedNetwork::Poster> poster;
 };
+
+// Room for the callbacks a network has scheduled at once, made when it starts: a game's loads, shows and ad
+// events stay well under it, so scheduling one does not grow the schedule in play.
+constexpr std::size_t k_ScheduledReserved = 64;
 
 NetworkRegistry& TheNetworkRegistry() {
     static NetworkRegistry registry;
@@ -115,10 +120,11 @@ void SimulatedNetwork::ShutdownAll() {
     for (auto& [name, network] : networks) network->Shutdown();
 }
 
-void SimulatedNetwork::SetMainThreadPoster(std::function<void(Task)> poster) {
+void SimulatedNetwork::SetMainThreadPoster(Poster poster) {
+    auto shared = poster ? std::make_shared<const Poster>(std::move(poster)) : nullptr;
     NetworkRegistry& r = TheNetworkRegistry();
     std::lock_guard lock(r.mutex);
-    r.poster = std::move(poster);
+    r.poster = std::move(shared);
 }
 
 void SimulatedNetwork::Start(const NetworkBehaviour& behaviour) {
@@ -128,6 +134,7 @@ void SimulatedNetwork::Start(const NetworkBehaviour& behaviour) {
     m_behaviour.loadSecondsMin = std::max(0.0f, m_behaviour.loadSecondsMin);
     m_behaviour.loadSecondsMax = std::max(m_behaviour.loadSecondsMin, m_behaviour.loadSecondsMax);
     m_random.seed(m_behaviour.seed);
+    m_queue.reserve(k_ScheduledReserved);
     if (engine::World* world = engine::World::CurrentOrNull()) m_now = world->time().unscaledTime;
     auto count = static_cast<std::size_t>(m_behaviour.callbackThreads);
     m_delivered = std::make_unique<std::uint64_t[]>(count);
@@ -139,7 +146,8 @@ void SimulatedNetwork::After(double delay, Task task, bool onMainThread) {
     {
         std::lock_guard lock(m_mutex);
         if (m_stopping) return;
-        m_queue.push(Scheduled{m_now + std::max(0.0, delay), ++m_sequence, std::move(task), onMainThread});
+        m_queue.push_back(Scheduled{m_now + std::max(0.0, delay), ++m_sequence, std::move(task), onMainThread});
+        std::push_heap(m_queue.begin(), m_queue.end(), std::greater<>{});
     }
     m_wake.notify_one();
 }
@@ -149,7 +157,7 @@ double SimulatedNetwork::Now() const {
     return m_now;
 }
 
-bool SimulatedNetwork::DueLocked() const { return !m_queue.empty() && m_queue.top().due <= m_now; }
+bool SimulatedNetwork::DueLocked() const { return !m_queue.empty() && m_queue.front().due <= m_now; }
 
 void SimulatedNetwork::AdvanceTo(double now) {
     std::unique_lock lock(m_mutex);
@@ -172,18 +180,19 @@ void SimulatedNetwork::Work(std::size_t index) {
     for (;;) {
         m_wake.wait(lock, [&] { return m_stopping || (DueLocked() && (!m_behaviour.lockstep || (m_advancing && m_running == 0))); });
         if (m_stopping) return;
-        Scheduled next = m_queue.top();
-        m_queue.pop();
+        std::pop_heap(m_queue.begin(), m_queue.end(), std::greater<>{});
+        Scheduled next = std::move(m_queue.back());
+        m_queue.pop_back();
         ++m_running;
         lock.unlock();
         if (next.main) {
-            std::function<void(Task)> poster;
+            std::shared_ptr<const Poster> poster;
             {
                 NetworkRegistry& r = TheNetworkRegistry();
                 std::lock_guard registryLock(r.mutex);
                 poster = r.poster;
             }
-            if (poster) poster(std::move(next.task));
+            if (poster) (*poster)(std::move(next.task));
         } else {
             next.task();
         }
@@ -205,7 +214,7 @@ void SimulatedNetwork::Shutdown() {
     m_idle.notify_all();
     for (auto& t : m_threads)
         if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
-    std::priority_queue<Scheduled, std::vector<Scheduled>, std::greater<>> dropped;
+    Schedule dropped;
     std::optional<Showing> showing;
     {
         std::lock_guard lock(m_mutex);

@@ -15,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <queue>
 #include <random>
 #include <string>
 #include <thread>
@@ -76,7 +75,8 @@ public:
     // Shuts every network down and forgets them (the end of a world).
     static void ShutdownAll();
     // Where callbacks scheduled for the main thread go (the engine's main-thread queue).
-    static void SetMainThreadPoster(std::function<void(Task)> poster);
+    using Poster = std::function<void(Task)>;
+    static void SetMainThreadPoster(Poster poster);
 
     const std::string& name() const { return m_name; }
     const NetworkBehaviour& behaviour() const { return m_behaviour; }  // fixed once started
@@ -127,6 +127,9 @@ private:
         bool main;
         bool operator>(const Scheduled& o) const { return due != o.due ? due > o.due : sequence > o.sequence; }
     };
+    // Soonest first: a min-heap kept with std::push_heap / std::pop_heap, so the task due next is moved out
+    // (never copied) when it is delivered, and the vector's storage is kept from one callback to the next.
+    using Schedule = std::vector<Scheduled>;
     struct Banner {
         bool top = false;
         bool loaded = false;
@@ -151,7 +154,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;  // workers: something became due, or stop
     std::condition_variable m_idle;  // lockstep frame: a callback finished
-    std::priority_queue<Scheduled, std::vector<Scheduled>, std::greater<>> m_queue;
+    Schedule m_queue;  // a heap (see Schedule)
     std::uint64_t m_sequence = 0;
     double m_now = 0;
     int m_running = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <thread>
 
 #include "shop_ads/ads/AdTestSupport.h"
@@ -152,6 +153,59 @@ TEST_F(AdManagerTest, TheQueueRunsTasksQueuedByARunningTaskInTheSameFrame) {
     w.Step();
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "queued by first"}));
     EXPECT_EQ(ThreadSaveExecutor::PendingCount(), 0u);
+}
+
+TEST_F(AdManagerTest, TheQueueWritesLinesAndRunsTasksFromAnotherThreadInTheirOrderAtTheNextFrame) {
+    // More entries at once than the queue keeps room for: the lists grow and keep every entry's place.
+    const int entries = static_cast<int>(ThreadSaveExecutor::k_EntriesReserved) * 3;
+    std::vector<std::string> ran;
+    engine::LogCapture lines;
+    std::thread sdk([&] {
+        for (int i = 0; i < entries; ++i) {
+            if (i % 3 == 0) ThreadSaveExecutor::Execute([&, i] { engine::Log::Info(engine::Str("task ", i)); });
+            else ThreadSaveExecutor::ExecuteLog(engine::Str("line ", i, i % 3 == 1 ? std::string(200, '.') : ""));
+        }
+    });
+    sdk.join();
+    EXPECT_TRUE(lines.Entries().empty());  // nothing is written on the SDK's thread
+    w.Step();
+    ASSERT_EQ(lines.Entries().size(), static_cast<std::size_t>(entries));
+    for (int i = 0; i < entries; ++i) {
+        const std::string expected =
+            i % 3 == 0 ? engine::Str("task ", i) : engine::Str("line ", i, i % 3 == 1 ? std::string(200, '.') : "");
+        EXPECT_EQ(lines.Entries()[static_cast<std::size_t>(i)].message, expected);
+        EXPECT_EQ(lines.Entries()[static_cast<std::size_t>(i)].level, engine::LogLevel::Info);
+    }
+    EXPECT_EQ(ThreadSaveExecutor::PendingCount(), 0u);
+    // The slots are reused: a later batch writes its own lines, not what an earlier line left in a buffer.
+    lines.Clear();
+    ThreadSaveExecutor::ExecuteLog("short");
+    w.Step();
+    ASSERT_EQ(lines.Entries().size(), 1u);
+    EXPECT_EQ(lines.Entries()[0].message, "short");
+}
+
+TEST_F(AdManagerTest, LogLinesShowValuesAsAStreamPrintsThem) {
+    auto streamed = [](const auto& value) {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    };
+    auto appended = [](const auto& value) {
+        std::string out;
+        Adwick::Service::Logger::AppendText(out, value);
+        return out;
+    };
+    for (double d : {10.0, 1.5, 0.1, -2.25, 1234567.0, 0.000012345, 1e21, 0.0})
+        EXPECT_EQ(appended(d), streamed(d)) << d;
+    for (float f : {10.0f, 0.3f, 123456.78f}) EXPECT_EQ(appended(f), streamed(f)) << f;
+    for (long long n : {0LL, -3LL, 1500LL, 9223372036854775807LL}) EXPECT_EQ(appended(n), streamed(n)) << n;
+    EXPECT_EQ(appended(true), "True");
+    EXPECT_EQ(appended(false), "False");
+    EXPECT_EQ(appended("text"), "text");
+    EXPECT_EQ(appended(std::string("a longer text than a short string holds")), "a longer text than a short string holds");
+    EXPECT_EQ(manager->Line("E"), "AdManager.E");
+    EXPECT_EQ(manager->Line("E", "Reward", "coins", "Amount", 10.0), "AdManager.E: Reward=coins, Amount=10");
 }
 
 }  // namespace

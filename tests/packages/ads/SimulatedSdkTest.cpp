@@ -1,0 +1,79 @@
+// The simulated ad SDKs' own machinery: callbacks delivered soonest first and handed to their thread without a
+// copy, and multicast events raised from any thread while handlers are added.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/packages/ads/SdkEvent.h"
+#include "platform/packages/ads/SimulatedNetwork.h"
+
+namespace {
+
+// Counts the copies made of a callback's captures.
+struct CopyCount {
+    std::atomic<int>* copies;
+    explicit CopyCount(std::atomic<int>* c) : copies(c) {}
+    CopyCount(const CopyCount& o) : copies(o.copies) { ++*copies; }
+    CopyCount(CopyCount&&) noexcept = default;
+    CopyCount& operator=(const CopyCount&) = delete;
+    CopyCount& operator=(CopyCount&&) = delete;
+};
+
+TEST(SimulatedSdk, CallbacksArriveSoonestFirstInScheduleOrderAndAreMovedNotCopied) {
+    ads::NetworkBehaviour behaviour;
+    behaviour.callbackThreads = 3;
+    auto network = ads::SimulatedNetwork::OpenWith("SdkTestNetwork", behaviour);
+    std::atomic<int> copies{0};
+    std::mutex mutex;
+    std::vector<std::string> order;
+    struct Case {
+        double delay;
+        const char* name;
+    };
+    // Equal times keep the order they were scheduled in; more callbacks than the schedule keeps room for.
+    std::vector<Case> cases = {{0.3, "c"}, {0.1, "a"}, {0.2, "b1"}, {0.2, "b2"}, {0.0, "now"}, {0.5, "later"}};
+    for (int i = 0; i < 70; ++i) cases.push_back({0.4, "d"});
+    for (const Case& c : cases) {
+        network->After(c.delay, [&, count = CopyCount(&copies), name = std::string(c.name)] {
+            std::lock_guard lock(mutex);
+            order.push_back(name);
+        });
+    }
+    EXPECT_EQ(copies.load(), 0);
+    network->AdvanceTo(network->Now() + 0.45);  // lockstep: returns once everything due is delivered
+    {
+        std::lock_guard lock(mutex);
+        std::vector<std::string> expected = {"now", "a", "b1", "b2", "c"};
+        expected.insert(expected.end(), 70, "d");
+        EXPECT_EQ(order, expected);
+    }
+    EXPECT_EQ(copies.load(), 0);
+    network->AdvanceTo(network->Now() + 1);
+    EXPECT_TRUE(network->Idle());
+    ads::SimulatedNetwork::ShutdownAll();
+}
+
+TEST(SimulatedSdk, AnEventRaisesTheHandlersItHadWhenRaisedInTheOrderTheyWereAdded) {
+    ads::SdkEvent<int> event;
+    std::vector<std::string> calls;
+    event.Raise(1);  // no handlers: nothing happens
+    event.Add([&](int n) { calls.push_back("first " + std::to_string(n)); });
+    event.Add(nullptr);  // ignored
+    event.Add([&](int n) {
+        calls.push_back("second " + std::to_string(n));
+        // Added while the event is raised: heard from the next raise on.
+        if (n == 2) event.Add([&](int m) { calls.push_back("added " + std::to_string(m)); });
+    });
+    event.Raise(2);
+    event.Raise(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "second 2", "first 3", "second 3", "added 3"}));
+    calls.clear();
+    event.Clear();
+    event.Raise(4);
+    EXPECT_TRUE(calls.empty());
+}
+
+}  // namespace
