@@ -1,7 +1,5 @@
 #include "runner/RunnerScreen.h"
 
-#include <charconv>
-
 #include "platform/ui/Text.h"
 #include "runner/CoinManager.h"
 #include "runner/GameManager.h"
@@ -12,14 +10,6 @@
 namespace Skylane {
 
 namespace {
-// Writes a number into a text without a heap allocation (short strings live inside std::string).
-void SetNumber(const engine::Ref<engine::Text>& text, int value) {
-    if (!text) return;
-    char buffer[16];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text->text.assign(buffer, error == std::errc{} ? end : buffer);
-}
-
 void SetActiveIfSet(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object && object->activeSelf() != active) object->SetActive(active);
 }
@@ -64,9 +54,9 @@ void RunnerScreen::OnUpdate() {
 void RunnerScreen::RefreshHud() {
     const ScoreManager* score = ScoreManager::Instance();
     const int s = score ? score->Score() : 0, best = score ? score->HighScore() : 0, coins = runCoins();
-    if (s != m_ShownScore) SetNumber(scoreText, m_ShownScore = s);
-    if (best != m_ShownBest) SetNumber(bestText, m_ShownBest = best);
-    if (coins != m_ShownCoins) SetNumber(coinsText, m_ShownCoins = coins);
+    m_ScoreLine.Show(scoreText.get(), s);
+    m_BestLine.Show(bestText.get(), best);
+    m_CoinsLine.Show(coinsText.get(), coins);
 }
 
 int RunnerScreen::runCoins() const {
@@ -86,9 +76,9 @@ engine::Routine RunnerScreen::ShowResult() {
     co_await engine::Seconds(resultDelay);
     const ScoreManager* score = ScoreManager::Instance();
     const int s = score ? score->Score() : 0, best = score ? score->HighScore() : 0;
-    if (resultScoreText) resultScoreText->text = engine::Str("Score ", s);
-    if (resultBestText) resultBestText->text = engine::Str("Best ", best);
-    if (resultCoinsText) resultCoinsText->text = engine::Str("Coins +", runCoins());
+    m_ResultScoreLine.Show(resultScoreText.get(), "Score ", s);
+    m_ResultBestLine.Show(resultBestText.get(), "Best ", best);
+    m_ResultCoinsLine.Show(resultCoinsText.get(), "Coins +", runCoins());
     SetActiveIfSet(newBestBadge, s > m_BestAtStart);
     SetActiveIfSet(startPanel, false);
     SetActiveIfSet(resultPanel, true);

@@ -13,6 +13,7 @@
 // under "ORVEN_COINS" (CoinManager).
 #include <string>
 
+#include "core/utilities/LabelLine.h"
 #include "platform/engine/Engine.h"
 #include "runner/PlayerController.h"
 
@@ -57,7 +58,9 @@ private:
     bool m_ResultShown = false;
     int m_CoinsAtStart = 0;
     int m_BestAtStart = 0;
-    int m_ShownScore = -1, m_ShownCoins = -1, m_ShownBest = -1;
+    // The HUD's and the result's lines, composed in buffers kept from frame to frame.
+    Core::Utilities::LabelLine m_ScoreLine, m_BestLine, m_CoinsLine;
+    Core::Utilities::LabelLine m_ResultScoreLine, m_ResultBestLine, m_ResultCoinsLine;
 };
 
 }  // namespace Skylane

@@ -63,7 +63,8 @@ void SwipeDirManager::Dir() {
             const float w = camera ? static_cast<float>(camera->pixelWidth()) : static_cast<float>(engine::Screen::width());
             const float h = camera ? static_cast<float>(camera->pixelHeight()) : static_cast<float>(engine::Screen::height());
             directionVec = engine::Vector2{d.x / w, d.y / h};
-            engine::Log::Debug(engine::Str(directionVec.x));
+            // Composed only when debug lines are kept: it is a heap string every moved touch.
+            if (engine::Log::MinimumLevel() <= engine::LogLevel::Debug) engine::Log::Debug(engine::Str(directionVec.x));
             if (directionVec.x > 0) direction = Direction::Right;
             if (directionVec.x < 0) direction = Direction::Left;
             if (directionVec.y > 0) direction = Direction::Up;

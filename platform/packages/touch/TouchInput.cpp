@@ -27,31 +27,31 @@ TouchInput& TouchInput::Current() {
     return *input;
 }
 
-bool TouchInput::GetButton(const std::string& name) { return Current().Held(name); }
-bool TouchInput::GetButtonDown(const std::string& name) { return Current().Down(name); }
-bool TouchInput::GetButtonUp(const std::string& name) { return Current().Up(name); }
+bool TouchInput::GetButton(std::string_view name) { return Current().Held(name); }
+bool TouchInput::GetButtonDown(std::string_view name) { return Current().Down(name); }
+bool TouchInput::GetButtonUp(std::string_view name) { return Current().Up(name); }
 
-float TouchInput::GetAxis(const std::string& name) { return Current().Axis(name); }
+float TouchInput::GetAxis(std::string_view name) { return Current().Axis(name); }
 
-float TouchInput::Axis(const std::string& name) const {
+float TouchInput::Axis(std::string_view name) const {
     const float* value = Lookup(m_axes, name);
     return value ? *value : 0.0f;
 }
 
-bool TouchInput::Held(const std::string& name) const {
+bool TouchInput::Held(std::string_view name) const {
     const State* s = Find(name);
     return s && s->held;
 }
-bool TouchInput::Down(const std::string& name) const {
+bool TouchInput::Down(std::string_view name) const {
     const State* s = Find(name);
     return s && s->down;
 }
-bool TouchInput::Up(const std::string& name) const {
+bool TouchInput::Up(std::string_view name) const {
     const State* s = Find(name);
     return s && s->up;
 }
 
-void TouchInput::Press(const std::string& name) {
+void TouchInput::Press(std::string_view name) {
     State& s = At(name);
     if (!m_inFrame) {
         s.pendingDown = true;
@@ -63,7 +63,7 @@ void TouchInput::Press(const std::string& name) {
     s.releaseAtEnd = false;
 }
 
-void TouchInput::Release(const std::string& name) {
+void TouchInput::Release(std::string_view name) {
     State& s = At(name);
     if (!m_inFrame) {
         s.pendingUp = true;
@@ -78,7 +78,7 @@ void TouchInput::Release(const std::string& name) {
     s.up = true;
 }
 
-void TouchInput::Tap(const std::string& name) {
+void TouchInput::Tap(std::string_view name) {
     Press(name);
     Release(name);
 }

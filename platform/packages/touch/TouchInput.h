@@ -27,23 +27,23 @@ public:
     explicit TouchInput(engine::World& world);
 
     // Queries of the running world's controls; an unknown name reads as not pressed.
-    static bool GetButton(const std::string& name);
-    static bool GetButtonDown(const std::string& name);
-    static bool GetButtonUp(const std::string& name);
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
+    static bool GetButtonUp(std::string_view name);
     // 0 for an axis nothing has set.
-    static float GetAxis(const std::string& name);
+    static float GetAxis(std::string_view name);
     // The running world's controls (throws if the world has none).
     static TouchInput& Current();
 
-    void Press(const std::string& name);
-    void Release(const std::string& name);
-    void Tap(const std::string& name);
+    void Press(std::string_view name);
+    void Release(std::string_view name);
+    void Tap(std::string_view name);
 
-    bool Held(const std::string& name) const;
-    bool Down(const std::string& name) const;
-    bool Up(const std::string& name) const;
-    void SetAxis(const std::string& name, float value) { Slot(m_axes, name) = value; }
-    float Axis(const std::string& name) const;
+    bool Held(std::string_view name) const;
+    bool Down(std::string_view name) const;
+    bool Up(std::string_view name) const;
+    void SetAxis(std::string_view name, float value) { Slot(m_axes, name) = value; }
+    float Axis(std::string_view name) const;
 
     // TouchButtons register while enabled so their keys are read each frame.
     void Add(TouchButton& button);
@@ -77,8 +77,8 @@ private:
             if (n == name) return &v;
         return nullptr;
     }
-    State& At(const std::string& name) { return Slot(m_buttons, name); }
-    const State* Find(const std::string& name) const { return Lookup(m_buttons, name); }
+    State& At(std::string_view name) { return Slot(m_buttons, name); }
+    const State* Find(std::string_view name) const { return Lookup(m_buttons, name); }
 
     // A few dozen names at most: a list searched in order beats hashing each query.
     Named<State> m_buttons;
