@@ -4,7 +4,7 @@
 // between two far nodes on the navigation mesh, 200 laser towers (shipped template) with their trigger
 // targetters firing hit-scan attacks, and 500 homing rockets (shipped template) kept in flight at the walkers,
 // every one from the pools. The libraries' frame: the same counts done directly on DetourCrowd (N agents
-// walking the same mesh) and Bullet (N kinematic capsules following them, 200 trigger spheres, 500 dynamic
+// walking the same mesh, the towers' footprints carved out of it as in the game, the crowd sized for N) and Bullet (N kinematic capsules following them, 200 trigger spheres, 500 dynamic
 // spheres flying at them, stepped at the same fixed rate, contact pairs walked once). Neither side's shots
 // sweep (the rockets are discrete bodies) and neither frame casts a ray or an overlap.
 //
@@ -16,8 +16,9 @@
 // The last line is "ratio = X": the game's frame over the libraries' at 1000 agents.
 // `defence_bench --shipped-level` runs only the shipped level; `defence_bench --game N` only the game's frame at
 // N agents (for profiling), `--libraries N` only the libraries'; `defence_bench --counts N` prints what both sides' Bullet worlds hold and do at N
-// agents (objects by kind, pairs, manifolds, box updates, filters); `defence_bench N...` only the rows of those
-// agent counts.
+// agents (objects by kind, pairs, manifolds, box updates, filters); `defence_bench --crowd-work N` what each
+// side's crowd is asked to do at N agents (parameters, move requests, corridor lengths, neighbours);
+// `defence_bench N...` only the rows of those agent counts.
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -118,6 +119,53 @@ struct Counts {
     double allocationsPerFrame = 0;
 };
 
+// What a crowd is asked to do, sampled each frame just before it steps: how many agents are on the mesh, how many
+// move requests it has to plan and wait on, how long their corridors are, how many neighbours and wall segments
+// each steers among, and the parameters they carry (`--crowd-work N` prints it for both sides, to check that
+// they ask Detour for the same work).
+struct CrowdWork {
+    long long frames = 0, agents = 0, requesting = 0, waiting = 0, corridorPolys = 0, neighbours = 0, segments = 0, corners = 0;
+    float radius = 0, speed = 0, collisionRange = 0, optimisationRange = 0, separation = 0;
+    int flags = -1, avoidance = -1, filterType = -1;
+    unsigned short includeFlags = 0, excludeFlags = 0;
+
+    void Sample(dtCrowd& crowd) {
+        ++frames;
+        for (int i = 0; i < crowd.getAgentCount(); ++i) {
+            const dtCrowdAgent* a = crowd.getAgent(i);
+            if (!a || !a->active) continue;
+            ++agents;
+            requesting += a->targetState == DT_CROWDAGENT_TARGET_REQUESTING ? 1 : 0;
+            waiting += a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE || a->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH ? 1 : 0;
+            corridorPolys += a->corridor.getPathCount();
+            neighbours += a->nneis;
+            segments += a->boundary.getSegmentCount();
+            corners += a->ncorners;
+            radius = a->params.radius;
+            speed = a->params.maxSpeed;
+            collisionRange = a->params.collisionQueryRange;
+            optimisationRange = a->params.pathOptimizationRange;
+            separation = a->params.separationWeight;
+            flags = a->params.updateFlags;
+            avoidance = a->params.obstacleAvoidanceType;
+            filterType = a->params.queryFilterType;
+            includeFlags = crowd.getFilter(filterType)->getIncludeFlags();
+            excludeFlags = crowd.getFilter(filterType)->getExcludeFlags();
+        }
+    }
+    void Print(const char* side) const {
+        const double f = static_cast<double>(std::max(1LL, frames)), n = static_cast<double>(std::max(1LL, agents));
+        std::printf("%-9s agents %.0f, move requests %.2f and waiting %.2f per frame; per agent: corridor %.1f polygons, "
+                    "%.1f neighbours, %.1f wall segments, %.1f corners; radius %.2f, speed %.2f, collision range %.2f, "
+                    "optimisation range %.2f, separation %.1f, flags 0x%x, avoidance %d, filter %d (include 0x%x, exclude 0x%x)\n",
+                    side, static_cast<double>(agents) / f, static_cast<double>(requesting) / f, static_cast<double>(waiting) / f,
+                    static_cast<double>(corridorPolys) / n, static_cast<double>(neighbours) / n, static_cast<double>(segments) / n,
+                    static_cast<double>(corners) / n, radius, speed, collisionRange, optimisationRange, separation, flags,
+                    avoidance, filterType, includeFlags, excludeFlags);
+    }
+};
+CrowdWork* s_gameCrowdWork = nullptr;  // sampled by the navigation clock's start when set
+
 // Seconds spent in the engine's physics and navigation steps, read by systems that run just before and just after
 // each of them (the physics system steps at order 100 in the fixed step, navigation at 200 after the updates).
 struct StageClock {
@@ -151,7 +199,12 @@ template <bool Starts>
 class NavigationClock : public engine::WorldSystem {
 public:
     explicit NavigationClock(engine::World&) {}
-    void AfterUpdate(float) override { MarkStage(s_navigationClock, Starts); }
+    void AfterUpdate(float) override {
+        if (Starts && s_gameCrowdWork)
+            if (dtCrowd* crowd = engine::World::Current().System<engine::NavMeshSystem>()->detourCrowd())
+                s_gameCrowdWork->Sample(*crowd);
+        MarkStage(s_navigationClock, Starts);
+    }
 };
 using PhysicsClockStart = PhysicsClock<true>;
 using PhysicsClockStop = PhysicsClock<false>;
@@ -162,7 +215,16 @@ BW_WORLD_SYSTEM(PhysicsClockStop, 101);
 BW_WORLD_SYSTEM(NavigationClockStart, 199);
 BW_WORLD_SYSTEM(NavigationClockStop, 201);
 
-Counts GameFrame(int agents, int frames = k_frames) {
+// The 200 lasers on the field's two grids, 100 a row: each carves its footprint out of the navigation mesh,
+// so both rows are walls the walkers go round.
+void PlaceTowers(engine::World& world) {
+    for (int i = 0; i < k_towers; ++i) {
+        auto* grid = world.FindById(i % 2 ? "grid" : "grid2")->GetComponent<Towers::TowerPlacementGrid>();
+        Towers::TowerPurchase::BuyAndPlace("Laser", *grid, {(i / 2) % 100, 0});
+    }
+}
+
+Counts GameFrame(int agents, int frames = k_frames, CrowdWork* work = nullptr) {
     engine::World world;
     engine::AssetStore& assets = world.assets();
     // Tough walkers, harmless shots: the counts stay as they are for the whole measurement.
@@ -196,10 +258,7 @@ Counts GameFrame(int agents, int frames = k_frames) {
         agent->MoveToNode();
         spawned.push_back(agent);
     }
-    for (int i = 0; i < k_towers; ++i) {
-        auto* grid = world.FindById(i % 2 ? "grid" : "grid2")->GetComponent<Towers::TowerPlacementGrid>();
-        Towers::TowerPurchase::BuyAndPlace("Laser", *grid, {(i / 2) % 100, 0});
-    }
+    PlaceTowers(world);
     // Rockets: kept in flight, each relaunched from a tower at a walker when it returns to its pool.
     auto* pools = Core::Utilities::PoolManager::instance();
     std::vector<engine::Ref<ActionGameFramework::Projectiles::HomingLinearProjectile>> shots;
@@ -229,6 +288,7 @@ Counts GameFrame(int agents, int frames = k_frames) {
     if (std::getenv("DEFENCE_BENCH_TRACE")) bench::TraceAllocations(true);
     s_physicsClock.seconds = s_navigationClock.seconds = 0;
     s_boxUpdates = {};
+    s_gameCrowdWork = work;
     for (int i = 0; i < frames; ++i) {
         const long long before = bench::AllocationCount();
         const auto t0 = Clock::now();
@@ -238,6 +298,7 @@ Counts GameFrame(int agents, int frames = k_frames) {
         allocations += bench::AllocationCount() - before;
     }
     bench::TraceAllocations(false);
+    s_gameCrowdWork = nullptr;
     if (s_counting) bench::PrintBulletCounts("game", bench::CountBullet(world.System<engine::PhysicsWorld>()->bulletWorld()), s_boxUpdates);
     const Split split{s_physicsClock.seconds * 1e6 / frames, s_navigationClock.seconds * 1e6 / frames};
     return {seconds * 1e6 / frames, split, static_cast<double>(allocations) / frames};
@@ -248,14 +309,16 @@ struct LibrariesCounts {
     Split us;  // microseconds per frame
 };
 
-LibrariesCounts LibrariesFrame(int agents, int frames = k_frames) {
-    // The same mesh, built by the engine from the same field.
+LibrariesCounts LibrariesFrame(int agents, int frames = k_frames, CrowdWork* work = nullptr) {
+    // The same mesh, built by the engine from the same field with the same towers carved into it.
     engine::World world;
     world.LoadSceneFromText("DefenceStress", StressScene());
     world.Step(k_dt);
+    PlaceTowers(world);
+    for (int i = 0; i < 10; ++i) world.Step(k_dt);
     dtNavMesh* nav = world.System<engine::NavMeshSystem>()->detourNavMesh();
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
-    crowd->init(engine::NavMeshSystem::k_maxAgents, 1.0f, nav);
+    crowd->init(agents, 1.0f, nav);  // sized for its agents, as a program written for them would be
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query(dtAllocNavMeshQuery(), dtFreeNavMeshQuery);
     query->init(nav, 2048);
     const float ext[3] = {2, 2, 2};
@@ -358,7 +421,9 @@ LibrariesCounts LibrariesFrame(int agents, int frames = k_frames) {
     for (int k = 0; k < k_projectiles; ++k) relaunch(k);
     double accumulator = 0;
     double physicsSeconds = 0, navigationSeconds = 0;
+    bool sampling = false;
     auto frame = [&] {
+        if (sampling) work->Sample(*crowd);
         const auto crowdStart = Clock::now();
         crowd->update(k_dt, nullptr);
         navigationSeconds += Seconds(crowdStart, Clock::now());
@@ -398,6 +463,7 @@ LibrariesCounts LibrariesFrame(int agents, int frames = k_frames) {
     for (int i = 0; i < k_warmFrames; ++i) frame();
     physicsSeconds = navigationSeconds = 0;
     s_boxUpdates = {};
+    sampling = work != nullptr;
     const auto t0 = Clock::now();
     for (int i = 0; i < frames; ++i) frame();
     const double us = Seconds(t0, Clock::now()) * 1e6 / frames;
@@ -485,6 +551,14 @@ int main(int argc, char** argv) {
     engine::Log::SetPrinting(false);
     if (argc > 1 && std::string(argv[1]) == "--shipped-level") {
         ShippedLevel();
+        return 0;
+    }
+    if (argc > 2 && std::string(argv[1]) == "--crowd-work") {
+        CrowdWork game, libraries;
+        GameFrame(std::atoi(argv[2]), k_frames, &game);
+        LibrariesFrame(std::atoi(argv[2]), k_frames, &libraries);
+        game.Print("game");
+        libraries.Print("libraries");
         return 0;
     }
     if (argc > 2 && std::string(argv[1]) == "--counts") {

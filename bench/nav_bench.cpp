@@ -104,7 +104,7 @@ void BM_DetourCrowd(benchmark::State& state) {
     BuildLevel(world);
     dtNavMesh* nav = world.System<NavMeshSystem>()->detourNavMesh();
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
-    crowd->init(NavMeshSystem::k_maxAgents, 1.0f, nav);
+    crowd->init(n, 1.0f, nav);  // sized for its agents, as a program written for n would be
     // The same agent settings the engine uses.
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query(dtAllocNavMeshQuery(), dtFreeNavMeshQuery);
     query->init(nav, 2048);

@@ -21,7 +21,7 @@ bool NavMeshSystem::Impl::EnsureCrowd() {
     if (crowd) return true;
     if (!HasMesh()) return false;
     crowd = dtAllocCrowd();
-    if (!crowd || !crowd->init(k_maxAgents, std::max(1.0f, cfg.agentRadius * 2.0f), navMesh)) {
+    if (!crowd || !crowd->init(crowdCapacity, std::max(1.0f, cfg.agentRadius * 2.0f), navMesh)) {
         Log::Error("Navigation: the agent crowd could not start");
         if (crowd) dtFreeCrowd(crowd);
         crowd = nullptr;
@@ -29,6 +29,66 @@ bool NavMeshSystem::Impl::EnsureCrowd() {
     }
     filterCount = 0;
     FilterFor(NavMesh::AllAreas);
+    return true;
+}
+
+bool NavMeshSystem::Impl::GrowCrowd() {
+    if (!crowd || crowdCapacity >= k_maxAgents) return false;
+    const int capacity = std::min(k_maxAgents, crowdCapacity * 2);
+    dtCrowd* grown = dtAllocCrowd();
+    if (!grown || !grown->init(capacity, std::max(1.0f, cfg.agentRadius * 2.0f), navMesh)) {
+        Log::Error("Navigation: the agent crowd could not grow");
+        if (grown) dtFreeCrowd(grown);
+        return false;
+    }
+    for (int i = 0; i < filterCount; ++i) {
+        grown->getEditableFilter(i)->setIncludeFlags(crowd->getFilter(i)->getIncludeFlags());
+        grown->getEditableFilter(i)->setExcludeFlags(crowd->getFilter(i)->getExcludeFlags());
+    }
+    // A crowd fills its first free slot, so adding in slot order (a stand-in for each free slot, taken out
+    // after) keeps every agent's slot, and with it the order the crowd steps them in.
+    const int slots = crowd->getAgentCount();
+    const dtCrowdAgentParams standIn{};
+    const float origin[3] = {0, 0, 0};
+    for (int i = 0; i < slots; ++i) {
+        const dtCrowdAgent* from = crowd->getAgent(i);
+        if (!from->active) {
+            grown->addAgent(origin, &standIn);
+            continue;
+        }
+        dtCrowdAgent* to = grown->getEditableAgent(grown->addAgent(from->npos, &from->params));
+        to->state = from->state;
+        to->partial = from->partial;
+        to->corridor.reset(from->corridor.getFirstPoly(), from->corridor.getPos());
+        to->corridor.setCorridor(from->corridor.getTarget(), from->corridor.getPath(), from->corridor.getPathCount());
+        to->topologyOptTime = from->topologyOptTime;
+        std::copy(std::begin(from->neis), std::end(from->neis), std::begin(to->neis));
+        to->nneis = from->nneis;
+        to->desiredSpeed = from->desiredSpeed;
+        dtVcopy(to->npos, from->npos);
+        dtVcopy(to->disp, from->disp);
+        dtVcopy(to->dvel, from->dvel);
+        dtVcopy(to->nvel, from->nvel);
+        dtVcopy(to->vel, from->vel);
+        std::copy(std::begin(from->cornerVerts), std::end(from->cornerVerts), std::begin(to->cornerVerts));
+        std::copy(std::begin(from->cornerFlags), std::end(from->cornerFlags), std::begin(to->cornerFlags));
+        std::copy(std::begin(from->cornerPolys), std::end(from->cornerPolys), std::begin(to->cornerPolys));
+        to->ncorners = from->ncorners;
+        const bool planning = from->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                              from->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                              from->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+        to->targetState = planning ? static_cast<unsigned char>(DT_CROWDAGENT_TARGET_REQUESTING) : from->targetState;
+        to->targetRef = from->targetRef;
+        dtVcopy(to->targetPos, from->targetPos);
+        to->targetPathqRef = DT_PATHQ_INVALID;
+        to->targetReplan = from->targetReplan;
+        to->targetReplanTime = from->targetReplanTime;
+    }
+    for (int i = 0; i < slots; ++i)
+        if (!crowd->getAgent(i)->active) grown->removeAgent(i);
+    dtFreeCrowd(crowd);
+    crowd = grown;
+    crowdCapacity = capacity;
     return true;
 }
 
@@ -75,6 +135,7 @@ bool NavMeshSystem::Impl::Place(NavMeshAgent& a, Vector3 at, bool keepOnFail) {
     Unplace(a);
     dtCrowdAgentParams p = ParamsOf(a);
     int idx = crowd->addAgent(nearest, &p);
+    if (idx < 0 && GrowCrowd()) idx = crowd->addAgent(nearest, &p);
     if (idx < 0) {
         if (!warnedFull) Log::Warning(Str("Navigation: more than ", k_maxAgents, " agents; the rest stay still"));
         warnedFull = true;
@@ -118,8 +179,9 @@ void NavMeshSystem::Impl::Stop(NavMeshAgent& a) {
     a.m_pathPending = false;
 }
 
-void NavMeshSystem::Impl::BeforeCrowd(NavMeshAgent& a) {
-    Vector3 pos = a.transform().position();
+void NavMeshSystem::Impl::BeforeCrowd(const LiveAgent& live) {
+    NavMeshAgent& a = *live.agent;
+    Vector3 pos = live.transform->position();
     bool moved = (pos - a.m_lastPosition).sqrMagnitude() > k_movedSqr;
     if (a.m_crowdIndex < 0) {
         if (moved || meshChanged) {
@@ -138,12 +200,13 @@ void NavMeshSystem::Impl::BeforeCrowd(NavMeshAgent& a) {
     if (meshChanged && (a.m_waitingOnPartial || a.m_partialGoal)) Submit(a);
 }
 
-void NavMeshSystem::Impl::AfterCrowd(NavMeshAgent& a, float dt) {
+void NavMeshSystem::Impl::AfterCrowd(const LiveAgent& live, float dt) {
+    NavMeshAgent& a = *live.agent;
     if (a.m_crowdIndex < 0) return;
     const dtCrowdAgent* ag = crowd->getAgent(a.m_crowdIndex);
     if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
         // Its polygon went away (carved or rebuilt): stand on the nearest mesh point and carry on.
-        if (Place(a, a.transform().position())) Submit(a);
+        if (Place(a, live.transform->position())) Submit(a);
         return;
     }
     Vector3 pos = FromDt(ag->npos);
@@ -209,14 +272,16 @@ void NavMeshSystem::Impl::AfterCrowd(NavMeshAgent& a, float dt) {
             if (a.m_hasDestination) a.m_remainingDistance = Vector3::Distance(pos, a.m_destination);
             break;
     }
-    Transform& t = a.transform();
+    Transform& t = *live.transform;
+    const Vector3 flat{a.m_velocity.x, 0, a.m_velocity.z};
+    const bool turns = flat.sqrMagnitude() > 0.01f && a.angularSpeed > 0;
+    // The new facing is worked out before the move: reading the rotation after it would recompute the world
+    // placement the move has just made stale, only for the turn to make it stale again.
+    Quaternion facing;
+    if (turns) facing = Quaternion::RotateTowards(t.rotation(), Quaternion::LookRotation(flat), a.angularSpeed * dt);
     t.SetPosition(pos);
     a.m_lastPosition = t.position();
-    Vector3 flat{a.m_velocity.x, 0, a.m_velocity.z};
-    if (flat.sqrMagnitude() > 0.01f && a.angularSpeed > 0) {
-        Quaternion want = Quaternion::LookRotation(flat);
-        t.SetRotation(Quaternion::RotateTowards(t.rotation(), want, a.angularSpeed * dt));
-    }
+    if (turns) t.SetRotation(facing);
 }
 
 void NavMeshSystem::Impl::Step(float dt) {
@@ -230,18 +295,16 @@ void NavMeshSystem::Impl::Step(float dt) {
         meshChanged = false;
         return;
     }
-    for (std::size_t i = 0; i < agents.size(); ++i)
-        if (NavMeshAgent* a = agents[i].get()) BeforeCrowd(*a);
+    for (const LiveAgent& live : agents) BeforeCrowd(live);
     meshChanged = false;
     crowd->update(dt, nullptr);
-    for (std::size_t i = 0; i < agents.size(); ++i)
-        if (NavMeshAgent* a = agents[i].get()) AfterCrowd(*a, dt);
+    for (const LiveAgent& live : agents) AfterCrowd(live, dt);
 }
 
 void NavMeshSystem::AddAgent(NavMeshAgent& agent) {
     if (agent.m_listIndex >= 0) return;
     agent.m_listIndex = static_cast<int>(m->agents.size());
-    m->agents.emplace_back(&agent);
+    m->agents.push_back({&agent, &agent.transform()});
     // Built now (so the agent stands on the mesh at once) unless there is a mesh already; a scene load that
     // enables agents builds here, and SceneLoaded then keeps that build.
     m->EnsureBuilt();
@@ -254,8 +317,7 @@ void NavMeshSystem::RemoveAgent(NavMeshAgent& agent) {
     std::size_t i = static_cast<std::size_t>(agent.m_listIndex);
     m->agents[i] = m->agents.back();
     m->agents.pop_back();
-    if (i < m->agents.size())
-        if (NavMeshAgent* moved = m->agents[i].get()) moved->m_listIndex = static_cast<int>(i);
+    if (i < m->agents.size()) m->agents[i].agent->m_listIndex = static_cast<int>(i);
     agent.m_listIndex = -1;
 }
 

@@ -55,8 +55,7 @@ void NavMeshSystem::Impl::Build() {
     builtFor = &scene;
     builtFrame = world.time().frameCount;
     Clear();
-    for (auto& r : agents)
-        if (NavMeshAgent* a = r.get()) a->m_crowdIndex = -1;
+    for (const LiveAgent& live : agents) live.agent->m_crowdIndex = -1;
 
     NavMeshSettings* settings = nullptr;
     for (const auto& o : scene.objects())
@@ -77,11 +76,10 @@ void NavMeshSystem::Impl::Build() {
         FinishCarving(1 << 20);
     }
     meshChanged = false;
-    for (auto& r : agents)
-        if (NavMeshAgent* a = r.get()) {
-            Place(*a, a->transform().position());
-            Submit(*a);
-        }
+    for (const LiveAgent& live : agents) {
+        Place(*live.agent, live.transform->position());
+        Submit(*live.agent);
+    }
 }
 
 void NavMeshSystem::Impl::BuildTiles(const std::vector<navbuild::SolidBox>& boxes) {

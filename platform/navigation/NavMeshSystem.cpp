@@ -77,4 +77,6 @@ int NavMeshSystem::builtTileCount() const {
 
 dtNavMesh* NavMeshSystem::detourNavMesh() const { return m->navMesh; }
 
+dtCrowd* NavMeshSystem::detourCrowd() const { return m->crowd; }
+
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "platform/engine/World.h"
 #include "platform/navigation/NavMesh.h"
 
+class dtCrowd;
 class dtNavMesh;
 class dtNavMeshQuery;
 
@@ -26,6 +27,8 @@ class NavMeshObstacle;
 class NavMeshSystem : public WorldSystem {
 public:
     static constexpr int k_maxAgents = 4096;
+    // Agents the crowd holds before it first grows (it doubles when full, up to k_maxAgents).
+    static constexpr int k_firstCrowdCapacity = 128;
 
     explicit NavMeshSystem(World& world);
     ~NavMeshSystem() override;
@@ -52,6 +55,8 @@ public:
 
     // The Detour mesh itself, for measuring the crowd without the engine around it.
     dtNavMesh* detourNavMesh() const;
+    // The crowd stepping the agents (null before the first agent), for comparing its work with a bare crowd's.
+    dtCrowd* detourCrowd() const;
 
     static NavMeshSystem& Current();
 

@@ -79,7 +79,16 @@ struct NavMeshSystem::Impl {
     int filterCount = 0;
     bool warnedFilters = false, warnedFull = false;
 
-    std::vector<Ref<NavMeshAgent>> agents;
+    // The enabled agents with their transforms, walked in one pass before and one after the crowd steps. An
+    // agent is in the list exactly while it is enabled (it leaves in OnDisable, which the world runs before
+    // destroying a component), so the pointers stay good.
+    struct LiveAgent {
+        NavMeshAgent* agent;
+        Transform* transform;
+    };
+    std::vector<LiveAgent> agents;
+    // The crowd sweeps every slot it has several times a step, so it starts small and doubles when full.
+    int crowdCapacity = k_firstCrowdCapacity;
     std::vector<Ref<NavMeshObstacle>> obstacles;
     std::vector<dtObstacleRef> pendingRemovals;
     bool cachePending = false;
@@ -131,6 +140,10 @@ struct NavMeshSystem::Impl {
 
     bool EnsureCrowd();
 
+    // A crowd of twice the capacity holding every agent as it stands (same slot, position, velocity, path and
+    // target; a path still being planned is asked for again); false at the most agents a world may have.
+    bool GrowCrowd();
+
     dtCrowdAgentParams ParamsOf(NavMeshAgent& a);
 
     bool ParamsChanged(const NavMeshAgent& a) const;
@@ -153,9 +166,9 @@ struct NavMeshSystem::Impl {
 
     void Stop(NavMeshAgent& a);
 
-    void BeforeCrowd(NavMeshAgent& a);
+    void BeforeCrowd(const LiveAgent& live);
 
-    void AfterCrowd(NavMeshAgent& a, float dt);
+    void AfterCrowd(const LiveAgent& live, float dt);
 
     void Step(float dt);
 };

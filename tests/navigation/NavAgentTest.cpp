@@ -3,6 +3,7 @@
 
 #include "navigation/NavTestSupport.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/navigation/NavMeshSystem.h"
 
 using namespace engine;
 using namespace nav_test;
@@ -157,6 +158,55 @@ TEST(NavAgent, ResetPathAndDisablingStopIt) {
     w.StepSeconds(1);
     EXPECT_TRUE(agent.isOnNavMesh());
     EXPECT_FALSE(agent.hasPath()) << "a destination from before it was disabled is forgotten";
+}
+
+// A long floor: two agents at its west end, room for a crowd at its east end (beyond anything the two see).
+constexpr const char* k_longFloor = R"({"objects": [
+  {"id": "ground", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [120, 1, 20]}]},
+  {"id": "a", "transform": {"position": [-55, 0, -7]}, "components": [{"type": "NavMeshAgent", "stoppingDistance": 0.25}]},
+  {"id": "b", "transform": {"position": [-55, 0, 7]}, "components": [{"type": "NavMeshAgent", "stoppingDistance": 0.25}]}
+]})";
+
+// Agent a walks east; at frame 20 agent b is sent east too and, when `crowded`, more agents than the crowd first
+// holds are put at the east end in the same frame, so the crowd grows while a walks and b's path is still asked
+// for. Returns both agents' positions frame by frame.
+std::vector<Vector3> WalkWhileTheCrowdFills(bool crowded) {
+    TestWorld w;
+    w.Load(k_longFloor);
+    auto* a = w.Find<NavMeshAgent>("a");
+    auto* b = w.Find<NavMeshAgent>("b");
+    a->SetDestination({-40, 0, -7});
+    std::vector<Vector3> positions;
+    std::vector<NavMeshAgent*> crowd;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        if (frame == 20) {
+            b->SetDestination({-40, 0, 7});
+            EXPECT_TRUE(b->pathPending());
+            for (int i = 0; crowded && i < NavMeshSystem::k_firstCrowdCapacity + 10; ++i) {
+                GameObject* go = w.Create("extra");
+                go->transform().SetPosition({20.0f + 2.5f * static_cast<float>(i % 14), 0, -9.0f + 2.0f * static_cast<float>(i / 14)});
+                crowd.push_back(go->AddComponent<NavMeshAgent>());
+            }
+        }
+        w.Step();
+        positions.push_back(a->transform().position());
+        positions.push_back(b->transform().position());
+    }
+    for (NavMeshAgent* agent : {a, b}) {
+        EXPECT_TRUE(Settled(*agent));
+        EXPECT_LE(FlatDistance(agent->transform().position(), agent->destination()), 0.3f);
+    }
+    for (NavMeshAgent* extra : crowd) EXPECT_TRUE(extra->isOnNavMesh()) << "every agent finds room in the crowd";
+    return positions;
+}
+
+TEST(NavAgent, AgentsGoOnUnchangedWhenTheCrowdGrows) {
+    const std::vector<Vector3> alone = WalkWhileTheCrowdFills(false), crowded = WalkWhileTheCrowdFills(true);
+    ASSERT_EQ(alone.size(), crowded.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        ASSERT_EQ(alone[i].x, crowded[i].x) << "frame " << i / 2 << ", agent " << "ab"[i % 2];
+        ASSERT_EQ(alone[i].z, crowded[i].z) << "frame " << i / 2 << ", agent " << "ab"[i % 2];
+    }
 }
 
 }  // namespace
