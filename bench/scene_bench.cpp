@@ -8,7 +8,10 @@
 //     Lets the `brimwald autoplay MODE` bot play (every mode if MODE is "all") and counts the allocations of each
 //     of its frames that is warm (at least --warm seconds after the scene it runs in was loaded), apart from the
 //     frames that write the save; it lists the first frames that allocated.
+//     SCENE_BENCH_TRACE=1 stops a debugger's breakpoint on bench::AllocationTraced at each warm-frame
+//     allocation; SCENE_BENCH_TRACE=stacks writes each one's return addresses to standard error instead.
 // Runs in a fresh temporary data folder, so it never touches a player's save or preferences.
+#include <execinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,6 +98,36 @@ SceneFigures Measure(const std::string& scene, double seconds, double warmSecond
 }
 
 // ---- bots ----
+
+// SCENE_BENCH_TRACE=stacks: each traced allocation writes "alloc" and its return addresses (hexadecimal, as
+// loaded) to standard error, without allocating, for addr2line to name afterwards (run the bench under
+// `setarch -R` so the addresses are the same in every run).
+void WriteAllocationStack() {
+    thread_local bool inside = false;
+    if (inside) return;
+    inside = true;
+    void* frames[28];
+    const int n = ::backtrace(frames, 28);
+    char line[28 * 19 + 16];
+    std::size_t used = 0;
+    auto put = [&](const char* text) {
+        while (*text && used < sizeof line - 1) line[used++] = *text++;
+    };
+    put("alloc");
+    for (int i = 2; i < n; ++i) {  // the hook and the counter first
+        char hex[20];
+        std::snprintf(hex, sizeof hex, " %lx", reinterpret_cast<unsigned long>(frames[i]));
+        put(hex);
+    }
+    put("\n");
+    [[maybe_unused]] const auto written = ::write(2, line, used);
+    inside = false;
+}
+
+bool TracingStacks() {
+    const char* trace = std::getenv("SCENE_BENCH_TRACE");
+    return trace && std::string_view(trace) == "stacks";
+}
 
 // What a bot's frames allocated. Two systems bracket every frame of every world: the first system's before-frame
 // step opens it and the last system's end-of-frame step closes it, so the bot's own work between frames is not
@@ -186,6 +219,7 @@ public:
         if (!made) return;
         ++s_bot.framesThatAllocated;
         s_bot.allocations += made;
+        if (std::getenv("SCENE_BENCH_TRACE")) std::fprintf(stderr, "scene_bench: that frame counted %lld\n", made);
         if (s_bot.firstAllocating.size() < 8)
             s_bot.firstAllocating.push_back(m_world.ActiveSceneName() + " frame " +
                                             std::to_string(m_world.time().frameCount) + ": " + std::to_string(made));
@@ -260,6 +294,11 @@ int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     engine::Log::SetPrinting(false);
     auto data = std::filesystem::temp_directory_path() / ("brimwald-scene-bench-" + std::to_string(::getpid()));
+    if (TracingStacks()) {
+        void* warm[2];
+        ::backtrace(warm, 2);  // the unwinder loads (and allocates) here, not inside operator new
+        bench::SetAllocationTraceHook(&WriteAllocationStack);
+    }
     if (!bot.empty()) {
         const int status = RunBots(bot, warm, data);
         std::filesystem::remove_all(data);

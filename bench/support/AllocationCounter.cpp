@@ -8,6 +8,7 @@ namespace {
 
 std::atomic<long long> s_benchAllocations{0};
 std::atomic<bool> s_benchAllocationTrace{false};
+std::atomic<void (*)()> s_benchAllocationTraceHook{nullptr};
 
 }  // namespace
 
@@ -17,8 +18,13 @@ long long AllocationCount() { return s_benchAllocations.load(std::memory_order_r
 
 void CountAllocation() {
     s_benchAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (s_benchAllocationTrace.load(std::memory_order_relaxed)) AllocationTraced();
+    if (s_benchAllocationTrace.load(std::memory_order_relaxed)) {
+        AllocationTraced();
+        if (auto hook = s_benchAllocationTraceHook.load(std::memory_order_relaxed)) hook();
+    }
 }
+
+void SetAllocationTraceHook(void (*hook)()) { s_benchAllocationTraceHook.store(hook, std::memory_order_relaxed); }
 
 void TraceAllocations(bool on) { s_benchAllocationTrace.store(on, std::memory_order_relaxed); }
 

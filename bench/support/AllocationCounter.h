@@ -10,8 +10,10 @@ long long AllocationCount();
 // Counts one allocation made outside operator new (a library's own allocator hook).
 void CountAllocation();
 
-// While on, every allocation also calls AllocationTraced(), where a debugger can stop on it.
+// While on, every allocation also calls AllocationTraced(), where a debugger can stop on it, and the hook set
+// with SetAllocationTraceHook (if any). The hook runs inside operator new: it must not allocate.
 void TraceAllocations(bool on);
 void AllocationTraced();
+void SetAllocationTraceHook(void (*hook)());
 
 }  // namespace bench

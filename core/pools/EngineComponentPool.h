@@ -7,6 +7,7 @@
 
 #include "core/pools/Pool.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ReservesStorage.h"
 
 namespace Core::Utilities {
 
@@ -83,9 +84,18 @@ protected:
         engine::World& world = engine::World::Current();
         engine::GameObject* object = m_CopiesStartInactive ? world.InstantiateInactive(m_Prefab->gameObject())
                                                            : world.Instantiate(m_Prefab->gameObject());
+        // Its components make their storage now: a copy whose creation hooks wait for its first take (switched
+        // off, or copied from a switched-off template) then allocates nothing when it is taken in play.
+        ReserveStorageBelow(*object);
         engine::Ref<C> item(object->GetComponent<C>());
         if (m_Initialize) m_Initialize(item);
         return item;
+    }
+
+    static void ReserveStorageBelow(const engine::GameObject& object) {
+        for (const auto& c : object.components())
+            if (auto* reserves = dynamic_cast<engine::ReservesStorage*>(c.get())) reserves->ReserveStorage();
+        for (engine::Transform* child : object.transform().children()) ReserveStorageBelow(child->gameObject());
     }
 
     engine::Ref<C> m_Prefab;

@@ -8,6 +8,21 @@ namespace engine {
 
 BW_WORLD_SYSTEM(AudioPlayout, 700);
 
+namespace {
+// Room made with the world for the sounds that play out at once, and for their names, so handing one over in
+// play allocates only past that.
+constexpr std::size_t k_PlayoutEntriesReserved = 16;
+constexpr std::size_t k_PlayoutNameReserved = 48;
+}  // namespace
+
+AudioPlayout::AudioPlayout(World& world) : m_world(world) {
+    m_entries.resize(k_PlayoutEntriesReserved);
+    for (Entry& e : m_entries) {
+        e.sourceName.reserve(k_PlayoutNameReserved);
+        e.outputMixerGroup.reserve(k_PlayoutNameReserved);
+    }
+}
+
 void AudioPlayout::TakeOver(const AudioSource& source, const AudioSource::Voice& voice) {
     if (!voice.clip) return;
     const GameObject& go = source.gameObject();

@@ -28,7 +28,7 @@ public:
         std::uint64_t handedOverFrame = 0;
     };
 
-    explicit AudioPlayout(World& world) : m_world(world) {}
+    explicit AudioPlayout(World& world);
     void TakeOver(const AudioSource& source, const AudioSource::Voice& voice);
     // Oldest first, except that an ended sound's place goes to the newest one.
     std::span<const Entry> entries() const { return {m_entries.data(), m_live}; }

@@ -68,7 +68,9 @@ float AudioSource::time() const {
     return 0.0f;
 }
 
-void AudioSource::OnCreate() {
+void AudioSource::OnCreate() { ReserveStorage(); }
+
+void AudioSource::ReserveStorage() {
     constexpr std::size_t k_VoicesReserved = 4;
     m_voices.reserve(k_VoicesReserved);
 }

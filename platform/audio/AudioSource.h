@@ -17,10 +17,11 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SpatialSound.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/ReservesStorage.h"
 
 namespace engine {
 
-class AudioSource : public Component {
+class AudioSource : public Component, public ReservesStorage {
 public:
     struct Voice {
         const AudioClip* clip = nullptr;
@@ -62,6 +63,8 @@ public:
 
     // Makes room for a few sounds at once, so a source's first plays (a tower's first shots) allocate nothing.
     void OnCreate() override;
+    // Room for the voices a source usually plays at once.
+    void ReserveStorage() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;

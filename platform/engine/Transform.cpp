@@ -12,6 +12,19 @@ namespace {
 bool TransformSameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool TransformSameRotation(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
+// The walks' scratch lists, one per thread, made with room for hierarchies far deeper and wider than a scene's
+// (made at the first walk, at load): a walk grows them only past that, and they keep what they grew to.
+constexpr std::size_t k_TransformWalkReserved = 256;
+template <typename T>
+std::vector<T>& TransformWalkScratch() {
+    thread_local std::vector<T> scratch = [] {
+        std::vector<T> v;
+        v.reserve(k_TransformWalkReserved);
+        return v;
+    }();
+    return scratch;
+}
+
 }  // namespace
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -46,7 +59,7 @@ void Transform::InvalidateWorld() {
     ++m_worldVersion;
     if (m_watcher) m_watcher->TransformMoved(m_watchTag);
     if (m_children.empty()) return;
-    thread_local std::vector<Transform*> pending;
+    std::vector<Transform*>& pending = TransformWalkScratch<Transform*>();
     pending.clear();
     for (Transform* c : m_children)
         if (!c->m_worldStale) pending.push_back(c);
@@ -82,7 +95,7 @@ void Transform::RefreshWorld() const {
         return;
     }
     // Stale parents are brought up to date from the topmost down; a loop, so any depth is safe.
-    thread_local std::vector<const Transform*> chain;
+    std::vector<const Transform*>& chain = TransformWalkScratch<const Transform*>();
     chain.clear();
     for (const Transform* t = this; t && t->m_worldStale; t = t->m_parent) chain.push_back(t);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ComputeWorldFromParent();

@@ -90,7 +90,9 @@ void ParticleSystem::Simulate(float seconds) {
     }
 }
 
-void ParticleSystem::OnCreate() {
+void ParticleSystem::OnCreate() { ReserveStorage(); }
+
+void ParticleSystem::ReserveStorage() {
     // Room for the particles one burst and a lifetime of emission keep alive, so a pooled effect played again
     // emits without allocating; a busier system grows the storage once and keeps it.
     const float steady = static_cast<float>(std::max(0, emission.burstCount)) +

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ReservesStorage.h"
 #include "platform/math/Geometry.h"
 #include "platform/math/Vector.h"
 
@@ -33,7 +34,7 @@ struct EmissionModule {
     int burstCount = 0;          // emitted at once when the system starts playing
 };
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public ReservesStorage {
 public:
     // Settings.
     bool playOnAwake = true;
@@ -68,6 +69,8 @@ public:
     float time() const { return m_time; }
 
     void OnCreate() override;
+    // Room for the particles one burst and a lifetime of emission keep alive (see OnCreate).
+    void ReserveStorage() override;
     void OnEnable() override;
     void OnUpdate() override;
 

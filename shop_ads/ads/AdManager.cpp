@@ -10,6 +10,8 @@ using Adapters::AdAdapter;
 
 void AdManager::OnCreate() {
     s_Instance = engine::Ref<AdManager>(this);
+    m_Keyed.reserve(Adapters.size());
+    m_Ordered.reserve(Adapters.size());
     // The queue the SDKs report back through exists before any SDK is started.
     Service::ThreadSaveExecutor::Ensure();
 }
@@ -40,18 +42,22 @@ bool AdManager::IsReadyBanner() const {
     return std::any_of(Adapters.begin(), Adapters.end(), [](auto& a) { return a && a->IsReadyBanner(); });
 }
 
-std::vector<AdAdapter*> AdManager::OrderAdapters(const std::vector<std::string>& waterfall) const {
-    std::vector<std::pair<std::size_t, AdAdapter*>> keyed;
+const std::vector<AdAdapter*>& AdManager::OrderAdapters(const std::vector<std::string>& waterfall) const {
+    // Into kept lists, sorted by insertion (a few adapters, stable): a show or banner switch allocates nothing.
+    m_Keyed.clear();
     for (auto& ref : Adapters) {
         AdAdapter* adapter = ref.get();
         if (!adapter) continue;
         auto it = std::find(waterfall.begin(), waterfall.end(), adapter->ProviderName());
-        keyed.emplace_back(it == waterfall.end() ? 999 : static_cast<std::size_t>(it - waterfall.begin()), adapter);
+        std::pair<std::size_t, AdAdapter*> entry{
+            it == waterfall.end() ? 999 : static_cast<std::size_t>(it - waterfall.begin()), adapter};
+        auto place = std::upper_bound(m_Keyed.begin(), m_Keyed.end(), entry,
+                                      [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_Keyed.insert(place, entry);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    std::vector<AdAdapter*> out;
-    for (auto& [key, adapter] : keyed) out.push_back(adapter);
-    return out;
+    m_Ordered.clear();
+    for (auto& [key, adapter] : m_Keyed) m_Ordered.push_back(adapter);
+    return m_Ordered;
 }
 
 void AdManager::ShowInterstitial() {

@@ -35,8 +35,9 @@ public:
     void ShowRewarded(::Adwick::Adapters::RewardCallback callback);
     void ShowBanner();
     void HideBanner();
-    // The live adapters in the order of one waterfall.
-    std::vector<::Adwick::Adapters::AdAdapter*> OrderAdapters(const std::vector<std::string>& waterfall) const;
+    // The live adapters in the order of one waterfall (those it does not name last, in list order). The list is
+    // the manager's own, kept for the next call: valid until OrderAdapters is called again.
+    const std::vector<::Adwick::Adapters::AdAdapter*>& OrderAdapters(const std::vector<std::string>& waterfall) const;
 
     // The adapter whose banner was shown last (none: null).
     ::Adwick::Adapters::AdAdapter* bannerAdapter() const { return _bannerAdapter.get(); }
@@ -46,6 +47,8 @@ public:
     void OnDestroy() override;
 
 private:
+    mutable std::vector<std::pair<std::size_t, ::Adwick::Adapters::AdAdapter*>> m_Keyed;  // OrderAdapters' lists
+    mutable std::vector<::Adwick::Adapters::AdAdapter*> m_Ordered;
     engine::Ref<::Adwick::Adapters::AdAdapter> _bannerAdapter;
     inline static engine::Ref<AdManager> s_Instance;
 };

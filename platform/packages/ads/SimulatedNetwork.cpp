@@ -297,8 +297,9 @@ std::vector<BannerOnScreen> SimulatedNetwork::BannersOnScreen() const {
 
 bool SimulatedNetwork::BeginFullScreen(FullScreenKind kind, EndHandler onEnd) {
     // One full-screen ad at a time on the screen, whichever network shows it.
-    for (auto& other : All())
-        if (other.get() != this && other->FullScreen()) return false;
+    bool otherShows = false;
+    ForEach([&](SimulatedNetwork& other) { otherShows = otherShows || (&other != this && other.FullScreen()); });
+    if (otherShows) return false;
     double duration = 0, closableAfter = 0;
     std::uint64_t token = 0;
     {

@@ -6,6 +6,7 @@
 #include "platform/packages/creature/Dragon.h"
 #include "platform/packages/creature/Fireball.h"
 #include "platform/packages/creature/Health.h"
+#include "platform/engine/ReservesStorage.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/TestWorld.h"
 
@@ -168,6 +169,16 @@ public:
 };
 BW_COMPONENT(EnableCounter, "PoolManagerTestEnableCounter") {}
 
+// Counts the storage calls and creations of its kind of component.
+class StorageMaker : public engine::Component, public engine::ReservesStorage {
+public:
+    inline static int reserved = 0;
+    inline static int created = 0;
+    void ReserveStorage() override { ++reserved; }
+    void OnCreate() override { ++created; }
+};
+BW_COMPONENT(StorageMaker, "PoolManagerTestStorageMaker") {}
+
 // A fireball template as the story levels have one: the ball, a switched-off-until-taken Poolable, and a
 // trailing flame whose burst starts every launch.
 engine::GameObject* MakeFireballTemplate(TestWorld& w, int capacity) {
@@ -250,4 +261,38 @@ TEST_F(PoolManagerTest, WithoutAPoolManagerSpawnInstantiatesAndDespawnDestroys) 
     EXPECT_TRUE(ref);  // destroyed at the end of the frame, as Destroy does
     w.Step();
     EXPECT_FALSE(ref);
+}
+
+TEST_F(PoolManagerTest, PooledCopiesMakeTheirStorageWhenThePoolFillsNotAtTheirFirstTake) {
+    struct Case {
+        const char* name;
+        bool startInactive;
+        bool templateActive;
+        int createdByTheFill;  // per copy: the object and its child each have a StorageMaker
+    };
+    for (const Case& c : {Case{"switched off until taken", true, false, 0},
+                          Case{"copied from a switched-off template", false, false, 0},
+                          Case{"copied from a live template", false, true, 2}}) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        engine::GameObject* effect = world.Create("Effect");
+        effect->AddComponent<StorageMaker>();
+        auto* poolable = effect->AddComponent<Poolable>();
+        poolable->initialPoolCapacity = 3;
+        poolable->startInactive = c.startInactive;
+        world.Create("Spark", &effect->transform())->AddComponent<StorageMaker>();
+        effect->SetActive(c.templateActive);
+        auto* manager = world.Create("Pools")->AddComponent<PoolManager>();
+        manager->poolables = {engine::Ref<Poolable>(poolable)};
+        world.Step();
+        StorageMaker::reserved = StorageMaker::created = 0;
+        manager->FindPool(*poolable)->Grow(3);
+        EXPECT_EQ(StorageMaker::reserved, 3 * 2);
+        EXPECT_EQ(StorageMaker::created, 3 * c.createdByTheFill);
+        // A take creates what waited; the storage is not made again.
+        StorageMaker::reserved = StorageMaker::created = 0;
+        ASSERT_NE(Poolable::TryGetPoolable(*effect), nullptr);
+        EXPECT_EQ(StorageMaker::reserved, 0);
+        EXPECT_EQ(StorageMaker::created, c.createdByTheFill ? 0 : 2);
+    }
 }
