@@ -1,8 +1,11 @@
 #pragma once
 // One line of a label kept up to date every frame without allocating: the parts are written into buffers kept
 // from frame to frame, and the label's text is replaced only when the line changed.
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <concepts>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -12,6 +15,27 @@ namespace Core::Utilities {
 
 class LabelLine {
 public:
+    // Parts beside text and whole numbers: a number with exactly `decimals` digits after the point (12.50), a
+    // number as people read it (25, 12.5, 0.75; as NumberText writes it), and a text in upper case.
+    struct Fixed {
+        double value;
+        int decimals;
+    };
+    struct Number {
+        double value;
+    };
+    struct Upper {
+        std::string_view text;
+    };
+
+    // Keeps room for lines of up to `characters` (and in `label`'s text, if given), so that composing and showing
+    // them allocates nothing: for labels made with their screen, before the frames that fill them.
+    void Reserve(std::size_t characters, engine::Text* label = nullptr) {
+        m_line.reserve(characters);
+        m_next.reserve(characters);
+        if (label) label->text.reserve(characters);
+    }
+
     // Makes the line of these parts (text and whole numbers, in order); true when it differs from the last one.
     template <typename... Parts>
     bool Compose(const Parts&... parts) {
@@ -34,6 +58,16 @@ public:
 private:
     void Append(std::string_view text) { m_next.append(text); }
     void Append(char c) { m_next.push_back(c); }
+    void Append(Fixed f) { AppendPrinted("%.*f", f.decimals < 0 ? 0 : f.decimals, f.value); }
+    void Append(Number n) { AppendPrinted("%.*g", 7, n.value); }
+    void Append(Upper u) {
+        for (const char c : u.text) m_next.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+    void AppendPrinted(const char* format, int digits, double value) {
+        char printed[64];
+        const int n = std::snprintf(printed, sizeof printed, format, digits, value);
+        if (n > 0) m_next.append(printed, std::min(static_cast<std::size_t>(n), sizeof printed - 1));
+    }
     template <std::integral Number>
         requires(!std::same_as<Number, char> && !std::same_as<Number, bool>)
     void Append(Number n) {

@@ -60,6 +60,10 @@ public:
         RemoveIf([](const Subscriber&) { return true; });
     }
 
+    // Keeps room for `count` subscribers, so that the first ones subscribe without allocating: for an event that
+    // others join and leave as play goes on, reserved when its owner is made.
+    void Reserve(std::size_t count) { m_subscribers.reserve(count); }
+
     bool HasSubscribers() const {
         auto live = [](const Subscriber& s) { return !s.removed && (!s.weak || ObjectTable::Get(s.handle)); };
         return std::any_of(m_subscribers.begin(), m_subscribers.end(), live) ||

@@ -23,13 +23,19 @@ BW_COMPONENT(Camera, "Camera") {
 Camera* Camera::main() {
     World* world = World::CurrentOrNull();
     if (!world) return nullptr;
+    // Walked in place: asked for many times a frame, it must not build a list.
     Camera* first = nullptr;
-    for (Camera* c : world->FindObjectsOfType<Camera>()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (c->gameObject().CompareTag("MainCamera")) return c;
-        if (!first) first = c;
-    }
-    return first;
+    Camera* tagged = nullptr;
+    world->ForEachObjectOfType<Camera>([&](Camera& c) {
+        if (!c.isActiveAndEnabled()) return true;
+        if (c.gameObject().CompareTag("MainCamera")) {
+            tagged = &c;
+            return false;
+        }
+        if (!first) first = &c;
+        return true;
+    });
+    return tagged ? tagged : first;
 }
 
 Rect Camera::pixelRect() const {

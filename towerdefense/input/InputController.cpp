@@ -63,6 +63,24 @@ const TouchInfo* InputController::FindTouch(int touchId) const {
     return nullptr;
 }
 
+InputController::InputController() {
+    m_Touches.reserve(k_TouchRecords);
+    m_SpareTouches.reserve(k_TouchRecords);
+    for (int i = 0; i < k_TouchRecords; ++i) m_SpareTouches.push_back(std::make_unique<TouchInfo>());
+}
+
+std::unique_ptr<TouchInfo> InputController::TakeTouchRecord() {
+    if (m_SpareTouches.empty()) return std::make_unique<TouchInfo>();
+    std::unique_ptr<TouchInfo> record = std::move(m_SpareTouches.back());
+    m_SpareTouches.pop_back();
+    *record = TouchInfo{};
+    return record;
+}
+
+void InputController::KeepTouchRecord(std::unique_ptr<TouchInfo> record) {
+    if (record) m_SpareTouches.push_back(std::move(record));
+}
+
 void InputController::OnStart() {
     m_Cursor.currentPosition = m_Cursor.previousPosition = engine::Input::mousePosition();
     m_CursorKnown = true;
@@ -130,7 +148,7 @@ void InputController::UpdateTouches(float now, float dt) {
                                   [&](const auto& t) { return t->touchId == touch.fingerId; });
         if (found == m_Touches.end()) {
             if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) continue;
-            auto info = std::make_unique<TouchInfo>();
+            std::unique_ptr<TouchInfo> info = TakeTouchRecord();
             info->touchId = touch.fingerId;
             StartPress(*info, touch.position, now, touch.fingerId);
             m_Touches.push_back(std::move(info));
@@ -156,12 +174,16 @@ void InputController::UpdateTouches(float now, float dt) {
         std::unique_ptr<TouchInfo> info = std::move(*found);
         m_Touches.erase(found);
         Release(*info, now);
+        KeepTouchRecord(std::move(info));
     }
     // Fingers the engine no longer reports (a scene load, a lost window) end without a release of their own.
-    std::erase_if(m_Touches, [](const auto& t) {
-        const auto& all = engine::Input::touches();
-        return std::none_of(all.begin(), all.end(), [&](const engine::Touch& x) { return x.fingerId == t->touchId; });
-    });
+    const auto& all = engine::Input::touches();
+    for (std::size_t i = m_Touches.size(); i-- > 0;) {
+        const int id = m_Touches[i]->touchId;
+        if (std::any_of(all.begin(), all.end(), [id](const engine::Touch& x) { return x.fingerId == id; })) continue;
+        KeepTouchRecord(std::move(m_Touches[i]));
+        m_Touches.erase(m_Touches.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 void InputController::UpdateMouse(float now, float dt) {

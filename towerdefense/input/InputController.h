@@ -13,7 +13,8 @@
 // 3. the first `trackMouseButtons` mouse buttons the same way (threshold `dragThresholdMouse`); a cursor that moved
 //    raises `mouseMoved`; a wheel spin raises `spunWheel`.
 // Records handed to handlers live until the pointer's release event has been raised; handlers may keep a pointer to
-// a TouchInfo until then. A flick is a release faster than `flickThreshold` screen heights per second; slower
+// a TouchInfo until then. Finger records are made with the controller and reused after their release (more fingers
+// than `k_TouchRecords` at once make more), so a press allocates nothing. A flick is a release faster than `flickThreshold` screen heights per second; slower
 // releases carry a zero `flickVelocity`.
 #include <array>
 #include <memory>
@@ -30,6 +31,7 @@ class InputScheme;
 class InputController : public Core::Utilities::Singleton<InputController> {
 public:
     static constexpr int k_MaxMouseButtons = 3;
+    static constexpr int k_TouchRecords = 10;  // finger records made with the controller
 
     // Settings.
     float dragThresholdTouch = 5;   // pixels
@@ -62,10 +64,15 @@ public:
     InputScheme* activeScheme() const { return m_Active.get(); }
     int activeSchemeIndex() const;
 
+    InputController();
     void OnStart() override;
     void OnUpdate() override;
 
 private:
+    // A finger record from the spare ones (made when none is left), and back among them after its release.
+    std::unique_ptr<TouchInfo> TakeTouchRecord();
+    void KeepTouchRecord(std::unique_ptr<TouchInfo> record);
+
     void SwitchSchemes();
     void UpdateTouches(float now, float dt);
     void UpdateMouse(float now, float dt);
@@ -74,6 +81,7 @@ private:
     void Release(PointerActionInfo& info, float now);
 
     std::vector<std::unique_ptr<TouchInfo>> m_Touches;
+    std::vector<std::unique_ptr<TouchInfo>> m_SpareTouches;
     std::array<MouseButtonInfo, k_MaxMouseButtons> m_Buttons{};
     MouseCursorInfo m_Cursor;
     bool m_CursorKnown = false;

@@ -9,6 +9,8 @@
 namespace TowerDefense::Towers {
 
 namespace {
+constexpr std::size_t k_RemovalListeners = 8;
+
 bool TowerFightingState(Level::LevelState state) {
     return state == Level::LevelState::SpawningEnemies || state == Level::LevelState::AllEnemiesSpawned;
 }
@@ -25,6 +27,8 @@ engine::GameObject* Tower::towerGhostPrefab() const {
 }
 
 void Tower::Initialize(PlacementAreaBehaviour* targetArea, IntVector2 destination) {
+    // The build interface's selection and the attackers that pick this tower listen for its removal.
+    removed.Reserve(k_RemovalListeners);
     m_PlacementArea = engine::Ref<PlacementAreaBehaviour>(targetArea);
     m_GridPosition = destination;
     if (targetArea) {

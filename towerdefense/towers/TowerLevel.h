@@ -26,8 +26,8 @@ public:
     int sell() const { return levelData ? levelData->sell : 0; }
     int maxHealth() const { return levelData ? levelData->maxHealth : 0; }
     int startingHealth() const { return levelData ? levelData->startingHealth : 0; }
-    std::string description() const { return levelData ? levelData->description : std::string(); }
-    std::string upgradeDescription() const { return levelData ? levelData->upgradeDescription : std::string(); }
+    const std::string& description() const { return levelData ? levelData->description : NoText(); }
+    const std::string& upgradeDescription() const { return levelData ? levelData->upgradeDescription : NoText(); }
     int mask() const { return m_Mask; }
     Tower* parentTower() const { return m_ParentTower.get(); }
     const std::vector<Affector*>& Affectors();
@@ -42,6 +42,11 @@ public:
     void OnEnable() override { m_AffectorsLoaded = false; }
 
 private:
+    static const std::string& NoText() {
+        static const std::string none;
+        return none;
+    }
+
     engine::Ref<Tower> m_ParentTower;
     std::vector<Affector*> m_Affectors;
     bool m_AffectorsLoaded = false;

@@ -1,5 +1,7 @@
 #include "towerdefense/ui/GameUI.h"
 
+#include <array>
+
 #include "core/collections/Errors.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -8,6 +10,7 @@
 #include "towerdefense/level/LevelManager.h"
 #include "towerdefense/towers/PlacementAreaBehaviour.h"
 #include "towerdefense/towers/Tower.h"
+#include "towerdefense/towers/TowerLibrary.h"
 #include "towerdefense/towers/TowerPurchase.h"
 #include "towerdefense/ui/BuildInfoUI.h"
 #include "towerdefense/ui/RadiusVisualizerController.h"
@@ -42,7 +45,43 @@ void GameUI::OnCreate() {
 void GameUI::OnEnable() { SubscribeCurrency(true); }
 
 // The level manager may come later in the scene file than this component.
-void GameUI::OnStart() { SubscribeCurrency(true); }
+void GameUI::OnStart() {
+    SubscribeCurrency(true);
+    if (instance() == this) PrepareForTheLevelsTowers();
+}
+
+void GameUI::PrepareForTheLevelsTowers() {
+    auto* level = Level::LevelManager::instance();
+    if (!level || !level->towerLibrary) return;
+    const Towers::TowerLibrary& library = *level->towerLibrary;
+    if (radiusVisualizerController) radiusVisualizerController->Prepare(library);
+    m_Ghosts.reserve(m_Ghosts.size() + static_cast<std::size_t>(library.Count()));
+    for (const engine::Ref<Tower>& tower : library) {
+        if (!tower) continue;
+        engine::GameObject* ghostTemplate = tower->towerGhostPrefab();
+        if (!ghostTemplate || !ghostTemplate->GetComponent<TowerPlacementGhost>()) continue;
+        // Set up once as a placement would, so that its parts are found and its circles have a place on it.
+        TowerPlacementGhost& ghost = GhostFrom(*ghostTemplate);
+        ghost.Initialize(tower.get());
+        if (radiusVisualizerController) radiusVisualizerController->HideRadiusVisualizers();
+        ghost.Hide();
+    }
+}
+
+TowerPlacementGhost& GameUI::GhostFrom(engine::GameObject& ghostTemplate) {
+    for (const KeptGhost& kept : m_Ghosts)
+        if (kept.source.get() == &ghostTemplate && kept.ghost) return *kept.ghost;
+    engine::GameObject* copy = engine::World::Current().Instantiate(ghostTemplate);
+    auto* ghost = copy->GetComponent<TowerPlacementGhost>();
+    if (!ghost) {
+        engine::World::Current().Destroy(copy);
+        throw ArgumentError("towerToBuild", "The tower's ghost template has no TowerPlacementGhost");
+    }
+    ghost->Hide();
+    std::erase_if(m_Ghosts, [&](const KeptGhost& kept) { return kept.source.get() == &ghostTemplate; });
+    m_Ghosts.push_back({engine::Ref<engine::GameObject>(&ghostTemplate), engine::Ref<TowerPlacementGhost>(ghost)});
+    return *ghost;
+}
 
 void GameUI::OnDisable() { SubscribeCurrency(false); }
 
@@ -121,7 +160,7 @@ void GameUI::CancelGhostPlacement() {
     if (buildInfoUI) buildInfoUI->Hide();
     // The range circles live on the ghost while it is shown; they go back to their controller, not with the ghost.
     if (radiusVisualizerController) radiusVisualizerController->HideRadiusVisualizers();
-    if (m_CurrentTower) engine::World::Current().Destroy(&m_CurrentTower->gameObject());
+    if (m_CurrentTower) m_CurrentTower->Hide();  // kept for the next placement
     m_CurrentTower = {};
     m_CurrentArea = {};
     SetState(State::Normal);
@@ -134,12 +173,7 @@ void GameUI::SetUpGhostTower(Tower* towerToBuild) {
     if (!towerToBuild) throw ArgumentError("towerToBuild", "Value cannot be null. (Parameter 'towerToBuild')");
     engine::GameObject* ghostTemplate = towerToBuild->towerGhostPrefab();
     if (!ghostTemplate) throw ArgumentError("towerToBuild", "The tower's first level has no ghost template");
-    engine::GameObject* copy = engine::World::Current().Instantiate(*ghostTemplate);
-    auto* ghost = copy->GetComponent<TowerPlacementGhost>();
-    if (!ghost) {
-        engine::World::Current().Destroy(copy);
-        throw ArgumentError("towerToBuild", "The tower's ghost template has no TowerPlacementGhost");
-    }
+    TowerPlacementGhost* ghost = &GhostFrom(*ghostTemplate);
     m_CurrentTower = ghost;
     m_CurrentArea = {};
     m_GhostPlacementPossible = false;
@@ -228,10 +262,14 @@ bool GameUI::IsPointerOverGhost(Input::PointerInfo& pointerInfo) {
     if (!m_CurrentTower || !m_CurrentTower->ghostCollider() || !m_CurrentTower->gameObject().activeInHierarchy())
         return false;
     UIPointer pointer = WrapPointer(pointerInfo);
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(pointer.ray, engine::Physics::k_infinity,
-                                                                      engine::Physics::AllLayers,
-                                                                      engine::QueryTriggerInteraction::Collide))
-        if (hit.collider == m_CurrentTower->ghostCollider()) return true;
+    // Only the ghost's own layer can hold the ghost: the few colliders there fit a buffer kept on the stack.
+    constexpr int k_Hits = 16;
+    std::array<engine::RaycastHit, k_Hits> hits;
+    const int layer = m_CurrentTower->ghostCollider()->gameObject().layer();
+    const int count = engine::Physics::RaycastNonAlloc(pointer.ray, hits.data(), k_Hits, engine::Physics::k_infinity,
+                                                       1 << layer, engine::QueryTriggerInteraction::Collide);
+    for (int i = 0; i < count; ++i)
+        if (hits[static_cast<std::size_t>(i)].collider == m_CurrentTower->ghostCollider()) return true;
     return false;
 }
 

@@ -8,12 +8,15 @@
 // Contract:
 // - Paused and GameOver stop game time (time scale 0); leaving them restarts it at the chosen game speed
 //   (1x unless the speed control changed it). Entering either while building cancels the placement first.
-// - A ghost exists exactly in Building and BuildingWithDrag.
+// - A ghost is shown exactly in Building and BuildingWithDrag. Ghosts are made when the interface starts, one per
+//   ghost template of the level's towers, and reused: ending a placement hides its ghost for the next one (the
+//   range circles and the texts of the panels are made then too), so building allocates nothing in the interface.
 // - Calls in the wrong state throw InvalidOperationError with their fixed message (see GameUI.cpp); a pointer
 //   that is neither a touch nor the mouse throws ArgumentError.
 // - Every purchase, upgrade and sale goes through TowerPurchase and the level currency: a build is paid only
 //   when the tower is placed, so a placement that turns out not to fit costs nothing.
 #include <optional>
+#include <vector>
 
 #include "core/utilities/Singleton.h"
 #include "platform/engine/Engine.h"
@@ -126,6 +129,16 @@ protected:
     void OnTowerDied(Core::Health::DamageableBehaviour* tower);
 
 private:
+    // A ghost kept for reuse and the template it was made from.
+    struct KeptGhost {
+        engine::Ref<engine::GameObject> source;
+        engine::Ref<TowerPlacementGhost> ghost;
+    };
+    // Makes the ghosts and range circles of the level's towers, and has their level templates find their parts.
+    void PrepareForTheLevelsTowers();
+    // The kept ghost of a template, made (and kept) when there is none; ArgumentError when the template has no
+    // TowerPlacementGhost.
+    TowerPlacementGhost& GhostFrom(engine::GameObject& ghostTemplate);
     // Builds the ghost's tower at the ghost's cell through the level currency; true when it was placed.
     bool BuildAtGhost();
     void RequireBuilding(const char* message) const;
@@ -142,6 +155,7 @@ private:
     float m_GameSpeed = 1;
     std::uint64_t m_LastStateChangeFrame = 0;
     bool m_CurrencySubscribed = false;
+    std::vector<KeptGhost> m_Ghosts;
 };
 
 }  // namespace TowerDefense::UI

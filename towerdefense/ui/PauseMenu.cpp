@@ -17,6 +17,16 @@ void PauseMenu::OnCreate() {
 
 void PauseMenu::OnStart() {
     if (GameUI::instanceExists()) GameUI::instance()->stateChanged.Subscribe(this, &PauseMenu::OnGameUIStateChanged);
+    ShowLevelTexts();  // written once here, so opening the menu only shows them
+}
+
+bool PauseMenu::ShowLevelTexts() {
+    auto* manager = Core::Game::GameManager::instance();
+    const Core::Game::LevelItem* level = manager ? manager->GetLevelForCurrentScene() : nullptr;
+    if (!level) return false;
+    if (titleText) titleText->text = level->name;
+    if (descriptionText) descriptionText->text = level->description;
+    return true;
 }
 
 void PauseMenu::OnDestroy() {
@@ -35,11 +45,7 @@ void PauseMenu::OnGameUIStateChanged(GameUIState, GameUIState newState) {
 
 void PauseMenu::OpenPauseMenu() {
     SetPauseMenuCanvas(true);
-    auto* manager = Core::Game::GameManager::instance();
-    const Core::Game::LevelItem* level = manager ? manager->GetLevelForCurrentScene() : nullptr;
-    if (!level) return;
-    if (titleText) titleText->text = level->name;
-    if (descriptionText) descriptionText->text = level->description;
+    if (!ShowLevelTexts()) return;
     m_State = State::Open;
 }
 

@@ -52,6 +52,8 @@ private:
     // The shared step of both first-step buttons: `mine` is pressed, `other` is locked while it is pending.
     void FirstStepPressed(engine::Button* confirm, engine::Button* other, State pendingState);
     void ShowConfirm(engine::Button* confirm, bool show);
+    // The level's name and description in the menu's texts; false without a level for the scene.
+    bool ShowLevelTexts();
 
     State m_State = State::Closed;
     bool m_MenuChangedThisFrame = false;

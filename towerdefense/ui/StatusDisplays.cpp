@@ -1,6 +1,5 @@
 #include "towerdefense/ui/StatusDisplays.h"
 
-#include "core/utilities/TextFormat.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -10,6 +9,11 @@ namespace TowerDefense::UI {
 
 using Level::LevelManager;
 
+namespace {
+// Room kept in each readout's text (numbers and a slash).
+constexpr std::size_t k_ReadoutRoom = 32;
+}  // namespace
+
 // ---- CurrencyUI ---------------------------------------------------------------------------------------------
 
 void CurrencyUI::OnStart() {
@@ -18,6 +22,7 @@ void CurrencyUI::OnStart() {
         return;
     }
     m_Currency = LevelManager::instance()->currency();
+    m_Line.Reserve(k_ReadoutRoom, display.get());
     UpdateDisplay();
     m_Currency->currencyChanged.Subscribe(this, &CurrencyUI::UpdateDisplay);
 }
@@ -27,12 +32,13 @@ void CurrencyUI::OnDestroy() {
 }
 
 void CurrencyUI::UpdateDisplay() {
-    if (display && m_Currency) display->text = std::to_string(m_Currency->currentCurrency());
+    if (display && m_Currency) m_Line.Show(display.get(), m_Currency->currentCurrency());
 }
 
 // ---- WaveUI -------------------------------------------------------------------------------------------------
 
 void WaveUI::OnStart() {
+    m_Line.Reserve(k_ReadoutRoom, display.get());
     m_Canvas = GetComponent<engine::Canvas>();
     if (m_Canvas) m_Canvas->SetEnabled(false);
     auto* level = LevelManager::instance();
@@ -50,8 +56,7 @@ void WaveUI::UpdateDisplay() {
     if (m_Canvas) m_Canvas->SetEnabled(true);
     auto* level = LevelManager::instance();
     if (!display || !level || !level->waveManager()) return;
-    display->text = Core::Utilities::FormatText(
-        "{0}/{1}", {std::to_string(level->waveManager()->waveNumber()), std::to_string(m_TotalWaves)});
+    m_Line.Show(display.get(), level->waveManager()->waveNumber(), '/', m_TotalWaves);
 }
 
 void WaveUI::OnUpdate() {
@@ -62,6 +67,7 @@ void WaveUI::OnUpdate() {
 // ---- PlayerBaseHealth ---------------------------------------------------------------------------------------
 
 void PlayerBaseHealth::OnStart() {
+    m_Line.Reserve(k_ReadoutRoom, display.get());
     auto* level = LevelManager::instance();
     if (!level) return;
     // Every base, not only the first: the total must follow damage to any of them.
@@ -82,7 +88,7 @@ void PlayerBaseHealth::OnBaseDamaged(Core::Health::HealthChangeInfo) { UpdateDis
 
 void PlayerBaseHealth::UpdateDisplay() {
     auto* level = LevelManager::instance();
-    if (display && level) display->text = Core::Utilities::NumberText(level->GetAllHomeBasesHealth());
+    if (display && level) m_Line.Show(display.get(), Core::Utilities::LabelLine::Number{level->GetAllHomeBasesHealth()});
 }
 
 BW_COMPONENT(CurrencyUI, "CurrencyUI") { t.Setting("display", &CurrencyUI::display); }

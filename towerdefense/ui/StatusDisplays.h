@@ -1,7 +1,8 @@
 #pragma once
 // The level's three readouts: the currency balance (CurrencyUI), the wave counter "n/total" with its progress
 // bar, hidden until the first wave starts (WaveUI), and the total health left in the home bases
-// (PlayerBaseHealth).
+// (PlayerBaseHealth). Each composes its text into a line it keeps, so an update allocates nothing.
+#include "core/utilities/LabelLine.h"
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ public:
 private:
     void UpdateDisplay();
     Core::Economy::Currency* m_Currency = nullptr;
+    Core::Utilities::LabelLine m_Line;
 };
 
 class WaveUI : public engine::Component {
@@ -43,6 +45,7 @@ public:
 private:
     int m_TotalWaves = 0;
     engine::Ref<engine::Canvas> m_Canvas;
+    Core::Utilities::LabelLine m_Line;
 };
 
 class PlayerBaseHealth : public engine::Component {
@@ -56,6 +59,7 @@ public:
 private:
     void OnBaseDamaged(Core::Health::HealthChangeInfo info);
     bool m_Subscribed = false;
+    Core::Utilities::LabelLine m_Line;
 };
 
 }  // namespace TowerDefense::UI

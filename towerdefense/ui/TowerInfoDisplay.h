@@ -1,6 +1,8 @@
 #pragma once
 // The numbers of one tower level as texts: name, description, damage per second, level, health, footprint,
-// upgrade cost and sell price (each text optional).
+// upgrade cost and sell price (each text optional). The texts are composed into buffers kept with the display,
+// so showing a tower allocates nothing.
+#include "core/utilities/LabelLine.h"
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -27,6 +29,12 @@ public:
     void Show(Towers::Tower* tower);
     // Nothing when levelOfTower is not below the tower's number of levels.
     void Show(Towers::Tower* tower, int levelOfTower);
+
+    void OnCreate() override;
+
+private:
+    Core::Utilities::LabelLine m_Name, m_Description, m_Dps, m_Level, m_Health, m_Dimensions, m_UpgradeCost,
+        m_SellPrice;
 };
 
 }  // namespace TowerDefense::UI

@@ -9,13 +9,17 @@
 namespace TowerDefense::UI {
 
 void TowerPlacementGhost::Initialize(Towers::Tower* tower) {
-    m_MeshRenderers.clear();
-    for (engine::MeshRenderer* renderer : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
-        m_MeshRenderers.emplace_back(renderer);
+    // Its parts are its own for good: found at its first set-up, not again each time it is reused.
+    if (!m_PartsFound) {
+        m_MeshRenderers.clear();
+        for (engine::MeshRenderer* renderer : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+            m_MeshRenderers.emplace_back(renderer);
+        m_GhostCollider = gameObject().GetComponentInChildren<engine::Collider>(true);
+        m_PartsFound = true;
+    }
     controller = tower;
     if (GameUI::instanceExists() && GameUI::instance()->radiusVisualizerController)
         GameUI::instance()->radiusVisualizerController->SetupRadiusVisualizers(tower, &transform());
-    m_GhostCollider = gameObject().GetComponentInChildren<engine::Collider>(true);
     m_MoveVel = engine::Vector3{};
     m_ValidPos = false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The translucent stand-in of a tower while the player places it: hidden until it has a spot, it glides to
 // each new target with critically damped smoothing, jumps there the first time after being shown, and wears
-// `material` on a valid spot and `invalidPositionMaterial` elsewhere.
+// `material` on a valid spot and `invalidPositionMaterial` elsewhere. One ghost serves placement after placement:
+// Initialize may be called again for each.
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -38,6 +39,7 @@ private:
     bool m_ValidPos = false;
     bool m_ShowsValid = false;
     engine::Ref<engine::Collider> m_GhostCollider;
+    bool m_PartsFound = false;
 };
 
 }  // namespace TowerDefense::UI

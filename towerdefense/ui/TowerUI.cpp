@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/utilities/TextFormat.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
@@ -19,6 +18,9 @@ namespace TowerDefense::UI {
 
 namespace {
 
+// Room kept in the upgrade text: the longest a level's upgrade description runs to, with a margin.
+constexpr std::size_t k_TowerPanelTextRoom = 128;
+
 Core::Economy::Currency* TowerPanelCurrency() {
     auto* level = Level::LevelManager::instance();
     return level ? level->currency() : nullptr;
@@ -28,7 +30,10 @@ Core::Economy::Currency* TowerPanelCurrency() {
 
 Towers::Tower* TowerUI::shownTower() const { return m_Tower.get(); }
 
-void TowerUI::OnCreate() { m_Canvas = GetComponent<engine::Canvas>(); }
+void TowerUI::OnCreate() {
+    m_Canvas = GetComponent<engine::Canvas>();
+    m_UpgradeDescription.Reserve(k_TowerPanelTextRoom, upgradeDescription.get());
+}
 
 void TowerUI::OnStart() {
     m_GameCamera = engine::Camera::main();
@@ -69,8 +74,8 @@ void TowerUI::Show(Towers::Tower* towerToShow) {
         const int next = towerToShow->currentLevel() + 1;
         if (upgradeDescription && next < static_cast<int>(towerToShow->levels.size()) &&
             towerToShow->levels[static_cast<std::size_t>(next)])
-            upgradeDescription->text =
-                Core::Utilities::ToUpper(towerToShow->levels[static_cast<std::size_t>(next)]->upgradeDescription());
+            m_UpgradeDescription.Show(upgradeDescription.get(), Core::Utilities::LabelLine::Upper{
+                                                                    towerToShow->levels[static_cast<std::size_t>(next)]->upgradeDescription()});
     }
     SubscribeCurrency(true);
     if (towerInfoDisplay) towerInfoDisplay->Show(towerToShow);

@@ -8,6 +8,7 @@
 // selection and, without a panelRectTransform, stays where the layout put it.
 #include <vector>
 
+#include "core/utilities/LabelLine.h"
 #include "platform/engine/Engine.h"
 #include "towerdefense/ui/GameUIState.h"
 
@@ -67,6 +68,7 @@ private:
     engine::Ref<engine::Camera> m_GameCamera;
     engine::Ref<Towers::Tower> m_Tower;
     engine::Ref<engine::Canvas> m_Canvas;
+    Core::Utilities::LabelLine m_UpgradeDescription;  // kept from show to show: showing allocates nothing
     bool m_CurrencySubscribed = false;
 };
 

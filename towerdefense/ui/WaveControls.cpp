@@ -35,7 +35,7 @@ void GameSpeedControl::NextSpeed() {
 void GameSpeedControl::Apply() {
     const float speed = currentSpeed();
     if (GameUI::instanceExists()) GameUI::instance()->SetGameSpeed(speed);
-    if (label) label->text = Core::Utilities::NumberText(speed) + "x";
+    if (label) m_Label.Show(label.get(), Core::Utilities::LabelLine::Number{speed}, 'x');
 }
 
 // ---- NextWavePreview ----------------------------------------------------------------------------------------

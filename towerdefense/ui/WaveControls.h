@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/utilities/LabelLine.h"
 #include "platform/engine/Engine.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ public:
 private:
     void Apply();
     int m_Index = 0;
+    Core::Utilities::LabelLine m_Label;
 };
 
 class NextWavePreview : public engine::Component {

@@ -155,6 +155,48 @@ TEST(TowerDefenseInputGestures, TouchAndMouseGestureTable) {
     }
 }
 
+// Finger records are reused from press to press: a press after a release gets the released finger's record,
+// starting clean (a drag or a hold before it leaves nothing behind), and more fingers than the kept records are
+// all followed.
+TEST(TowerDefenseInputGestures, AReusedFingerRecordStartsClean) {
+    GestureWorld g;
+    engine::Input::FeedTouchDown(0, {500, 500});
+    g.w.Step();
+    const TouchInfo* first = g.controller->FindTouch(0);
+    ASSERT_NE(first, nullptr);
+    engine::Input::FeedTouchMove(0, {560, 500});
+    g.w.StepSeconds(1.0f);
+    engine::Input::FeedTouchUp(0);
+    g.w.Step(2);
+    EXPECT_EQ(g.controller->activeTouchCount(), 0);
+
+    g.log.Clear();
+    engine::Input::FeedTouchDown(7, {100, 100});
+    g.w.Step();
+    const TouchInfo* again = g.controller->FindTouch(7);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, first) << "the released finger's record is taken again, not a new one";
+    EXPECT_EQ(again->touchId, 7);
+    EXPECT_EQ(again->startPosition, (Vector2{100, 100}));
+    EXPECT_FALSE(again->isDrag || again->isHold || again->wasHold);
+    EXPECT_EQ(again->totalMovement, 0);
+    engine::Input::FeedTouchUp(7);
+    g.w.Step(2);
+    EXPECT_EQ(g.log.events(), (std::vector<std::string>{"touch pressed", "touch released", "touch tapped"}))
+        << "the old drag and hold do not carry over";
+
+    const int fingers = InputController::k_TouchRecords + 2;
+    g.log.Clear();
+    for (int f = 0; f < fingers; ++f) engine::Input::FeedTouchDown(f, {100.0f + 10.0f * static_cast<float>(f), 300});
+    g.w.Step();
+    EXPECT_EQ(g.controller->activeTouchCount(), fingers);
+    for (int f = 0; f < fingers; ++f) engine::Input::FeedTouchUp(f);
+    g.w.Step(2);
+    EXPECT_EQ(g.log.Count("touch released"), fingers);
+    EXPECT_EQ(g.log.Count("touch tapped"), fingers);
+    EXPECT_EQ(g.controller->activeTouchCount(), 0);
+}
+
 TEST(TowerDefenseInputGestures, CursorMovesAreReportedAndFlicksNeedSpeed) {
     GestureWorld g;
     g.log.Clear();

@@ -1,6 +1,7 @@
 // The player's side of a shipped level (Defence1 with its interface): the end screen's star tiers, the pause
 // menu, pausing that stops the waves and the income, sale refunds before and after the first wave, the touch
-// scheme's floating confirm and cancel panels, and the Escape key.
+// scheme's floating confirm and cancel panels, the Escape key, and the build interface's ghosts and range circles
+// made with the level and reused.
 #include <gtest/gtest.h>
 
 #include "menus/MenuTestSupport.h"
@@ -18,6 +19,10 @@
 #include "towerdefense/ui/EndGameScreen.h"
 #include "towerdefense/ui/GameUI.h"
 #include "towerdefense/ui/PauseMenu.h"
+#include "towerdefense/ui/RadiusVisualizerController.h"
+#include "towerdefense/ui/TowerPlacementGhost.h"
+#include "towerdefense/towers/Affector.h"
+#include "towerdefense/towers/TowerLibrary.h"
 #include "towerdefense/ui/TowerDefenseTouchInput.h"
 #include "towerdefense/ui/TowerSpawnButton.h"
 
@@ -222,4 +227,66 @@ TEST(DefencePlay, EscapeCancelsThenDeselectsThenPauses) {
     d.ui->SetToBuildMode(laser);
     d.s.PressKey("Escape");
     EXPECT_EQ(d.ui->state(), GameUIState::Normal) << "Escape cancels a placement";
+}
+
+// The ghosts and range circles are made with the level, one ghost per tower of the sidebar, and every placement,
+// cancel and selection reuses them: none is made later. Circles round a placed tower stand where they would as its
+// children, without being added to it.
+TEST(DefencePlay, GhostsAndRangeCirclesAreMadeWithTheLevelAndReused) {
+    DefenceSession d;
+    auto ghosts = [&] { return d.s.world().FindObjectsOfType<UI::TowerPlacementGhost>(true); };
+    auto* circles = d.ui->radiusVisualizerController.get();
+    ASSERT_NE(circles, nullptr);
+    // The circles among the controller's children (its object holds the rest of the interface too).
+    auto circlesMade = [&] {
+        std::vector<const engine::Transform*> out;
+        for (const engine::Transform* c : circles->transform().children())
+            if (c->gameObject().name().find("range-circle") != std::string::npos) out.push_back(c);
+        return out;
+    };
+    const auto madeGhosts = ghosts();
+    EXPECT_EQ(static_cast<int>(madeGhosts.size()), d.level->towerLibrary->Count()) << "one per tower, before any placement";
+    for (const UI::TowerPlacementGhost* ghost : madeGhosts) EXPECT_FALSE(ghost->gameObject().activeSelf());
+    const std::size_t madeCircles = circlesMade().size();
+    EXPECT_GE(madeCircles, 1u) << "as many as the towers' levels can show at once";
+    EXPECT_EQ(circles->shownCount(), 0);
+
+    auto* sidebar = d.s.world().FindFirstObjectOfType<UI::BuildSidebar>();
+    std::vector<UI::TowerPlacementGhost*> used;
+    for (const auto& button : sidebar->buttons()) {
+        d.Tap(button->GetComponent<engine::RectTransform>()->screenRect().center());
+        ASSERT_EQ(d.ui->state(), GameUIState::Building) << button->tower()->towerName;
+        used.push_back(d.ui->currentGhost());
+        d.s.PressKey("Escape");
+        ASSERT_EQ(d.ui->state(), GameUIState::Normal);
+    }
+    d.Tap(sidebar->buttons()[0]->GetComponent<engine::RectTransform>()->screenRect().center());
+    EXPECT_EQ(d.ui->currentGhost(), used[0]) << "the same tower's placement takes the same ghost again";
+    d.s.PressKey("Escape");
+    for (std::size_t i = 1; i < used.size(); ++i) EXPECT_NE(used[i], used[0]) << "each tower its own ghost";
+
+    auto* west = d.s.Find<Towers::TowerPlacementGrid>("grid-west");
+    Towers::Tower* laser = Towers::TowerPurchase::BuyAndPlace("Laser", *west, {3, 8});
+    ASSERT_NE(laser, nullptr);
+    d.s.Step();
+    const int towerChildren = laser->transform().childCount();
+    d.Tap(d.ScreenOf(laser->position() + engine::Vector3{0, 0.6f, 0}));
+    ASSERT_EQ(d.ui->selectedTower(), laser);
+    ASSERT_EQ(circles->shownCount(), UI::RadiusVisualizerController::RangeProviderCount(*laser->currentTowerLevel()));
+    EXPECT_EQ(laser->transform().childCount(), towerChildren) << "the circles are not added to the tower";
+    const engine::Transform* circle = nullptr;
+    for (const engine::Transform* c : circlesMade())
+        if (c->gameObject().activeSelf()) circle = c;
+    ASSERT_NE(circle, nullptr);
+    const engine::Vector3 where = laser->transform().TransformPoint({0, circles->radiusVisualizerHeight, 0});
+    EXPECT_LT(engine::Vector3::Distance(circle->position(), where), 1e-4f);
+    float radius = 0;
+    for (Towers::Affector* affector : laser->currentTowerLevel()->Affectors())
+        if (auto* provider = dynamic_cast<Towers::ITowerRadiusProvider*>(affector)) radius = provider->effectRadius();
+    EXPECT_NEAR(circle->lossyScale().x, 2 * radius, 1e-4f) << "the diameter of the range";
+    d.s.PressKey("Escape");
+    EXPECT_EQ(circles->shownCount(), 0);
+
+    EXPECT_EQ(ghosts().size(), madeGhosts.size()) << "no ghost made after the start";
+    EXPECT_EQ(circlesMade().size(), madeCircles) << "no circle made after the start";
 }

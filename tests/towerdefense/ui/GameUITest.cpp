@@ -164,7 +164,8 @@ TEST(GameUIStates, PausingOrEndingWhileBuildingCancelsTheGhostAndStopsTime) {
         EXPECT_EQ(b.ui->currentGhost(), nullptr);
         EXPECT_EQ(engine::Time::timeScale(), 0);
         b.w.Step();
-        EXPECT_FALSE(ghostHandle) << "the ghost's object is destroyed";
+        ASSERT_TRUE(ghostHandle) << "the ghost is kept for the next placement";
+        EXPECT_FALSE(ghost->activeInHierarchy()) << "and hidden";
         b.ui->SetState(GameUIState::Normal);
         EXPECT_EQ(engine::Time::timeScale(), 1);
 
