@@ -207,7 +207,9 @@ public:
                                " ", m_ui->gridPosition());
         if (!TapWidget("confirm-ok")) return "no confirm button to press";
         m_session.Step();
-        if (!TowerAt(*area, step.cell)) return "the confirmation built nothing";
+        Tower* built = TowerAt(*area, step.cell);
+        if (!built) return "the confirmation built nothing";
+        m_built.emplace_back(built);
         m_out << "  t=" << now() << "s built " << step.tower << " on " << step.area << " at (" << step.cell.x << ", "
               << step.cell.y << ") by " << (step.byDrag ? "dragging it off the sidebar" : "tapping the cell and confirming")
               << " for " << configuration->purchaseCost() << "\n";
@@ -266,11 +268,12 @@ public:
         return true;
     }
 
-    // The cheapest upgrade the currency covers, or null.
+    // The cheapest upgrade the currency covers (of equal ones, the tower built first), or null.
     Tower* AffordableUpgrade() {
         Tower* best = nullptr;
-        for (Tower* t : m_world.FindObjectsOfType<Tower>()) {
-            if (t->isDead() || t->isAtMaxLevel() || !t->placementArea()) continue;
+        for (const engine::Ref<Tower>& built : m_built) {
+            Tower* t = built.get();
+            if (!t || t->isDead() || t->isAtMaxLevel() || !t->placementArea()) continue;
             const int cost = t->GetCostForNextLevel();
             if (cost < 0 || cost > balance()) continue;
             if (!best || cost < best->GetCostForNextLevel()) best = t;
@@ -278,9 +281,10 @@ public:
         return best;
     }
 
+    // The first of the towers it built that still stands, or null.
     Tower* AnyPlacedTower() {
-        for (Tower* t : m_world.FindObjectsOfType<Tower>())
-            if (!t->isDead() && t->placementArea()) return t;
+        for (const engine::Ref<Tower>& built : m_built)
+            if (Tower* t = built.get(); t && !t->isDead() && t->placementArea()) return t;
         return nullptr;
     }
 
@@ -302,6 +306,7 @@ private:
     LevelManager* m_level = nullptr;
     TowerDefense::UI::BuildSidebar* m_sidebar = nullptr;
     TowerDefense::UI::EndGameScreen* m_screen = nullptr;
+    std::vector<engine::Ref<Tower>> m_built;  // the towers it built, in the order it built them
 };
 
 // What the bot builds in each shipped level, in order: the first is also sold and rebuilt while building.

@@ -72,6 +72,13 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    // The same into `out`, cleared first: its storage is kept, so a call that finds no more than before
+    // allocates nothing.
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren<T>(out, includeInactive);
+    }
     // This object first, then its parents upwards.
     template <typename T>
     T* GetComponentInParent() const {

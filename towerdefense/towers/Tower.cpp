@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "towerdefense/level/LevelManager.h"
 #include "towerdefense/towers/PlacementAreaBehaviour.h"
+#include "towerdefense/towers/TowerStock.h"
 
 namespace TowerDefense::Towers {
 
@@ -50,7 +51,7 @@ void Tower::SetLevel(int level) {
         m_CurrentTowerLevel->gameObject().SetActive(false);
         world.Destroy(&m_CurrentTowerLevel->gameObject());
     }
-    engine::GameObject* copy = world.Instantiate(levels[static_cast<std::size_t>(level)]->gameObject(), &transform());
+    engine::GameObject* copy = TowerStock::CopyOf(levels[static_cast<std::size_t>(level)]->gameObject(), transform());
     m_CurrentTowerLevel = engine::Ref<TowerLevel>(copy->GetComponent<TowerLevel>());
     if (!m_CurrentTowerLevel) return;
     m_CurrentTowerLevel->Initialize(this, enemyLayerMask, configuration.alignmentProvider());

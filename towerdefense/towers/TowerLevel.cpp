@@ -8,7 +8,7 @@ namespace TowerDefense::Towers {
 
 const std::vector<Affector*>& TowerLevel::Affectors() {
     if (!m_AffectorsLoaded) {
-        m_Affectors = gameObject().GetComponentsInChildren<Affector>(true);
+        gameObject().GetComponentsInChildren<Affector>(m_Affectors, true);  // into the storage kept from before
         m_AffectorsLoaded = true;
     }
     return m_Affectors;

@@ -4,6 +4,7 @@
 #include "towerdefense/towers/PlacementAreaBehaviour.h"
 #include "towerdefense/towers/Tower.h"
 #include "towerdefense/towers/TowerLibrary.h"
+#include "towerdefense/towers/TowerStock.h"
 
 namespace TowerDefense::Towers {
 
@@ -13,6 +14,9 @@ TowerPurchaseResult PurchaseFailed(TowerPurchaseResult reason, const std::string
     if (out) *out = reason;
     return reason;
 }
+
+// Whether lines of `level` reach the log: a line nobody keeps is not composed (a purchase allocates nothing then).
+bool PurchaseLogs(engine::LogLevel level) { return level >= engine::Log::MinimumLevel(); }
 }  // namespace
 
 Tower* TowerPurchase::BuyAndPlace(const std::string& towerName, PlacementAreaBehaviour& area, IntVector2 cell,
@@ -30,61 +34,65 @@ Tower* TowerPurchase::BuyAndPlace(const std::string& towerName, PlacementAreaBeh
 Tower* TowerPurchase::BuyAndPlace(const Tower& configuration, PlacementAreaBehaviour& area, IntVector2 cell,
                                   TowerPurchaseResult* result) {
     auto* level = Level::LevelManager::instance();
-    const std::string what = engine::Str("Cannot build ", configuration.towerName, " at ", cell, " on ", area.gameObject().name());
+    // The refusal's text is made only for a refusal.
+    auto what = [&] { return engine::Str("Cannot build ", configuration.towerName, " at ", cell, " on ", area.gameObject().name()); };
     if (!level || !level->currency()) {
-        PurchaseFailed(TowerPurchaseResult::NoLevel, what + ": no tower-defence level", result);
+        PurchaseFailed(TowerPurchaseResult::NoLevel, what() + ": no tower-defence level", result);
         return nullptr;
     }
     if (level->isGameOver()) {
-        PurchaseFailed(TowerPurchaseResult::GameOver, what + ": the level is over", result);
+        PurchaseFailed(TowerPurchaseResult::GameOver, what() + ": the level is over", result);
         return nullptr;
     }
     if (area.Fits(cell, configuration.dimensions) != TowerFitStatus::Fits) {
-        PurchaseFailed(TowerPurchaseResult::DoesNotFit, what + ": the footprint does not fit", result);
+        PurchaseFailed(TowerPurchaseResult::DoesNotFit, what() + ": the footprint does not fit", result);
         return nullptr;
     }
     const int cost = configuration.purchaseCost();
     if (!level->currency()->TryPurchase(cost)) {
         PurchaseFailed(TowerPurchaseResult::CannotAfford,
-                       engine::Str(what, ": costs ", cost, ", the level has ", level->currentCurrency()), result);
+                       engine::Str(what(), ": costs ", cost, ", the level has ", level->currentCurrency()), result);
         return nullptr;
     }
-    // Made where it stands, so its colliders join the world there and stay static.
-    engine::GameObject* copy = engine::World::Current().Instantiate(
-        configuration.gameObject(), area.GridToWorld(cell, configuration.dimensions), area.transform().rotation());
+    // Made (or taken from the level's stock) where it stands, so its colliders join the world there and stay static.
+    engine::GameObject* copy = TowerStock::CopyOf(configuration.gameObject(), area.GridToWorld(cell, configuration.dimensions),
+                                                  area.transform().rotation());
     auto* tower = copy->GetComponent<Tower>();
     tower->Initialize(&area, cell);
-    engine::Log::Info(engine::Str("[Tower] Built ", configuration.towerName, " at ", cell, " on ", area.gameObject().name(),
-                                  " for ", cost));
+    if (PurchaseLogs(engine::LogLevel::Info))
+        engine::Log::Info(engine::Str("[Tower] Built ", configuration.towerName, " at ", cell, " on ",
+                                      area.gameObject().name(), " for ", cost));
     if (result) *result = TowerPurchaseResult::Done;
     return tower;
 }
 
 TowerPurchaseResult TowerPurchase::Upgrade(Tower& tower) {
     auto* level = Level::LevelManager::instance();
-    const std::string what = engine::Str("Cannot upgrade ", tower.towerName, " at ", tower.gridPosition());
-    if (!level || !level->currency()) return PurchaseFailed(TowerPurchaseResult::NoLevel, what + ": no tower-defence level", nullptr);
-    if (level->isGameOver()) return PurchaseFailed(TowerPurchaseResult::GameOver, what + ": the level is over", nullptr);
+    auto what = [&] { return engine::Str("Cannot upgrade ", tower.towerName, " at ", tower.gridPosition()); };
+    if (!level || !level->currency()) return PurchaseFailed(TowerPurchaseResult::NoLevel, what() + ": no tower-defence level", nullptr);
+    if (level->isGameOver()) return PurchaseFailed(TowerPurchaseResult::GameOver, what() + ": the level is over", nullptr);
     const int cost = tower.GetCostForNextLevel();
-    if (cost < 0) return PurchaseFailed(TowerPurchaseResult::AtMaxLevel, what + ": at its top level", nullptr);
+    if (cost < 0) return PurchaseFailed(TowerPurchaseResult::AtMaxLevel, what() + ": at its top level", nullptr);
     if (!level->currency()->TryPurchase(cost))
         return PurchaseFailed(TowerPurchaseResult::CannotAfford,
-                              engine::Str(what, ": costs ", cost, ", the level has ", level->currentCurrency()), nullptr);
+                              engine::Str(what(), ": costs ", cost, ", the level has ", level->currentCurrency()), nullptr);
     tower.UpgradeTower();
-    engine::Log::Info(engine::Str("[Tower] Upgraded ", tower.towerName, " at ", tower.gridPosition(), " to level ",
-                                  tower.currentLevel() + 1, " for ", cost));
+    if (PurchaseLogs(engine::LogLevel::Info))
+        engine::Log::Info(engine::Str("[Tower] Upgraded ", tower.towerName, " at ", tower.gridPosition(), " to level ",
+                                      tower.currentLevel() + 1, " for ", cost));
     return TowerPurchaseResult::Done;
 }
 
 TowerPurchaseResult TowerPurchase::Sell(Tower& tower) {
     auto* level = Level::LevelManager::instance();
-    const std::string what = engine::Str("Cannot sell ", tower.towerName, " at ", tower.gridPosition());
-    if (!level || !level->currency()) return PurchaseFailed(TowerPurchaseResult::NoLevel, what + ": no tower-defence level", nullptr);
-    if (level->isGameOver()) return PurchaseFailed(TowerPurchaseResult::GameOver, what + ": the level is over", nullptr);
+    auto what = [&] { return engine::Str("Cannot sell ", tower.towerName, " at ", tower.gridPosition()); };
+    if (!level || !level->currency()) return PurchaseFailed(TowerPurchaseResult::NoLevel, what() + ": no tower-defence level", nullptr);
+    if (level->isGameOver()) return PurchaseFailed(TowerPurchaseResult::GameOver, what() + ": the level is over", nullptr);
     const int refund = tower.GetSellLevel();
-    if (refund < 1) return PurchaseFailed(TowerPurchaseResult::NothingToRefund, what + ": it is worth nothing", nullptr);
+    if (refund < 1) return PurchaseFailed(TowerPurchaseResult::NothingToRefund, what() + ": it is worth nothing", nullptr);
     level->currency()->AddCurrency(refund);
-    engine::Log::Info(engine::Str("[Tower] Sold ", tower.towerName, " at ", tower.gridPosition(), " for ", refund));
+    if (PurchaseLogs(engine::LogLevel::Info))
+        engine::Log::Info(engine::Str("[Tower] Sold ", tower.towerName, " at ", tower.gridPosition(), " for ", refund));
     tower.Sell();
     return TowerPurchaseResult::Done;
 }

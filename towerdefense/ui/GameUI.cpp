@@ -12,6 +12,7 @@
 #include "towerdefense/towers/Tower.h"
 #include "towerdefense/towers/TowerLibrary.h"
 #include "towerdefense/towers/TowerPurchase.h"
+#include "towerdefense/towers/TowerStock.h"
 #include "towerdefense/ui/BuildInfoUI.h"
 #include "towerdefense/ui/RadiusVisualizerController.h"
 #include "towerdefense/ui/TowerPlacementGhost.h"
@@ -305,7 +306,9 @@ void GameUI::PlaceTower() {
     if (!isBuilding()) throw InvalidOperationError("Trying to place tower when not in a Build Mode");
     if (!IsGhostAtValidPosition()) throw InvalidOperationError("Trying to place tower on an invalid area");
     // Placement without payment: for callers that charged the price themselves.
-    engine::GameObject* copy = engine::World::Current().Instantiate(m_CurrentTower->controller->gameObject());
+    const engine::GameObject& original = m_CurrentTower->controller->gameObject();
+    engine::GameObject* copy = Towers::TowerStock::CopyOf(original, original.transform().position(),
+                                                          original.transform().rotation());
     copy->GetComponent<Tower>()->Initialize(m_CurrentArea.get(), m_GridPosition);
     CancelGhostPlacement();
 }

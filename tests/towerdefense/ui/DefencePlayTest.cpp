@@ -23,6 +23,7 @@
 #include "towerdefense/ui/TowerPlacementGhost.h"
 #include "towerdefense/towers/Affector.h"
 #include "towerdefense/towers/TowerLibrary.h"
+#include "towerdefense/towers/TowerStock.h"
 #include "towerdefense/ui/TowerDefenseTouchInput.h"
 #include "towerdefense/ui/TowerSpawnButton.h"
 
@@ -289,4 +290,55 @@ TEST(DefencePlay, GhostsAndRangeCirclesAreMadeWithTheLevelAndReused) {
 
     EXPECT_EQ(ghosts().size(), madeGhosts.size()) << "no ghost made after the start";
     EXPECT_EQ(circlesMade().size(), madeCircles) << "no circle made after the start";
+}
+
+// Towers and their levels come from the level's stock of fresh copies, in the order they were made: each serves
+// once (a sold tower is not handed out again), stands where it is built, starts at level 0 with full health, and
+// carries its level as a child. Past the stock a copy is made on the spot.
+TEST(DefencePlay, TowersAndTheirLevelsComeFromTheLevelsStockOnce) {
+    DefenceSession d;
+    auto* stock = Towers::TowerStock::instance();
+    ASSERT_NE(stock, nullptr);
+    auto* west = d.s.Find<Towers::TowerPlacementGrid>("grid-west");
+    Towers::Tower* laserTemplate = d.level->towerLibrary->Find("Laser");
+    ASSERT_NE(laserTemplate, nullptr);
+    const engine::GameObject& towerTemplate = laserTemplate->gameObject();
+    const engine::GameObject& firstLevel = laserTemplate->levels[0]->gameObject();
+    const engine::GameObject& secondLevel = laserTemplate->levels[1]->gameObject();
+    const int copies = stock->copiesOfEach;
+    ASSERT_GE(copies, 2);
+    EXPECT_EQ(stock->CountLeft(towerTemplate), copies);
+    EXPECT_EQ(stock->CountLeft(secondLevel), copies);
+
+    d.level->currency()->AddCurrency(5000);
+    Towers::Tower* laser = Towers::TowerPurchase::BuyAndPlace("Laser", *west, {3, 8});
+    ASSERT_NE(laser, nullptr);
+    EXPECT_EQ(stock->CountLeft(towerTemplate), copies - 1);
+    EXPECT_EQ(stock->CountLeft(firstLevel), copies - 1);
+    EXPECT_TRUE(laser->gameObject().activeInHierarchy());
+    EXPECT_LT(engine::Vector3::Distance(laser->position(), west->GridToWorld({3, 8}, laser->dimensions)), 1e-4f);
+    EXPECT_EQ(laser->currentLevel(), 0);
+    EXPECT_EQ(laser->currentHealth(), laser->configuration.maxHealth);
+    ASSERT_NE(laser->currentTowerLevel(), nullptr);
+    EXPECT_EQ(laser->currentTowerLevel()->transform().parent(), &laser->transform());
+    EXPECT_TRUE(laser->currentTowerLevel()->gameObject().activeInHierarchy());
+
+    ASSERT_EQ(Towers::TowerPurchase::Upgrade(*laser), Towers::TowerPurchaseResult::Done);
+    EXPECT_EQ(stock->CountLeft(secondLevel), copies - 1) << "the upgrade's level came from the stock";
+    EXPECT_EQ(laser->currentTowerLevel()->transform().parent(), &laser->transform());
+
+    engine::Ref<Towers::Tower> sold(laser);
+    ASSERT_EQ(Towers::TowerPurchase::Sell(*laser), Towers::TowerPurchaseResult::Done);
+    d.s.Step();
+    EXPECT_FALSE(sold) << "a sold tower is gone, not kept for another build";
+    Towers::Tower* again = Towers::TowerPurchase::BuyAndPlace("Laser", *west, {3, 8});
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(stock->CountLeft(towerTemplate), copies - 2) << "a fresh copy, the next one made";
+    EXPECT_EQ(again->currentLevel(), 0);
+
+    // Past the stock: every build still stands.
+    int built = 2;
+    for (int x = 0; built < copies + 2; ++x, ++built)
+        ASSERT_NE(Towers::TowerPurchase::BuyAndPlace("Laser", *west, {x % 4, x / 4}), nullptr) << built;
+    EXPECT_EQ(stock->CountLeft(towerTemplate), 0);
 }

@@ -1,0 +1,94 @@
+#include "towerdefense/towers/TowerStock.h"
+
+#include <algorithm>
+
+#include "towerdefense/level/LevelManager.h"
+#include "towerdefense/towers/Tower.h"
+#include "towerdefense/towers/TowerLevel.h"
+#include "towerdefense/towers/TowerLibrary.h"
+
+namespace TowerDefense::Towers {
+
+namespace {
+// Room kept under a tower copy for its level and the next one an upgrade brings while the old one is going.
+constexpr std::size_t k_TowerStockLevelRoom = 2;
+}  // namespace
+
+void TowerStock::OnStart() {
+    if (instance() != this) return;
+    if (auto* level = Level::LevelManager::instance(); level && level->towerLibrary) Fill(*level->towerLibrary);
+}
+
+void TowerStock::Fill(const TowerLibrary& library) {
+    for (const engine::Ref<Tower>& tower : library) {
+        if (!tower) continue;
+        Stock(tower->gameObject(), true);
+        for (const engine::Ref<TowerLevel>& level : tower->levels)
+            if (level) Stock(level->gameObject(), false);
+    }
+}
+
+void TowerStock::Stock(const engine::GameObject& original, bool tower) {
+    Shelf* shelf = nullptr;
+    for (Shelf& s : m_Shelves)
+        if (s.original == &original) shelf = &s;
+    if (!shelf) {
+        m_Shelves.emplace_back();
+        shelf = &m_Shelves.back();
+        shelf->original = &original;
+    }
+    engine::World& world = engine::World::Current();
+    shelf->copies.reserve(shelf->copies.size() + static_cast<std::size_t>(std::max(copiesOfEach, 0)));
+    for (int i = 0; i < copiesOfEach; ++i) {
+        engine::GameObject* copy = world.InstantiateInactive(original);
+        if (tower) copy->transform().ReserveChildren(copy->transform().childCount() + k_TowerStockLevelRoom);
+        // Its affectors are found now, into storage the level keeps when it is switched on.
+        if (auto* level = copy->GetComponent<TowerLevel>()) level->Affectors();
+        shelf->copies.emplace_back(copy);
+    }
+}
+
+engine::GameObject* TowerStock::Next(const engine::GameObject& original) {
+    for (Shelf& shelf : m_Shelves) {
+        if (shelf.original != &original) continue;
+        while (shelf.next < shelf.copies.size()) {
+            engine::GameObject* copy = shelf.copies[shelf.next++].get();
+            if (copy && !copy->activeSelf()) return copy;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+int TowerStock::CountLeft(const engine::GameObject& original) const {
+    int left = 0;
+    for (const Shelf& shelf : m_Shelves)
+        if (shelf.original == &original)
+            for (std::size_t i = shelf.next; i < shelf.copies.size(); ++i)
+                if (shelf.copies[i] && !shelf.copies[i]->activeSelf()) ++left;
+    return left;
+}
+
+engine::GameObject* TowerStock::CopyOf(const engine::GameObject& original, engine::Vector3 position,
+                                       engine::Quaternion rotation) {
+    engine::GameObject* copy = instanceExists() ? instance()->Next(original) : nullptr;
+    if (!copy) return engine::World::Current().Instantiate(original, position, rotation);
+    copy->transform().SetPosition(position);
+    copy->transform().SetRotation(rotation);
+    copy->SetActive(true);
+    return copy;
+}
+
+engine::GameObject* TowerStock::CopyOf(const engine::GameObject& original, engine::Transform& parent) {
+    engine::GameObject* copy = instanceExists() ? instance()->Next(original) : nullptr;
+    if (!copy) return engine::World::Current().Instantiate(original, &parent);
+    copy->transform().SetParent(&parent, false);
+    copy->SetActive(true);
+    return copy;
+}
+
+BW_COMPONENT(TowerStock, "TowerStock") {
+    t.Setting("copiesOfEach", &TowerStock::copiesOfEach);
+}
+
+}  // namespace TowerDefense::Towers
