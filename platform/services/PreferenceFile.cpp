@@ -191,7 +191,7 @@ void PreferenceFile::Close() {
     m_db = nullptr;
 }
 
-void PreferenceFile::Write(bool clearAll, const std::vector<PrefChange>& changes, int busyMilliseconds) {
+void PreferenceFile::Write(bool clearAll, std::span<const PrefChange> changes, int busyMilliseconds) {
     sqlite3_busy_timeout(m_db, busyMilliseconds);
     Exec(m_db, "BEGIN IMMEDIATE");
     try {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +64,7 @@ public:
 
     // Writes the changes (after deleting every row first when clearAll) in one transaction: all or none.
     // Waits at most busyMilliseconds for another writer. Throws PreferenceFileError, having rolled back.
-    void Write(bool clearAll, const std::vector<PrefChange>& changes, int busyMilliseconds);
+    void Write(bool clearAll, std::span<const PrefChange> changes, int busyMilliseconds);
 
     // Every row of the store at file, without creating, moving or changing any file (a tool's view; safe while
     // the game runs). Throws PreferenceFileError when the file is missing, not a regular file, locked or damaged.

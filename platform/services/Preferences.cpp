@@ -49,7 +49,10 @@ struct PrefState {
     // Nodes and rows of changes already written, kept for the next ones: a value changed every frame (the
     // runner's best score) is written frame after frame without allocating.
     std::vector<DirtyMap::node_type> spareDirty;
-    std::vector<PrefChange> rows;
+    std::vector<PrefChange> rows;  // grow-only: the rows written are the first dirty.size()
+    // Nodes for keys not yet in the store, made when it opens, so the first write of a new key (a first high
+    // score, a first coin) takes one instead of allocating.
+    std::vector<PrefMap::node_type> spareValues;
     bool clearAll = false;
     bool failing = false;     // the last write was refused (logged once per episode)
     int retryCountdown = 0;   // frames until the next attempt while unavailable or failing
@@ -125,6 +128,37 @@ void MarkDirty(PrefState& s, std::string_view key, std::optional<PrefValue> valu
     }
 }
 
+// Room made when the store opens: nodes (with room for a key's text) for new keys and for changes, and rows to
+// write them, so the writes of a warm game allocate nothing until more keys are new or changed in one frame
+// than this.
+constexpr std::size_t k_PrefRoomEntries = 16;
+constexpr std::size_t k_PrefKeyRoom = 48;
+
+void MakeRoom(PrefState& s) {
+    auto roomyKey = [](std::size_t i) {
+        std::string key;
+        key.reserve(k_PrefKeyRoom);
+        key.append(std::to_string(i));
+        return key;
+    };
+    s.spareValues.reserve(k_PrefRoomEntries);
+    while (s.spareValues.size() < k_PrefRoomEntries) {
+        PrefMap made;
+        made.emplace(roomyKey(s.spareValues.size()), 0);
+        s.spareValues.push_back(made.extract(made.begin()));
+    }
+    s.spareDirty.reserve(64);
+    while (s.spareDirty.size() < k_PrefRoomEntries) {
+        PrefState::DirtyMap made;
+        made.emplace(roomyKey(s.spareDirty.size()), std::nullopt);
+        s.spareDirty.push_back(made.extract(made.begin()));
+    }
+    if (s.rows.size() < k_PrefRoomEntries) {
+        s.rows.resize(k_PrefRoomEntries);
+        for (PrefChange& row : s.rows) row.key.reserve(k_PrefKeyRoom);
+    }
+}
+
 // The changes written: their nodes are kept (up to a few dozen) for the next changes.
 void ClearDirty(PrefState& s) {
     constexpr std::size_t k_SpareNodes = 64;
@@ -165,15 +199,15 @@ bool CommitLocked(PrefState& s, int busyMilliseconds) {
     if (!s.file) ReopenLocked(s, busyMilliseconds);
     if (!s.file) return false;
     if (s.dirty.empty() && !s.clearAll) return true;
-    std::vector<PrefChange>& changes = s.rows;
-    changes.resize(s.dirty.size());
+    std::vector<PrefChange>& rows = s.rows;
+    if (rows.size() < s.dirty.size()) rows.resize(s.dirty.size());
     std::size_t row = 0;
     for (const auto& [key, value] : s.dirty) {
-        changes[row].key.assign(key);
-        changes[row++].value = value;
+        rows[row].key.assign(key);
+        rows[row++].value = value;
     }
     try {
-        s.file->Write(s.clearAll, changes, busyMilliseconds);
+        s.file->Write(s.clearAll, std::span<const PrefChange>(rows.data(), row), busyMilliseconds);
     } catch (const PreferenceFileError& e) {
         if (!e.IsDamage()) {
             if (!s.failing)
@@ -191,7 +225,7 @@ bool CommitLocked(PrefState& s, int busyMilliseconds) {
         PrefMap ignored;
         try {
             s.file = std::make_unique<PreferenceFile>(*s.path, ignored, busyMilliseconds);
-            changes.clear();
+            std::vector<PrefChange> changes;
             for (const auto& [key, value] : s.values) changes.push_back({key, value});
             s.file->Write(true, changes, busyMilliseconds);
         } catch (const PreferenceFileError& again) {
@@ -233,8 +267,17 @@ void Set(std::string_view key, PrefValue value) {
     PrefState& s = PrefStateOf();
     std::lock_guard lock(s.mutex);
     auto it = s.values.find(key);
-    if (it == s.values.end()) it = s.values.emplace(std::string(key), value).first;
-    else it->second = value;
+    if (it != s.values.end()) {
+        it->second = value;
+    } else if (!s.spareValues.empty()) {
+        auto node = std::move(s.spareValues.back());
+        s.spareValues.pop_back();
+        node.key().assign(key);
+        node.mapped() = value;
+        it = s.values.insert(std::move(node)).position;
+    } else {
+        it = s.values.emplace(std::string(key), value).first;
+    }
     if (auto* f = std::get_if<float>(&value); f && std::isnan(*f)) {
         // SQLite has no NaN: the value lives in memory for this run, the file keeps what it had.
         if (s.path) Log::Error("[Preferences] cannot store a NaN float; it is kept in memory for this run only");
@@ -320,6 +363,7 @@ void Preferences::Open(const std::filesystem::path& file) {
     CloseLocked(s);
     s.path = file;
     s.retryCountdown = k_RetryFrames;
+    MakeRoom(s);
     try {
         s.file = OpenFile(file, s.values, k_OpenBusyMilliseconds);
     } catch (const PreferenceFileError& e) {

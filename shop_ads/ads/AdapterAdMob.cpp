@@ -5,7 +5,11 @@
 namespace Adwick::Adapters {
 namespace {
 
-admob::AdRequest GamesRequest() { return admob::AdRequest{{"games"}}; }
+// Made once: a reload requested in play builds no request.
+const admob::AdRequest& GamesRequest() {
+    static const admob::AdRequest request{{"games"}};
+    return request;
+}
 
 }  // namespace
 

@@ -191,6 +191,28 @@ TEST_F(PreferencesTest, FrameAfterFrameEachCommitWritesItsOwnKeysAndValues) {
     }
 }
 
+TEST_F(PreferencesTest, AFrameWithMoreNewKeysThanTheStoreKeptRoomForThenASmallerFrameWriteOnlyTheirOwnRows) {
+    Preferences::Open(File());
+    std::vector<PrefEntry> expected;
+    for (int i = 0; i < 40; ++i) {  // more new keys in one frame than the store makes room for when it opens
+        const std::string key = "key-number-" + std::to_string(100 + i) + "-with-a-long-name";
+        Preferences::SetInt(key, i);
+        expected.push_back({key, "int", std::to_string(i)});
+    }
+    ASSERT_TRUE(Preferences::Commit());
+    EXPECT_EQ(ReadRows(File()), expected);
+    // A frame of one deletion after the big frame: the rows the big frame wrote are not written again (they
+    // would put the deleted key back).
+    Preferences::DeleteKey(expected[3].key);
+    ASSERT_TRUE(Preferences::Commit());
+    expected.erase(expected.begin() + 3);
+    EXPECT_EQ(ReadRows(File()), expected);
+    Preferences::SetInt(expected[0].key, 7);
+    ASSERT_TRUE(Preferences::Commit());
+    expected[0].value = "7";
+    EXPECT_EQ(ReadRows(File()), expected);
+}
+
 TEST_F(PreferencesTest, KeysAreDataNotSql) {
     Preferences::Open(File());
     const std::string evil = "x'); DROP TABLE preferences; --";
