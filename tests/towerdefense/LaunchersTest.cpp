@@ -37,6 +37,24 @@ Core::Health::Targetable* MakeTarget(TestWorld& w, engine::Vector3 at, float hea
     return t;
 }
 
+// Fires its shots at its target in its first update after being armed, as a tower's attack does.
+class ShotFirer : public engine::Component {
+public:
+    std::vector<ActionGameFramework::Projectiles::HomingLinearProjectile*> shots;
+    Core::Health::Targetable* target = nullptr;
+    bool armed = false;
+    void OnUpdate() override {
+        if (!armed) return;
+        armed = false;
+        float x = 0;
+        for (auto* shot : shots) {
+            shot->SetHomingTarget(target);
+            shot->FireAtPoint({x, 3, 0}, target->position());
+            x += 3;  // side by side, never touching
+        }
+    }
+};
+
 }  // namespace
 
 TEST(Launcher, AMultiTargetLaunchAtFiveEnemiesTakesTwoFiringPointsInTurn) {
@@ -151,4 +169,29 @@ TEST(HitscanAttack, AnEnemyRemovedBeforeTheHitIsNotHitNorIsItsPooledObjectTakenA
     w.StepSeconds(0.5f);
     EXPECT_EQ(hits, 0);
     EXPECT_FLOAT_EQ(again->currentHealth(), again->configuration.maxHealth);
+}
+
+// Two rockets fired in one update, one whose update comes before the firing one's and one after, fly alike: each
+// starts steering and speeding up with the next frame.
+TEST(HomingLinearProjectile, ShotsFiredTogetherFlyAlikeWhateverTheirUpdateOrder) {
+    TestWorld w;
+    battle_testing::LoadLevel(w, {});
+    engine::GameObject* rocket = w->assets().LoadTemplate("td/attacks/rocket_1");
+    auto* before = w->Instantiate(*rocket)->GetComponent<ActionGameFramework::Projectiles::HomingLinearProjectile>();
+    auto* firer = w.Create("tower")->AddComponent<ShotFirer>();
+    auto* after = w->Instantiate(*rocket)->GetComponent<ActionGameFramework::Projectiles::HomingLinearProjectile>();
+    before->transform().SetPosition({0, 3, 0});  // clear of the floor and of each other
+    after->transform().SetPosition({3, 3, 0});
+    firer->shots = {before, after};
+    firer->target = MakeTarget(w, {1.5f, 3, 30});
+    w.Step();
+    firer->armed = true;
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        w.Step();
+        const engine::Vector3 a = before->GetComponent<engine::Rigidbody>()->velocity();
+        const engine::Vector3 b = after->GetComponent<engine::Rigidbody>()->velocity();
+        EXPECT_NEAR(a.magnitude(), 10 + 4 * w.dt() * static_cast<float>(frame), 1e-3f);
+        EXPECT_NEAR(b.magnitude(), a.magnitude(), 1e-4f);
+    }
 }

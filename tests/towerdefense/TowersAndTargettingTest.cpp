@@ -313,8 +313,15 @@ TEST(AgentSlower, TheStrongestSlowAppliesUntilEveryRangeIsLeft) {
     slower->RemoveSlow(0.8f);
     EXPECT_FLOAT_EQ(agent->navMeshNavMeshAgent()->speed, full);
     w.Step();
-    EXPECT_EQ(go->GetComponent<Agents::AgentSlower>(), nullptr);
+    EXPECT_FALSE(slower->slowing());
+    EXPECT_FALSE(slower->enabled());
     EXPECT_EQ(go->transform().childCount(), children);  // the frost ring went back to its pool
+    // The next slow finds the same component switched off and uses it again.
+    EXPECT_EQ(go->GetComponent<Agents::AgentSlower>(), slower);
+    slower->Initialize(0.7f, fx, {}, 1);
+    EXPECT_TRUE(slower->enabled());
+    EXPECT_FLOAT_EQ(agent->navMeshNavMeshAgent()->speed, 0.7f * full);
+    EXPECT_EQ(go->transform().childCount(), children + 1) << "its frost ring shows again";
 }
 
 TEST(AgentSlower, AnAgentRemovedUnderSeveralSlowsComesBackAtFullSpeedWithoutItsFrostRing) {
@@ -335,7 +342,7 @@ TEST(AgentSlower, AnAgentRemovedUnderSeveralSlowsComesBackAtFullSpeedWithoutItsF
     agent->Remove();  // back to its pool
     EXPECT_FLOAT_EQ(agent->navMeshNavMeshAgent()->speed, full);
     w.Step();
-    EXPECT_EQ(go->GetComponent<Agents::AgentSlower>(), nullptr);
+    EXPECT_FALSE(slower->slowing()) << "its next life starts unslowed";
     EXPECT_EQ(go->transform().childCount(), children) << "the frost ring went back to its own pool";
 }
 

@@ -12,13 +12,26 @@ Agent* AgentEffect::LazyLoad() {
     return m_Agent.get();
 }
 
+void AgentSlower::OnCreate() {
+    AgentEffect::OnCreate();
+    // Room for the slows of several frost towers whose ranges overlap.
+    constexpr std::size_t k_slowsReserved = 4;
+    m_CurrentEffects.reserve(k_slowsReserved);
+    // Listens to the agent's removals for as long as both live (a removal while unslowed does nothing), so a
+    // slow subscribes nothing.
+    if (Agent* agent = LazyLoad()) agent->removed.Subscribe(this, &AgentSlower::OnAgentRemoved);
+}
+
+void AgentSlower::OnDestroy() {
+    if (Agent* agent = m_Agent.get()) agent->removed.Unsubscribe(this, &AgentSlower::OnAgentRemoved);
+}
+
 void AgentSlower::Initialize(float slowFactor, const engine::Ref<engine::GameObject>& slowfxPrefab,
                              engine::Vector3 position, float scale) {
     Agent* agent = LazyLoad();
     if (!agent) return;
-    // Subscribed from the first slow until the last one ends: a further slow while slowed (a second frost
-    // tower's range) subscribes nothing again.
     const bool firstSlow = m_CurrentEffects.empty();
+    if (firstSlow) SetEnabled(true);
     m_CurrentEffects.push_back(slowFactor);
     ApplySpeed();
     if (!m_SlowFx && slowfxPrefab) {
@@ -29,7 +42,6 @@ void AgentSlower::Initialize(float slowFactor, const engine::Ref<engine::GameObj
             m_SlowFx = engine::Ref<engine::GameObject>(fx);
         }
     }
-    if (firstSlow) agent->removed.Subscribe(this, &AgentSlower::OnAgentRemoved);
 }
 
 void AgentSlower::ApplySpeed() {
@@ -42,29 +54,30 @@ void AgentSlower::ApplySpeed() {
 void AgentSlower::RemoveSlow(float slowFactor) {
     auto it = std::find(m_CurrentEffects.begin(), m_CurrentEffects.end(), slowFactor);
     if (it != m_CurrentEffects.end()) m_CurrentEffects.erase(it);
-    // Still subscribed while any slow remains, so a removed agent is always restored before it is reused.
     if (m_CurrentEffects.empty()) ResetAgent();
     else ApplySpeed();
 }
 
 void AgentSlower::ResetAgent() {
     Agent* agent = LazyLoad();
-    if (agent) {
-        agent->removed.Unsubscribe(this, &AgentSlower::OnAgentRemoved);
-        if (agent->navMeshNavMeshAgent()) agent->navMeshNavMeshAgent()->speed = agent->originalMovementSpeed();
-    }
+    if (agent && agent->navMeshNavMeshAgent()) agent->navMeshNavMeshAgent()->speed = agent->originalMovementSpeed();
     m_CurrentEffects.clear();
     if (m_SlowFx) {
         m_SlowFx->transform().SetLocalScale({1, 1, 1});
         Core::Utilities::Poolable::TryPool(*m_SlowFx);
         m_SlowFx.Reset();
     }
-    engine::World::Current().Destroy(this);
+    SetEnabled(false);
 }
 
-void AgentSlower::OnAgentRemoved(Core::Health::DamageableBehaviour*) { ResetAgent(); }
+void AgentSlower::OnAgentRemoved(Core::Health::DamageableBehaviour*) {
+    if (slowing()) ResetAgent();
+}
 
 BW_COMPONENT(AgentEffect, "AgentEffect") {}
-BW_COMPONENT(AgentSlower, "AgentSlower") { t.Base<AgentEffect>(); }
+BW_COMPONENT(AgentSlower, "AgentSlower") {
+    t.Base<AgentEffect>();
+    t.Property("slowing", &AgentSlower::slowing);
+}
 
 }  // namespace TowerDefense::Agents

@@ -1,7 +1,9 @@
 #pragma once
 // Effects attached to an agent at run time. AgentSlower holds the active slow factors: the agent moves at the
 // smallest factor times its unslowed speed, with one effect object shown however many slows apply; when the
-// last slow is lifted (or the agent is removed) the speed is restored and the component removes itself.
+// last slow is lifted (or the agent is removed) the speed is restored and the component switches itself off. It
+// stays on the agent's object (a pooled enemy keeps it for its next lives), so a slow adds no component and
+// allocates nothing once an agent has been slowed; `slowing()` tells whether any slow applies.
 #include <vector>
 
 #include "towerdefense/health/DamageableBehaviour.h"
@@ -21,10 +23,13 @@ protected:
 
 class AgentSlower : public AgentEffect {
 public:
+    void OnCreate() override;
+    void OnDestroy() override;
     void Initialize(float slowFactor, const engine::Ref<engine::GameObject>& slowfxPrefab, engine::Vector3 position,
                     float scale);
     void RemoveSlow(float slowFactor);
     const std::vector<float>& currentEffects() const { return m_CurrentEffects; }
+    bool slowing() const { return !m_CurrentEffects.empty(); }
 
 protected:
     void ResetAgent();

@@ -40,6 +40,7 @@ void LinearProjectile::FireAtVelocity(engine::Vector3 startPoint, engine::Vector
 
 void LinearProjectile::Fire(engine::Vector3 firingVector) {
     m_Fired = true;
+    m_FiredFrame = engine::Time::frameCount();
     const engine::Quaternion look = LinearLookRotation(firingVector, transform().rotation());
     if (m_Rigidbody) {
         m_Rigidbody->SetRotation(look);
@@ -55,7 +56,9 @@ void LinearProjectile::Accelerate() {
     m_Rigidbody->SetVelocity(m_Rigidbody->velocity() + transform().forward() * (acceleration * engine::Time::deltaTime()));
 }
 
-void LinearProjectile::OnUpdate() { Accelerate(); }
+void LinearProjectile::OnUpdate() {
+    if (!firedThisFrame()) Accelerate();
+}
 
 void HomingLinearProjectile::SetHomingTarget(Core::Health::Targetable* target) {
     m_HomingTarget = Core::Health::LifeRef<Core::Health::Targetable>(target);
@@ -99,7 +102,7 @@ void HomingLinearProjectile::HomeIn(engine::Rigidbody& body, const Core::Health:
 }
 
 void HomingLinearProjectile::OnUpdate() {
-    if (!m_Fired) return;
+    if (!m_Fired || firedThisFrame()) return;
     engine::Rigidbody* body = m_Rigidbody.get();
     if (!body) return;
     const Core::Health::Targetable* target = m_HomingTarget.get();
@@ -126,6 +129,7 @@ void WobblingHomingProjectile::Fire(engine::Vector3 firingVector) {
 }
 
 void WobblingHomingProjectile::OnUpdate() {
+    if (firedThisFrame()) return;
     if (!m_HomingTarget || !m_Rigidbody) {
         HomingLinearProjectile::OnUpdate();
         return;

@@ -15,6 +15,9 @@ public:
     float startSpeed = 0;
 
     bool isFired() const { return m_Fired; }
+    // Fired during this frame: its flight (steering, speeding up) starts with the next frame's update, whether
+    // its update comes before or after the launcher's in this one.
+    bool firedThisFrame() const { return m_Fired && m_FiredFrame == engine::Time::frameCount(); }
 
     void FireAtPoint(engine::Vector3 startPoint, engine::Vector3 targetPoint) override;
     void FireInDirection(engine::Vector3 startPoint, engine::Vector3 fireVector) override;
@@ -29,6 +32,7 @@ protected:
     void MoveTo(engine::Vector3 startPoint);
 
     bool m_Fired = false;
+    std::uint64_t m_FiredFrame = 0;
     engine::Ref<engine::Rigidbody> m_Rigidbody;
 };
 
