@@ -20,6 +20,11 @@ void TimedBehaviour::StopTimer(const std::shared_ptr<Timer>& timer) {
     PauseTimer(timer);
 }
 
+void TimedBehaviour::ReserveTimers(std::size_t count) {
+    m_ActiveTimers.reserve(count);
+    m_Ticking.reserve(count);
+}
+
 void TimedBehaviour::OnUpdate() {
     float dt = engine::Time::deltaTime();
     // Last started first, over the timers running when the pass began: an action may start, pause or stop

@@ -26,6 +26,8 @@ protected:
     void PauseTimer(const std::shared_ptr<Timer>& timer);
     // Resets the timer's accumulated time, then takes it out of the list.
     void StopTimer(const std::shared_ptr<Timer>& timer);
+    // Room for `count` timers running at once, so starting them (and the frames that tick them) allocate nothing.
+    void ReserveTimers(std::size_t count);
 
 private:
     std::vector<std::shared_ptr<Timer>> m_ActiveTimers;

@@ -17,6 +17,7 @@ void Wave::OnCreate() {
     // The timers are made with the wave, so starting it mid-battle allocates nothing.
     // (A wave started before its own creation hook, by a manager created first, has them already.)
     if (!m_SpawnTimer) m_SpawnTimer = std::make_shared<Core::Utilities::RepeatingTimer>(0, [this] { SpawnCurrent(); });
+    ReserveTimers(2);  // the spawn timer and a timed wave's own
 }
 
 void Wave::Init() {
