@@ -17,6 +17,7 @@ public:
     bool CanHarm(const IAlignmentProvider* other) const override;
 
     const std::vector<SimpleAlignment*>& opponents() const;
+    void Prepare() const override { opponents(); }
     void SetOpponents(std::vector<SimpleAlignment*> list);
     const std::vector<std::string>& opponentPaths() const { return m_OpponentPaths; }
     void SetOpponentPaths(const std::vector<std::string>& paths);

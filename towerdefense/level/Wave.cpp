@@ -18,6 +18,14 @@ void Wave::OnCreate() {
     // (A wave started before its own creation hook, by a manager created first, has them already.)
     if (!m_SpawnTimer) m_SpawnTimer = std::make_shared<Core::Utilities::RepeatingTimer>(0, [this] { SpawnCurrent(); });
     ReserveTimers(2);  // the spawn timer and a timed wave's own
+    // The alignments of the enemies it spawns answer their first question without loading anything mid-battle.
+    for (const SpawnInstruction& instruction : spawnInstructions) {
+        const Agents::AgentConfiguration* configuration = instruction.agentConfiguration;
+        const engine::GameObject* prefab = configuration ? configuration->agentPrefab.get() : nullptr;
+        const auto* agent = prefab ? prefab->GetComponent<Agents::Agent>() : nullptr;
+        if (const Core::Health::IAlignmentProvider* alignment = agent ? agent->configuration.alignmentProvider() : nullptr)
+            alignment->Prepare();
+    }
 }
 
 void Wave::Init() {

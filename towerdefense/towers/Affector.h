@@ -16,9 +16,11 @@ public:
 
     const Core::Health::IAlignmentProvider* alignment() const { return m_Alignment; }
 
+    // Readies the alignment's answers here (a tower's build, an attacker's spawn) rather than at its first target.
     virtual void Initialize(const Core::Health::IAlignmentProvider* affectorAlignment, int mask) {
         m_Alignment = affectorAlignment;
         enemyMask = mask;
+        if (affectorAlignment) affectorAlignment->Prepare();
     }
     // With every layer.
     virtual void Initialize(const Core::Health::IAlignmentProvider* affectorAlignment) { Initialize(affectorAlignment, -1); }
