@@ -93,9 +93,10 @@ void ParticleSystem::Simulate(float seconds) {
 void ParticleSystem::OnCreate() { ReserveStorage(); }
 
 void ParticleSystem::ReserveStorage() {
-    // Room for the particles one burst and a lifetime of emission keep alive, so a pooled effect played again
-    // emits without allocating; a busier system grows the storage once and keeps it.
-    const float steady = static_cast<float>(std::max(0, emission.burstCount)) +
+    // Room for the particles two bursts (one played again while the last one's particles live) and a lifetime
+    // of emission keep alive, so a pooled effect played again emits without allocating; a busier system grows
+    // the storage once and keeps it.
+    const float steady = 2.0f * static_cast<float>(std::max(0, emission.burstCount)) +
                          std::ceil(std::max(0.0f, emission.rateOverTime) * std::max(0.0f, startLifetime)) + 1;
     const float cap = static_cast<float>(std::max(0, maxParticles));
     m_particles.reserve(static_cast<std::size_t>(std::min(steady, cap)));

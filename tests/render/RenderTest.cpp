@@ -154,6 +154,28 @@ TEST(RenderParticles, OneShotEffectStopsOnItsOwnAndEmissionCanBeOff) {
     EXPECT_FALSE(grandchild->isPlaying()) << "asked to leave the children alone";
 }
 
+// A burst played again while the last burst's particles still fly adds its own, in the room the system made
+// when it was created.
+TEST(RenderParticles, ABurstPlayedAgainWhileTheLastOneFliesFitsTheRoomMadeAtCreation) {
+    TestWorld w(0.1f);
+    GameObject* go = w.Create("fx");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->Stop();  // playing from creation, with no burst yet
+    ps->loop = false;
+    ps->duration = 0.1f;
+    ps->startLifetime = 1;
+    ps->emission.rateOverTime = 0;
+    ps->emission.burstCount = 100;
+    ps->ReserveStorage();  // as a pooled copy's storage is made, with its settings
+    const std::size_t room = ps->particles().capacity();
+    ps->Play();
+    w.StepSeconds(0.3f);
+    ASSERT_FALSE(ps->isEmitting());
+    ps->Play();
+    EXPECT_EQ(ps->particleCount(), 200);
+    EXPECT_EQ(ps->particles().capacity(), room);
+}
+
 TEST(RenderParticles, ParticlesFlyFromTheEmitterWithinItsConeFallAndStayWhereEmitted) {
     TestWorld w(0.05f);
     GameObject* go = w.Create("fx");
