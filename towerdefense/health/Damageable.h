@@ -22,6 +22,13 @@ public:
     engine::Event<HealthChangeInfo> died;
     engine::Event<HealthChangeInfo> healthChanged;
 
+    // Room for the listeners every owner has (its behaviour hears `died`, its health bar `healthChanged`), made
+    // with the record, so a copy switched on in play subscribes them without allocating.
+    Damageable() {
+        constexpr std::size_t k_listenersReserved = 2;
+        died.Reserve(k_listenersReserved);
+        healthChanged.Reserve(k_listenersReserved);
+    }
     virtual ~Damageable() = default;
 
     IAlignmentProvider* alignmentProvider() const { return alignment.GetInterface(); }

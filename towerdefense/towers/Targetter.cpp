@@ -89,11 +89,16 @@ void Targetter::DropRemovedTargets() {
     std::erase_if(m_TargetsInRange, [](const Core::Health::LifeRef<Core::Health::Targetable>& t) { return t.ended(); });
 }
 
-void Targetter::OnCreate() {
-    // Room for a crowd in range from the start (a pooled attacker's targetter too), so enemies walking in are
-    // listed without allocating.
+// Room for a crowd in range and for the affectors that listen, made with the copy (a pooled attacker's or a
+// stocked tower level's, before play), so enemies walking in and the affectors subscribing allocate nothing.
+Targetter::Targetter() {
     constexpr std::size_t k_targetsReserved = 32;
+    constexpr std::size_t k_listenersReserved = 2;
     m_TargetsInRange.reserve(k_targetsReserved);
+    targetEntersRange.Reserve(k_listenersReserved);
+    targetExitsRange.Reserve(k_listenersReserved);
+    acquiredTarget.Reserve(k_listenersReserved);
+    lostTarget.Reserve(k_listenersReserved);
 }
 
 void Targetter::OnStart() {

@@ -18,6 +18,8 @@ namespace TowerDefense::Towers {
 
 class Targetter : public engine::Component {
 public:
+    Targetter();
+
     engine::Event<Core::Health::Targetable*> targetEntersRange;
     engine::Event<Core::Health::Targetable*> targetExitsRange;
     engine::Event<Core::Health::Targetable*> acquiredTarget;
@@ -52,7 +54,6 @@ public:
 
     void OnTriggerExit(engine::Collider& other) override;
     void OnTriggerEnter(engine::Collider& other) override;
-    void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
 

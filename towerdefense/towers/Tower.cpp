@@ -17,6 +17,10 @@ bool TowerFightingState(Level::LevelState state) {
 }
 }  // namespace
 
+// The build interface's selection and the attackers that pick a placed tower listen for its removal: room for
+// them is made with the copy (a stocked one before play).
+Tower::Tower() { removed.Reserve(k_RemovalListeners); }
+
 IPlacementArea* Tower::placementArea() const { return m_PlacementArea.get(); }
 
 int Tower::purchaseCost() const { return levels.empty() || !levels[0] ? 0 : levels[0]->cost(); }
@@ -28,8 +32,6 @@ engine::GameObject* Tower::towerGhostPrefab() const {
 }
 
 void Tower::Initialize(PlacementAreaBehaviour* targetArea, IntVector2 destination) {
-    // The build interface's selection and the attackers that pick this tower listen for its removal.
-    removed.Reserve(k_RemovalListeners);
     m_PlacementArea = engine::Ref<PlacementAreaBehaviour>(targetArea);
     m_GridPosition = destination;
     if (targetArea) {

@@ -23,6 +23,8 @@ class PlacementAreaBehaviour;
 
 class Tower : public Core::Health::Targetable {
 public:
+    Tower();
+
     std::vector<engine::Ref<TowerLevel>> levels;
     std::string towerName;
     IntVector2 dimensions = IntVector2::one();
