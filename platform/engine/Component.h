@@ -96,7 +96,6 @@ private:
     bool m_registered = false;  // known to the frame loop (live scene)
     unsigned m_hooks = k_HookFixedUpdate | k_HookUpdate | k_HookLateUpdate;  // ComponentHooks it overrides
     std::size_t m_updateIndex = 0;
-    std::size_t m_hookIndex[3] = {0, 0, 0};  // place in the world's list of each hook it overrides
     std::uint64_t m_indexSerial = 0;  // registration order, for the world's lists by type (ComponentIndex)
     void* m_indexType = nullptr;      // those lists' record of this component's class
 };

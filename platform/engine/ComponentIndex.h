@@ -39,6 +39,8 @@ public:
     void Remove(Component& component);
     // Drops the null entries (end of frame).
     void Compact();
+    // The serial the next registered component gets: every component registered so far has a lower one.
+    std::uint64_t NextSerial() const { return m_nextSerial; }
 
 private:
     struct TypeLists {

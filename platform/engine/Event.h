@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -26,6 +27,21 @@ template <typename... Args>
 class Event {
 public:
     using Subscription = std::uint64_t;
+
+    Event() = default;
+    // A copy has the same subscribers (and the same state, as a copy of every member would).
+    Event(const Event& other)
+        : m_subscribers(other.m_subscribers),
+          m_added(other.m_added ? std::make_unique<std::deque<Subscriber>>(*other.m_added) : nullptr),
+          m_nextId(other.m_nextId),
+          m_raising(other.m_raising),
+          m_dirty(other.m_dirty) {}
+    Event& operator=(const Event& other) {
+        if (this != &other) *this = Event(other);
+        return *this;
+    }
+    Event(Event&&) noexcept = default;
+    Event& operator=(Event&&) noexcept = default;
 
     Subscription Subscribe(std::function<void(Args...)> fn) {
         Subscriber s;
@@ -67,7 +83,7 @@ public:
     bool HasSubscribers() const {
         auto live = [](const Subscriber& s) { return !s.removed && (!s.weak || ObjectTable::Get(s.handle)); };
         return std::any_of(m_subscribers.begin(), m_subscribers.end(), live) ||
-               std::any_of(m_added.begin(), m_added.end(), live);
+               (m_added && std::any_of(m_added->begin(), m_added->end(), live));
     }
 
     void Raise(Args... args) {
@@ -76,10 +92,10 @@ public:
         // shrinks (additions wait aside in storage that never moves, removals only mark), so the entry being
         // called stays put; the outermost raise settles the changes.
         const std::size_t count = m_subscribers.size();
-        const std::size_t added = m_added.size();
+        const std::size_t added = m_added ? m_added->size() : 0;
         ++m_raising;
         for (std::size_t i = 0; i < count; ++i) Call(m_subscribers[i], args...);
-        for (std::size_t i = 0; i < added; ++i) Call(m_added[i], args...);
+        for (std::size_t i = 0; i < added; ++i) Call((*m_added)[i], args...);
         if (--m_raising == 0) Settle();
     }
     void operator()(Args... args) { Raise(args...); }
@@ -126,8 +142,12 @@ private:
     Subscription Add(Subscriber&& s) {
         s.id = ++m_nextId;
         const Subscription id = s.id;
-        if (m_raising) m_added.push_back(std::move(s));
-        else m_subscribers.push_back(std::move(s));
+        if (m_raising) {
+            if (!m_added) m_added = std::make_unique<std::deque<Subscriber>>();
+            m_added->push_back(std::move(s));
+        } else {
+            m_subscribers.push_back(std::move(s));
+        }
         return id;
     }
 
@@ -140,7 +160,7 @@ private:
             }
         };
         std::for_each(m_subscribers.begin(), m_subscribers.end(), mark);
-        std::for_each(m_added.begin(), m_added.end(), mark);
+        if (m_added) std::for_each(m_added->begin(), m_added->end(), mark);
         if (m_raising == 0) Settle();
     }
 
@@ -150,13 +170,17 @@ private:
             m_dirty = false;
             std::erase_if(m_subscribers, [](const Subscriber& s) { return s.removed; });
         }
-        for (Subscriber& s : m_added)
+        if (!m_added) return;
+        for (Subscriber& s : *m_added)
             if (!s.removed) m_subscribers.push_back(std::move(s));
-        m_added.clear();
+        m_added->clear();
     }
 
     std::vector<Subscriber> m_subscribers;
-    std::deque<Subscriber> m_added;  // subscribed during a raise, joining when it ends (a deque: never moves)
+    // Subscribed during a raise, joining when it ends: a deque, whose entries never move (the one being called
+    // stays put while a handler adds more), made the first time a raise adds one (a deque allocates as soon as
+    // it exists, and most events never see such an addition).
+    std::unique_ptr<std::deque<Subscriber>> m_added;
     Subscription m_nextId = 0;
     int m_raising = 0;
     bool m_dirty = false;

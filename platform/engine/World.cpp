@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <cassert>
 #include <set>
 #include <cstdio>
 #include <fstream>
@@ -139,9 +140,9 @@ void World::ReportGuarded(Component* component, ObjectHandle alive, const char* 
 
 // ---- the frame ----
 
-// The test every per-frame hook call makes, inline: what isActiveAndEnabled() asks, and started.
-inline bool World::Ticks(const Component* c) {
-    return c && c->m_started && c->m_enabled && !c->m_destroying && c->m_gameObject->activeInHierarchy();
+// What keeps a component in the hook lists: what isActiveAndEnabled() asks, and started.
+bool World::Ticks(const Component& c) {
+    return c.m_started && c.m_enabled && !c.m_destroying && c.m_gameObject->activeInHierarchy();
 }
 
 void World::Step(float dt) {
@@ -185,12 +186,10 @@ void World::Step(float dt) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
-        auto& fixed = m_hookLists[0];
-        const std::size_t n = fixed.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = fixed[i];
-            if (Ticks(c)) Guard(c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
-        }
+        m_hookLists[0].Walk(m_index.NextSerial(), [this](Component& c) {
+            assert(Ticks(c));
+            Guard(&c, "OnFixedUpdate", [&c] { c.OnFixedUpdate(); });
+        });
         for (SystemRun& s : m_systems) {
             WorldSystem* sys = s.system.get();
             Guard(nullptr, s.fixedStep.c_str(), [sys, &t] { sys->FixedStep(t.fixedDeltaTime); });
@@ -202,12 +201,10 @@ void World::Step(float dt) {
 
     // 4. updates
     {
-        auto& updates = m_hookLists[1];
-        const std::size_t n = updates.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = updates[i];
-            if (Ticks(c)) Guard(c, "OnUpdate", [c] { c->OnUpdate(); });
-        }
+        m_hookLists[1].Walk(m_index.NextSerial(), [this](Component& c) {
+            assert(Ticks(c));
+            Guard(&c, "OnUpdate", [&c] { c.OnUpdate(); });
+        });
         for (SystemRun& s : m_systems) {
             WorldSystem* sys = s.system.get();
             Guard(nullptr, s.afterUpdate.c_str(), [sys, scaled] { sys->AfterUpdate(scaled); });
@@ -220,12 +217,10 @@ void World::Step(float dt) {
 
     // 6. late updates
     {
-        auto& lates = m_hookLists[2];
-        const std::size_t n = lates.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = lates[i];
-            if (Ticks(c)) Guard(c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
-        }
+        m_hookLists[2].Walk(m_index.NextSerial(), [this](Component& c) {
+            assert(Ticks(c));
+            Guard(&c, "OnLateUpdate", [&c] { c.OnLateUpdate(); });
+        });
     }
 
     // 7. end of frame
@@ -276,6 +271,7 @@ void World::RunStarts() {
         auto* c = static_cast<Component*>(ObjectTable::Get(next.handle));
         if (c && !c->m_started && c->isActiveAndEnabled()) {
             c->m_started = true;
+            if (c->m_enableCalled) ListForHooks(*c, true);
             Guard(c, "OnStart", [c] { c->OnStart(); });
         }
         if (!m_startCandidates.empty()) TakeStartCandidates(liveBefore, next.order);
@@ -371,29 +367,29 @@ void World::Register(Component& c) {
     m_components.push_back(&c);
     m_index.Add(c);
     MayStart(c);
-    for (int k = 0; k < 3; ++k)
-        if (c.m_hooks & (1u << k)) {
-            c.m_hookIndex[k] = m_hookLists[k].size();
-            m_hookLists[k].push_back(c.m_enableCalled ? &c : nullptr);
-            m_hookOwners[k].push_back(&c);
-        }
+    if (c.m_enableCalled && c.m_started) ListForHooks(c, true);
 }
 
 void World::Unregister(Component& c) {
     if (!c.m_registered) return;
     m_components[c.m_updateIndex] = nullptr;
+    ListForHooks(c, false);
     m_index.Remove(c);
-    for (int k = 0; k < 3; ++k)
-        if (c.m_hooks & (1u << k)) m_hookLists[k][c.m_hookIndex[k]] = m_hookOwners[k][c.m_hookIndex[k]] = nullptr;
     m_hasNulls = true;
     c.m_registered = false;
 }
 
 void World::SetAwake(Component& c, bool awake) {
     c.m_enableCalled = awake;
-    if (!c.m_registered) return;
-    for (int k = 0; k < 3; ++k)
-        if (c.m_hooks & (1u << k)) m_hookLists[k][c.m_hookIndex[k]] = awake ? &c : nullptr;
+    if (c.m_registered && c.m_started) ListForHooks(c, awake);
+}
+
+void World::ListForHooks(Component& c, bool listed) {
+    for (int k = 0; k < 3; ++k) {
+        if (!(c.m_hooks & (1u << k))) continue;
+        if (listed) m_hookLists[k].Add(c, c.m_indexSerial);
+        else m_hookLists[k].Remove(c.m_indexSerial);
+    }
 }
 
 void World::RunCreateAndEnable(Component& c) {
@@ -570,23 +566,10 @@ void World::FlushDestroyed() {
 
 void World::Compact() {
     m_index.Compact();
+    for (HookList& list : m_hookLists) list.Settle();
     if (!m_hasNulls) return;
     std::erase(m_components, nullptr);
     for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_updateIndex = i;
-    for (int k = 0; k < 3; ++k) {
-        // Destroyed components leave; switched-off ones keep their place (and their empty entry).
-        std::vector<Component*>& owners = m_hookOwners[k];
-        std::vector<Component*>& list = m_hookLists[k];
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < owners.size(); ++i)
-            if (Component* c = owners[i]) {
-                owners[kept] = c;
-                list[kept] = list[i];
-                c->m_hookIndex[k] = kept++;
-            }
-        owners.resize(kept);
-        list.resize(kept);
-    }
     m_hasNulls = false;
 }
 

@@ -35,6 +35,7 @@
 #include "platform/engine/AssetStore.h"
 #include "platform/engine/ComponentIndex.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HookList.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/InstanceSource.h"
 #include "platform/engine/Routine.h"
@@ -323,8 +324,10 @@ private:
     std::unique_ptr<Scene> StageScene(const std::string& nameOrPath);
     void AdvanceAsyncLoad();
     void RunStarts();
-    // Whether a component listed for a per-frame hook gets it this frame: started, enabled and active.
-    static bool Ticks(const Component* c);
+    // Whether a component gets its per-frame hooks: started, enabled and active (what puts it in the hook lists).
+    static bool Ticks(const Component& c);
+    // Puts a component in (or takes it out of) the lists of the hooks its type overrides.
+    void ListForHooks(Component& c, bool listed);
     void RunRoutines(bool endOfFrame);
     void Resume(RoutineEntry& entry);
     void PurgeFinishedRoutines();
@@ -341,12 +344,9 @@ private:
     std::unique_ptr<Scene> m_persistent;
     std::vector<Component*> m_components;  // creation order; null where destroyed
     mutable ComponentIndex m_index;        // the same components by queried type
-    // Per hook (fixed update, update, late update), the components whose type overrides it, in creation order:
-    // each one's entry is empty while it is switched off (disabled or on an inactive object), so the frame's
-    // hook walks read a null pointer for a pooled object instead of the object. Owners hold every entry's
-    // component whatever its state, for compaction; each component knows its place (m_hookIndex).
-    std::vector<Component*> m_hookLists[3];
-    std::vector<Component*> m_hookOwners[3];
+    // Per hook (fixed update, update, late update), the components whose type overrides it and that are started
+    // and switched on, in registration order: a frame's hook walks never look at a pooled or disabled one.
+    HookList m_hookLists[3];
     struct SystemRun {
         std::unique_ptr<WorldSystem> system;
         // Names of its steps in error logs ("PhysicsWorld.FixedStep"), made once.

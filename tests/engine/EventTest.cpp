@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/SceneEvent.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -69,6 +70,7 @@ public:
     std::string name;
     std::vector<std::string>* calls = nullptr;
     void OnHit(int) { calls->push_back(name); }
+    void OnHit0() { calls->push_back(name); }
 };
 
 // Subscribers are called in subscription order, whatever was removed before; a pair subscribed again moves to
@@ -121,6 +123,127 @@ TEST(EventTest, SubscribersAreCalledInTheOrderTheySubscribed) {
         e.Raise(1);
         EXPECT_EQ(calls, c.calls) << c.label;
     }
+}
+
+// A raise from inside a handler calls the subscribers present when it began, those added during the outer raise
+// included; whatever it removes is not called by the outer raise after it, and what it adds waits for the next.
+TEST(EventTest, NestedRaisesSeeTheChangesOfTheRaisesAroundThem) {
+    TestWorld w;
+    struct Case {
+        const char* label;
+        std::vector<std::string> first, second;  // the calls of two raises from outside
+    };
+    std::vector<std::string> calls;
+    Event<> e;
+    int depth = 0;   // 1 inside the outer raise, 2 inside a nested one
+    bool acting = true;  // handlers act during the first raise only
+    auto raise = [&] {
+        ++depth;
+        e.Raise();
+        --depth;
+    };
+    // Subscribes a handler that records its name and, acting at `atDepth`, runs `act`.
+    auto named = [&](std::string name, int atDepth, std::function<void()> act) {
+        return e.Subscribe([&, name, atDepth, act] {
+            calls.push_back(name);
+            if (acting && depth == atDepth && act) act();
+        });
+    };
+    Event<>::Subscription b = 0, d = 0;
+    auto* x = w.Create()->AddComponent<Caller>();
+    x->name = "X";
+    x->calls = &calls;
+    const std::vector<std::pair<Case, std::function<void()>>> cases = {
+        {{"a handler raising again", {"A", "A", "B", "B"}, {"A", "B"}}, [&] {
+             named("A", 1, raise);
+             named("B", 0, nullptr);
+         }},
+        {{"added by the outer raise, seen by the nested one", {"A", "A", "B", "C", "B"}, {"A", "B", "C"}}, [&] {
+             named("A", 1, [&] {
+                 named("C", 0, nullptr);
+                 raise();
+             });
+             named("B", 0, nullptr);
+         }},
+        {{"removed by the nested raise, skipped by the outer", {"A", "A", "B", "C", "C"}, {"A", "C"}}, [&] {
+             named("A", 1, raise);
+             b = named("B", 0, nullptr);
+             named("C", 2, [&] { e.Unsubscribe(b); });
+         }},
+        {{"added and removed inside the nested raise", {"A", "B", "A", "B"}, {"A", "B"}}, [&] {
+             named("A", 2, [&] { d = named("D", 0, nullptr); });
+             named("B", 2, [&] { e.Unsubscribe(d); });
+             e.Subscribe([&] {
+                 if (acting && depth == 1) raise();
+             });
+         }},
+        {{"a member subscriber destroyed by the nested raise", {"A", "A", "X", "B", "B"}, {"A", "B"}}, [&] {
+             named("A", 1, raise);
+             e.Subscribe(x, &Caller::OnHit0);
+             named("B", 2, [&] { w->DestroyImmediate(&x->gameObject()); });
+         }},
+    };
+    for (const auto& [c, subscribe] : cases) {
+        e.Clear();
+        acting = true;
+        subscribe();
+        calls.clear();
+        raise();
+        EXPECT_EQ(calls, c.first) << c.label;
+        acting = false;
+        calls.clear();
+        raise();
+        EXPECT_EQ(calls, c.second) << c.label << ", the next raise";
+    }
+}
+
+// Once an event has held its subscribers, subscribing, raising and unsubscribing allocate nothing, nor does
+// making an event.
+TEST(EventTest, WarmEventsAllocateNothing) {
+    TestWorld w;
+    auto* listener = w.Create()->AddComponent<Listener>();
+    int calls = 0;
+    Event<int> e;
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"making an event", [] { Event<int> fresh; }},
+        {"a member subscribed, raised and unsubscribed",
+         [&] {
+             e.Subscribe(listener, &Listener::OnHit);
+             e.Raise(1);
+             e.Unsubscribe(listener, &Listener::OnHit);
+         }},
+        {"a small function subscribed, raised and unsubscribed",
+         [&] {
+             const auto id = e.Subscribe([&calls](int n) { calls += n; });
+             e.Raise(1);
+             e.Unsubscribe(id);
+         }},
+        {"a raise whose handler subscribes another and a nested raise unsubscribes it",
+         [&] {
+             // One pointer captured, so the function needs no storage of its own.
+             struct Nested {
+                 Event<int>& e;
+                 Listener* listener;
+                 Event<int>::Subscription added = 0;
+             } nested{e, listener};
+             const auto id = e.Subscribe([&nested](int depth) {
+                 if (depth == 0) {
+                     nested.added = nested.e.Subscribe(nested.listener, &Listener::OnHit);
+                     nested.e.Raise(1);
+                 } else {
+                     nested.e.Unsubscribe(nested.added);
+                 }
+             });
+             e.Raise(0);
+             e.Unsubscribe(id);
+         }},
+    };
+    for (const auto& [label, use] : cases) {
+        use();  // warm
+        EXPECT_EQ(testing_support::AllocationsDuring(use), 0) << label;
+    }
+    EXPECT_GT(listener->hits, 0);
+    EXPECT_GT(calls, 0);
 }
 
 // Scene events hold the lists they started with while invoking: a handler may change the event or destroy it.

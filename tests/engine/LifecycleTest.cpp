@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <set>
+#include <utility>
 
 #include "support/TestWorld.h"
 
@@ -159,6 +160,57 @@ TEST_F(LifecycleTest, UpdatesFollowSwitchingOffAndOnInCreationOrder) {
         for (const std::string& e : rec.events())
             if (e.ends_with(".OnUpdate")) updates.push_back(e.substr(0, e.size() - 9));
         EXPECT_EQ(updates, step.updates) << step.label;
+    }
+}
+
+// Runs a change from its OnUpdate, in the middle of the frame's update walk.
+class MidWalkSwitch : public Component {
+public:
+    std::function<void()> change;
+    void OnUpdate() override {
+        if (change) std::exchange(change, nullptr)();
+    }
+};
+
+// What an update does to the objects around it reaches the rest of the same walk: one switched off further on
+// is not updated, one switched on further on is, one behind the walk waits for the next frame.
+TEST_F(LifecycleTest, SwitchingDuringTheUpdateWalkReachesTheRestOfIt) {
+    TestWorld w;
+    Probe* p[4];
+    MidWalkSwitch* middle = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        if (i == 2) middle = w.Create("switch")->AddComponent<MidWalkSwitch>();
+        p[i] = w.Create(Str("o", i))->AddComponent<Probe>();
+        p[i]->label = Str("p", i);
+    }
+    struct Case {
+        const char* label;
+        std::function<void()> before;  // between frames
+        std::function<void()> during;  // from the switch's update, between p1 and p2
+        std::vector<std::string> updates;
+    };
+    auto active = [&](int i, bool on) { return [&p, i, on] { p[i]->gameObject().SetActive(on); }; };
+    auto enabled = [&](int i, bool on) { return [&p, i, on] { p[i]->SetEnabled(on); }; };
+    const Case cases[] = {
+        {"one further on switched off", [] {}, active(3, false), {"p0", "p1", "p2"}},
+        {"and on again", [] {}, active(3, true), {"p0", "p1", "p2", "p3"}},
+        {"one further on disabled and enabled", [] {}, [&] { enabled(2, false)(); enabled(2, true)(); },
+         {"p0", "p1", "p2", "p3"}},
+        {"one behind switched off and on", [] {}, [&] { active(0, false)(); active(0, true)(); },
+         {"p0", "p1", "p2", "p3"}},
+        {"one behind switched on", active(1, false), active(1, true), {"p0", "p2", "p3"}},
+        {"which updates from the next frame", [] {}, [] {}, {"p0", "p1", "p2", "p3"}},
+        {"one further on destroyed", [] {}, [&] { w->DestroyImmediate(&p[3]->gameObject()); }, {"p0", "p1", "p2"}},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        middle->change = c.during;
+        rec.Clear();
+        w.Step();
+        std::vector<std::string> updates;
+        for (const std::string& e : rec.events())
+            if (e.ends_with(".OnUpdate")) updates.push_back(e.substr(0, e.size() - 9));
+        EXPECT_EQ(updates, c.updates) << c.label;
     }
 }
 
