@@ -35,7 +35,8 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *m_gameObject; }
-    Transform& transform() const;
+    // The object's transform (kept here as well, so reading it is one load).
+    Transform& transform() const { return *m_transform; }
 
     bool enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
@@ -88,6 +89,7 @@ private:
     friend class ComponentIndex;
 
     GameObject* m_gameObject = nullptr;
+    Transform* m_transform = nullptr;  // m_gameObject's
     bool m_enabled = true;
     bool m_created = false;     // OnCreate ran
     bool m_enableCalled = false;  // OnEnable ran and OnDisable has not

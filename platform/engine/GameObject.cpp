@@ -10,6 +10,7 @@ GameObject::GameObject(std::string name) {
     auto transform = std::make_unique<Transform>();
     m_transform = transform.get();
     transform->m_gameObject = this;
+    transform->m_transform = m_transform;
     transform->m_hooks = detail::HooksOf<Transform>();  // as AddComponent does: no per-frame hook of its own
     m_components.push_back(std::move(transform));
 }
@@ -73,13 +74,12 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (m_destroying) throw EngineError("cannot add a component to an object being destroyed: " + name());
     Component* raw = component.get();
     raw->m_gameObject = this;
+    raw->m_transform = m_transform;
     m_components.push_back(std::move(component));
     if (m_scene && m_scene->live()) World::Current().OnComponentAdded(*raw);
 }
 
 Component::~Component() = default;
-
-Transform& Component::transform() const { return m_gameObject->transform(); }
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
