@@ -78,7 +78,7 @@ TEST_F(SkylaneScoreTest, NewBestOnlyWhenTheStoredBestIsPassed) {
         w.Step();
     }
     EXPECT_EQ(Preferences::GetInt("HIGHSCORE"), 10) << "stored when the run stops";
-    GameManager::GameStateChanged.Raise(GameState::GameOver, GameState::Playing);
+    Skylane::GameManager::GameStateChanged.Raise(Skylane::GameState::GameOver, Skylane::GameState::Playing);
     EXPECT_EQ(Preferences::GetInt("HIGHSCORE"), 11);
     EXPECT_EQ(scores, (std::vector<int>{10, 10, 11, 11, 6}));
     EXPECT_EQ(bests, (std::vector<int>{11}));
@@ -117,16 +117,16 @@ TEST_F(SkylaneScoreTest, ARunsBestReachesTheStoreWhenTheRunStops) {
         std::function<void()> stop;
     };
     const Stop stops[] = {
-        {"paused", [] { GameManager::GameStateChanged.Raise(GameState::Paused, GameState::Playing); }},
-        {"crashed", [] { GameManager::GameStateChanged.Raise(GameState::PreGameOver, GameState::Playing); }},
-        {"over", [] { GameManager::GameStateChanged.Raise(GameState::GameOver, GameState::Playing); }},
+        {"paused", [] { Skylane::GameManager::GameStateChanged.Raise(Skylane::GameState::Paused, Skylane::GameState::Playing); }},
+        {"crashed", [] { Skylane::GameManager::GameStateChanged.Raise(Skylane::GameState::PreGameOver, Skylane::GameState::Playing); }},
+        {"over", [] { Skylane::GameManager::GameStateChanged.Raise(Skylane::GameState::GameOver, Skylane::GameState::Playing); }},
         {"reset", [s] { s->Reset(); }},
         {"switched off", [s] { s->gameObject().SetActive(false); }},
     };
     int best = 10;
     for (const Stop& c : stops) {
         s->gameObject().SetActive(true);
-        GameManager::GameStateChanged.Raise(GameState::Playing, GameState::Prepare);
+        Skylane::GameManager::GameStateChanged.Raise(Skylane::GameState::Playing, Skylane::GameState::Prepare);
         for (int frame = 0; frame < 5; ++frame) {
             s->AddScore(3);
             w.Step();
