@@ -37,16 +37,36 @@ bool NavMeshSystem::Impl::Apply(NavMeshObstacle& o) {
     o.m_appliedHalf = box.half;
     o.m_appliedYaw = box.yaw;
     o.m_appliedCarving = want;
+    o.m_checked = true;
+    o.m_checkedPose = o.transform().worldPoseVersion();
+    o.m_checkedCenter = o.center;
+    o.m_checkedSize = o.size;
     return true;
 }
 
-bool NavMeshSystem::Impl::Changed(const NavMeshObstacle& o) const {
+namespace {
+bool CarvingSameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+}  // namespace
+
+bool NavMeshSystem::Impl::Changed(NavMeshObstacle& o) const {
     const bool want = o.carving && o.isActiveAndEnabled();
     if (want != o.m_appliedCarving) return true;
     if (!want) return false;
+    const std::uint32_t pose = o.transform().worldPoseVersion();
+    if (o.m_checked && pose == o.m_checkedPose && CarvingSameVector(o.center, o.m_checkedCenter) &&
+        CarvingSameVector(o.size, o.m_checkedSize))
+        return false;
     ObstacleBox b = BoxOf(o);
-    return !Near(b.center, o.m_appliedCenter) || !Near(b.half, o.m_appliedHalf) ||
-           std::fabs(b.yaw - o.m_appliedYaw) > 1e-3f;
+    const bool changed = !Near(b.center, o.m_appliedCenter) || !Near(b.half, o.m_appliedHalf) ||
+                         std::fabs(b.yaw - o.m_appliedYaw) > 1e-3f;
+    // Unchanged as far as the mesh is concerned: remember what was checked, so a still obstacle costs nothing.
+    if (!changed) {
+        o.m_checked = true;
+        o.m_checkedPose = pose;
+        o.m_checkedCenter = o.center;
+        o.m_checkedSize = o.size;
+    }
+    return changed;
 }
 
 void NavMeshSystem::Impl::UpdateObstacles(bool all) {

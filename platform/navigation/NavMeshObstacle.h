@@ -4,6 +4,8 @@
 // Enabling, disabling, destroying, moving, rotating (about y) or resizing a carving obstacle re-carves the
 // tiles it touches at the end of the frame's update (a large change may take one more frame). The hole is the
 // box grown by the agent radius, reaching one agent height below the box. Agents whose path crossed it re-plan.
+#include <cstdint>
+
 #include "platform/engine/Component.h"
 
 namespace engine {
@@ -30,6 +32,12 @@ private:
     Vector3 m_appliedHalf;
     float m_appliedYaw = 0;
     bool m_appliedCarving = false;
+    // What the box was last worked out from (the transform's world-pose version, center and size): while they
+    // stay the same the box does too, and is not worked out again.
+    bool m_checked = false;
+    std::uint32_t m_checkedPose = 0;
+    Vector3 m_checkedCenter;
+    Vector3 m_checkedSize;
 };
 
 }  // namespace engine

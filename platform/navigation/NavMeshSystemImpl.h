@@ -128,7 +128,8 @@ struct NavMeshSystem::Impl {
     // Gives the tile cache every obstacle change; false when its request queue is full (retried later).
     bool Apply(NavMeshObstacle& o);
 
-    bool Changed(const NavMeshObstacle& o) const;
+    // Whether the obstacle's carving or box differs from what the mesh has (remembering what it checked).
+    bool Changed(NavMeshObstacle& o) const;
 
     void UpdateObstacles(bool all);
 

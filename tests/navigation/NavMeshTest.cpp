@@ -191,6 +191,12 @@ TEST(NavObstacle, AddingMovingTogglingAndRemovingReCarve) {
              go.transform().SetPosition(inGap); }, complete, partial},
         {"moved out of the gap", inGap, [&](TestWorld&, GameObject& go, NavMeshObstacle&) {
              go.transform().SetPosition(aside); }, partial, complete},
+        {"carried into the gap by its parent", aside, [&](TestWorld& w, GameObject& go, NavMeshObstacle&) {
+             GameObject* carrier = w.Create("carrier");
+             carrier->transform().SetPosition(aside);
+             go.transform().SetParent(&carrier->transform());
+             w.Step(2);
+             carrier->transform().SetPosition(inGap); }, complete, partial},
         {"centre moved off the gap", inGap,
          [](TestWorld&, GameObject&, NavMeshObstacle& o) { o.center = {0, 0, 4}; }, partial, complete},
         {"grown across the level", {0, 1, 4},
