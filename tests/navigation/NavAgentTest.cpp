@@ -160,6 +160,36 @@ TEST(NavAgent, ResetPathAndDisablingStopIt) {
     EXPECT_FALSE(agent.hasPath()) << "a destination from before it was disabled is forgotten";
 }
 
+// Walking east from facing north, an agent turns about the vertical to face its way, never faster than its
+// angular speed; with no angular speed it keeps its facing.
+TEST(NavAgent, TurnsToFaceItsWayAtItsAngularSpeed) {
+    for (const float angularSpeed : {120.0f, 45.0f, 0.0f}) {
+        SCOPED_TRACE(angularSpeed);
+        TestWorld w;
+        w.LoadFixture("navigation/gap.json");
+        auto& agent = *w.Find<NavMeshAgent>("agent");
+        Transform& t = agent.transform();
+        agent.angularSpeed = angularSpeed;
+        agent.SetDestination({5, 0, -5});
+        Quaternion before = t.rotation();
+        float turned = 0;
+        for (int frame = 0; frame < 150; ++frame) {
+            w.Step();
+            const float step = Quaternion::Angle(before, t.rotation());
+            ASSERT_LE(step, angularSpeed * w.dt() + 0.05f) << "frame " << frame;
+            turned += step;
+            before = t.rotation();
+            EXPECT_NEAR(t.up().y, 1.0f, 1e-4f) << "turns about the vertical only";
+        }
+        if (angularSpeed > 0) {
+            EXPECT_LT(Vector3::Angle(t.forward(), Vector3::right()), 2.0f);
+            EXPECT_LT(turned, 90.0f + 2.0f) << "the short way round";
+        } else {
+            EXPECT_EQ(turned, 0.0f);
+        }
+    }
+}
+
 // A long floor: two agents at its west end, room for a crowd at its east end (beyond anything the two see).
 constexpr const char* k_longFloor = R"({"objects": [
   {"id": "ground", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider", "size": [120, 1, 20]}]},
