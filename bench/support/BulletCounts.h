@@ -78,25 +78,26 @@ inline BulletCounts CountBullet(const btDiscreteDynamicsWorld& world) {
     return c;
 }
 
-// Broadphase box updates between two steps: btDbvtBroadphase counts the boxes handed to it (calls) and those that
-// left their fattened box and moved in the tree (done), halving both at each step. Read them right after each step.
+// Broadphase box updates between two steps: the proxies handed a box since the step before (btDbvtBroadphase
+// lists each on its current stage until it has gone two steps without one), and those of them that left their
+// fattened box and moved within the dynamic tree (its own count, halved at each step). Read right after each step.
 struct BoxUpdateCounter {
-    long long calls = 0, done = 0;
+    long long updated = 0, moved = 0;
     int steps = 0;
-    unsigned lastCalls = 0, lastDone = 0;
+    unsigned lastMoved = 0;
     bool started = false;
     void AfterStep(const btDiscreteDynamicsWorld& world) {
         const auto* broadphase = dynamic_cast<const btDbvtBroadphase*>(world.getBroadphase());
         if (!broadphase) return;
         if (started) {
-            // after = (before + new) / 2
-            calls += 2LL * broadphase->m_updates_call - lastCalls;
-            done += 2LL * broadphase->m_updates_done - lastDone;
+            // The step's collide moved the stage on: the list before it is the one filled since the last step.
+            const int stage = (broadphase->m_stageCurrent + btDbvtBroadphase::STAGECOUNT - 1) % btDbvtBroadphase::STAGECOUNT;
+            for (const btDbvtProxy* p = broadphase->m_stageRoots[stage]; p; p = p->links[1]) ++updated;
+            moved += 2LL * broadphase->m_updates_done - lastMoved;  // after = (before + new) / 2
             ++steps;
         }
         started = true;
-        lastCalls = broadphase->m_updates_call;
-        lastDone = broadphase->m_updates_done;
+        lastMoved = broadphase->m_updates_done;
     }
 };
 
@@ -110,8 +111,8 @@ inline void PrintBulletCounts(const char* side, const BulletCounts& c, const Box
                 side, c.dynamicTreeLeaves, c.fixedTreeLeaves, c.pairs, c.narrowphasePairs, c.manifolds,
                 c.touchingManifolds, c.contactPoints);
     if (boxes.steps > 0)
-        std::printf("%s: per step, broadphase box updates %.1f, tree moves %.1f\n", side,
-                    static_cast<double>(boxes.calls) / boxes.steps, static_cast<double>(boxes.done) / boxes.steps);
+        std::printf("%s: per step, objects given a broadphase box %.1f, of them moved within the dynamic tree %.1f\n",
+                    side, static_cast<double>(boxes.updated) / boxes.steps, static_cast<double>(boxes.moved) / boxes.steps);
     static const char* kinds[] = {"static object", "kinematic object", "static body", "kinematic body", "dynamic body"};
     for (const auto& [key, count] : c.filters)
         std::printf("%s:   %4d %-16s group %08x mask %08x\n", side, count, kinds[key.first],

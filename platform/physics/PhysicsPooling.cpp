@@ -162,7 +162,7 @@ void PhysicsWorld::Impl::SwitchOnBody(Rigidbody& rb) {
     ApplyActivation(body, rb.isKinematic);
     body.setLinearVelocity(ToBt(rb.m_velocity));
     body.setAngularVelocity(ToBt(rb.m_angularVelocity));
-    dynamics.updateSingleAabb(&body);
+    FitBox(body, btVector3(0, 0, 0), true);
     FindPairs(&body);
     Review(slot);
 }

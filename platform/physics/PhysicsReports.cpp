@@ -4,6 +4,15 @@
 
 namespace engine {
 
+void PhysicsWorld::Impl::ClearTriggerContacts() {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() > 0 && (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()))
+            m->clearManifold();
+    }
+}
+
 void PhysicsWorld::Impl::CollectTouching() {
     contacts.BeginStep();
     int n = dispatcher.getNumManifolds();

@@ -3,6 +3,43 @@
 
 namespace engine {
 
+void PhysicsWorld::Impl::FitBox(btCollisionObject& o, const btVector3& motion, bool refit) {
+    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return;
+    // The box Bullet would give it: the shape's, padded by the distance contacts are kept within, and for a
+    // dynamic body also where it is heading this step.
+    const btCollisionShape* shape = o.getCollisionShape();
+    btVector3 lo, hi;
+    shape->getAabb(o.getWorldTransform(), lo, hi);
+    if (dynamics.getDispatchInfo().m_useContinuous && o.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !o.isStaticOrKinematicObject()) {
+        btVector3 nextLo, nextHi;
+        shape->getAabb(o.getInterpolationWorldTransform(), nextLo, nextHi);
+        lo.setMin(nextLo);
+        hi.setMax(nextHi);
+    }
+    const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= pad;
+    hi += pad;
+    const btVector3& haveLo = proxy->m_aabbMin;
+    const btVector3& haveHi = proxy->m_aabbMax;
+    if (!refit && haveLo.x() <= lo.x() && haveLo.y() <= lo.y() && haveLo.z() <= lo.z() && hi.x() <= haveHi.x() &&
+        hi.y() <= haveHi.y() && hi.z() <= haveHi.z())
+        return;
+    const btVector3 margin(k_fatMargin, k_fatMargin, k_fatMargin);
+    lo -= margin;
+    hi += margin;
+    const btScalar step = motion.length();
+    if (step > 0 && step <= k_fatMaxStep) {
+        const btVector3 ahead = motion * (std::min(step * k_fatSteps, k_fatReach) / step);
+        for (int a = 0; a < 3; ++a) {
+            if (ahead[a] < 0) lo[a] += ahead[a];
+            else hi[a] += ahead[a];
+        }
+    }
+    broadphase.setAabb(proxy, lo, hi, &dispatcher);
+}
+
 void PhysicsWorld::Impl::SyncColliderIn(int slot, bool placing) {
     ColliderEntry& e = colliders[slot];
     Collider& c = *e.collider;
@@ -23,6 +60,7 @@ void PhysicsWorld::Impl::SyncColliderIn(int slot, bool placing) {
     bool shapeChanged = !(s == e.shape);
     bool displaced = !(p == e.position) || !(q == e.rotation);
     if (!shapeChanged && !displaced) return;
+    const Vector3 before = e.position;
     std::unique_ptr<btCollisionShape> old;
     if (shapeChanged) {
         old = std::move(e.btShape);
@@ -46,10 +84,12 @@ void PhysicsWorld::Impl::SyncColliderIn(int slot, bool placing) {
         o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                             btCollisionObject::CF_KINEMATIC_OBJECT);
         // Its pairs with static colliders were refused while it was static: look them up in the tree.
-        dynamics.updateSingleAabb(&o);
+        FitBox(o, ToBt(p - before), true);
         FindPairs(&o);
+    } else if (e.moving || e.bodySlot >= 0) {
+        FitBox(o, ToBt(p - before), shapeChanged || placing);
     } else {
-        dynamics.updateSingleAabb(&o);
+        dynamics.updateSingleAabb(&o);  // static: its own box
     }
 }
 
@@ -78,7 +118,8 @@ void PhysicsWorld::Impl::SyncBodyIn(int slot) {
         // A kinematic body keeps its previous pose so Bullet derives its velocity from the move.
         if (!rb.isKinematic) body.setInterpolationWorldTransform(pose);
         body.activate(true);
-        dynamics.updateSingleAabb(&body);
+        // Moved by its transform: a kinematic body steps along, a dynamic one jumps.
+        FitBox(body, ToBt(p - rb.m_syncedPosition), !rb.isKinematic);
         rb.m_syncedPosition = p;
         rb.m_syncedRotation = q;
     }
@@ -112,14 +153,16 @@ void PhysicsWorld::Impl::SyncBodyOut(int slot) {
     for (int s : b.followers) {
         ColliderEntry& e = colliders[s];
         if (e.off) continue;
+        const Vector3 before = e.position;
         TransformPose(e, e.position, e.rotation);
         e.poseVersion = e.transform->worldPoseVersion();
         e.object->setWorldTransform(Pose(e.position, e.rotation));
-        dynamics.updateSingleAabb(e.object.get());
+        FitBox(*e.object, ToBt(e.position - before));
     }
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
+    stepSeconds = dt;
     // Colliders whose transform moved or whose settings changed (each said so), and those whose transform
     // cannot tell: a collider that did neither costs nothing.
     ReviewBodies();
@@ -136,6 +179,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     syncing.clear();
     for (std::size_t i = 0; i < bodies.size(); ++i)
         if (bodies[i].rb && !bodies[i].off) SyncBodyIn(static_cast<int>(i));
+    ClearTriggerContacts();
     dynamics.stepSimulation(dt, 0);
     for (std::size_t i = 0; i < bodies.size(); ++i)
         if (bodies[i].rb && !bodies[i].off) SyncBodyOut(static_cast<int>(i));

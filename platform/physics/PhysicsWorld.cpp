@@ -7,6 +7,7 @@ namespace engine {
 PhysicsWorld::Impl::Impl(World& w, PhysicsWorld& o) : world(w), owner(o) {
     layerMatrix.fill(~0u);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    dynamics.impl = this;
     dynamics.setGravity(ToBt(gravity));
     moved.reserve(256);
     syncing.reserve(256);
@@ -139,7 +140,7 @@ void PhysicsWorld::TeleportBody(Rigidbody& rb) {
     if (rb.m_world != this || !rb.m_body) return;  // a switched-off body is placed when it comes back
     m->PlaceBody(rb, *rb.m_body);
     rb.m_body->activate(true);
-    m->dynamics.updateSingleAabb(rb.m_body);
+    m->FitBox(*rb.m_body, btVector3(0, 0, 0), true);
 }
 
 void PhysicsWorld::TurnBody(Rigidbody& rb) {

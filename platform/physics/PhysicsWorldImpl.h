@@ -33,6 +33,14 @@ struct PhysicsWorld::Impl : TransformWatcher {
     // Bullet user index 2 marks what a collision object stands for.
     static constexpr int k_kindCollider = 0;
     static constexpr int k_kindBody = 1;
+    // Moving objects keep a broadphase box larger than their shape's: a margin all round, stretched ahead along
+    // their motion. Bullet moves an object in its broadphase tree, and looks through both trees for its pairs,
+    // each time its box leaves the box it had; with the larger box a walker does that every few steps instead
+    // of every step. Pairs come from the boxes and contacts from the shapes, so only the pairs looked at change.
+    static constexpr float k_fatMargin = 0.1f;
+    static constexpr float k_fatSteps = 4.0f;      // steps of motion the box reaches ahead
+    static constexpr float k_fatReach = 1.0f;      // at most this far
+    static constexpr float k_fatMaxStep = 2.0f;    // a move longer than this is a jump: nothing ahead
 
     static btVector3 ToBt(Vector3 v) { return bullet::ToBt(v); }
     static btQuaternion ToBt(Quaternion q) { return bullet::ToBt(q); }
@@ -125,10 +133,11 @@ struct PhysicsWorld::Impl : TransformWatcher {
     // (adding, moving, resizing a collider, carrying a body's triggers).
     struct DynamicsWorld : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        Impl* impl = nullptr;
         void updateAabbs() override {
             for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
                 btRigidBody* body = m_nonStaticRigidBodies[i];
-                if (body->isActive()) updateSingleAabb(body);
+                if (body->isActive()) impl->FitBox(*body, body->getLinearVelocity() * impl->stepSeconds);
             }
         }
     };
@@ -148,6 +157,7 @@ struct PhysicsWorld::Impl : TransformWatcher {
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     Vector3 gravity{0, -9.81f, 0};
+    float stepSeconds = 0.02f;  // the step being taken
 
     std::vector<ColliderEntry> colliders;
     std::vector<int> freeColliders;
@@ -262,6 +272,9 @@ struct PhysicsWorld::Impl : TransformWatcher {
     void Queue(int slot);
 
     // ---- sync (PhysicsSync.cpp) ---------------------------------------------------------------------------
+    // Gives a moving object a fresh broadphase box if its shape's box (as Bullet pads it) left the one it has,
+    // or always (`refit`: placed, reshaped). `motion`: how far it moved in its last step.
+    void FitBox(btCollisionObject& o, const btVector3& motion, bool refit = false);
     void Step(float dt);
     // `placing`: the collider is coming back (switched on), not moving: a static one stays static.
     void SyncColliderIn(int slot, bool placing = false);
@@ -269,6 +282,11 @@ struct PhysicsWorld::Impl : TransformWatcher {
     void SyncBodyOut(int slot);
 
     // ---- reports (PhysicsReports.cpp) ---------------------------------------------------------------------
+    // A trigger pair touches when the step's narrowphase finds its shapes overlapping. Bullet keeps a pair's
+    // contact points from step to step and drops one only once it separates along its normal or slides off
+    // sideways: a point left by a shape that went on through the other only grows deeper, for as long as the
+    // pair lasts. Nothing is solved for triggers, so their contacts start each step empty.
+    void ClearTriggerContacts();
     void CollectTouching();
     void FillContacts(Report& r, const TouchPair& p);
     void QueueReports();

@@ -123,6 +123,25 @@ TEST(PhysicsOverlap, BufferFormFillsItsCapacityAndDropsTheRest) {
     EXPECT_FALSE(Physics::CheckSphere({10, 0.8f, 0}, 0.2f));
 }
 
+TEST(PhysicsOverlap, AMovingColliderIsFoundByItsShapeNotByItsBroadphaseBox) {
+    // A sphere walked along +x has a broadphase box reaching ahead of it; queries there find nothing.
+    TestWorld w{k_dt};
+    GameObject* mover = MakeSphere(w, "mover", {0, 0, 0}, 0.5f);
+    w.Step();
+    for (int i = 0; i < 10; ++i) {
+        mover->transform().SetPosition(mover->transform().position() + Vector3{0.05f, 0, 0});
+        w.Step();
+    }
+    // At x = 0.5 now: the shape ends at x = 1.
+    EXPECT_FALSE(Physics::CheckSphere({1.2f, 0, 0}, 0.1f));
+    EXPECT_TRUE(Physics::CheckSphere({1.05f, 0, 0}, 0.1f));
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({1.1f, -5, 0}, {0, 1, 0}, hit, 10, Physics::AllLayers));
+    ASSERT_TRUE(Physics::Raycast({0.9f, -5, 0}, {0, 1, 0}, hit, 10, Physics::AllLayers));
+    EXPECT_EQ(hit.collider->gameObject().name(), "mover");
+    EXPECT_NEAR(hit.point.y, -0.3f, 0.01f);
+}
+
 TEST(PhysicsGeometry, ClosestPointAndBoundsFollowRotationAndScale) {
     TestWorld w{k_dt};
     GameObject* box = MakeBox(w, "box", {1, 0, 0}, {2, 1, 1});

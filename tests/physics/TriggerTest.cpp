@@ -65,6 +65,40 @@ TEST_F(PhysicsTriggers, ReportsOneEnterAndOneExitPerCrossingForEveryKindOfMover)
     }
 }
 
+TEST_F(PhysicsTriggers, AMoverReportsByItsShapeHoweverItMoves) {
+    // A bare sphere (radius 0.25) creeping up to the volume's face at x = -1, touching it, backing off, jumping in
+    // and out: each report comes at the step its shape starts or stops touching, never from nearness alone.
+    GameObject* mover = MakeMover(Mover::BareCollider);
+    struct Move {
+        const char* name;
+        Vector3 step;  // per frame, or where it jumps to (`jump`)
+        int frames;
+        bool jump;
+        int enters, exits;  // the volume's counts after the move
+    };
+    const Move moves[] = {
+        {"creep to 5 cm off the face", {0.05f, 0, 0}, 34, false, 0, 0},
+        {"touch", {0.1f, 0, 0}, 1, false, 1, 0},
+        {"back off 10 cm", {-0.05f, 0, 0}, 2, false, 1, 1},
+        {"creep sideways, still clear", {0, 0, 0.05f}, 6, false, 1, 1},
+        {"jump into the middle", {0, 0, 0}, 1, true, 2, 1},
+        {"jump far away", {10, 0, 0}, 1, true, 2, 2},
+        {"jump back beside the face", {-1.3f, 0, 0}, 1, true, 2, 2},
+        {"touch from there", {0.1f, 0, 0}, 1, false, 3, 2},
+        {"cross quickly", {0.5f, 0, 0}, 6, false, 3, 3},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        for (int i = 0; i < m.frames; ++i) {
+            mover->transform().SetPosition(m.jump ? m.step : mover->transform().position() + m.step);
+            w.Step();
+        }
+        EXPECT_EQ(events.Count("volume.Enter:mover"), m.enters);
+        EXPECT_EQ(events.Count("volume.Exit:mover"), m.exits);
+        EXPECT_EQ(events.Count("mover.Enter:volume"), m.enters);
+    }
+}
+
 TEST_F(PhysicsTriggers, LayerMatrixAndIgnoredPairsSilenceTriggersUntilRestored) {
     struct Case {
         const char* name;
