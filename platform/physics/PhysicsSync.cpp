@@ -24,8 +24,13 @@ void PhysicsWorld::Impl::FitBox(btCollisionObject& o, const btVector3& motion, b
     const btVector3& haveLo = proxy->m_aabbMin;
     const btVector3& haveHi = proxy->m_aabbMax;
     if (!refit && haveLo.x() <= lo.x() && haveLo.y() <= lo.y() && haveLo.z() <= lo.z() && hi.x() <= haveHi.x() &&
-        hi.y() <= haveHi.y() && hi.z() <= haveHi.z())
+        hi.y() <= haveHi.y() && hi.z() <= haveHi.z()) {
+        // Handed the box it has all the same: Bullet moves an object that went two steps without a box into
+        // its tree of still objects (and back when it gets one), making and freeing tree nodes each time.
+        const btVector3 keepLo = haveLo, keepHi = haveHi;
+        broadphase.setAabb(proxy, keepLo, keepHi, &dispatcher);
         return;
+    }
     const btVector3 margin(k_fatMargin, k_fatMargin, k_fatMargin);
     lo -= margin;
     hi += margin;

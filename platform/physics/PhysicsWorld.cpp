@@ -10,6 +10,7 @@ PhysicsWorld::Impl::Impl(World& w, PhysicsWorld& o) : world(w), owner(o) {
     dynamics.impl = this;
     dynamics.setGravity(ToBt(gravity));
     moved.reserve(256);
+    review.reserve(256);
     syncing.reserve(256);
     pairReports.reserve(256);
     reports.reserve(256);
