@@ -86,16 +86,10 @@ protected:
                                                            : world.Instantiate(m_Prefab->gameObject());
         // Its components make their storage now: a copy whose creation hooks wait for its first take (switched
         // off, or copied from a switched-off template) then allocates nothing when it is taken in play.
-        ReserveStorageBelow(*object);
+        engine::ReserveStorageBelow(*object);
         engine::Ref<C> item(object->GetComponent<C>());
         if (m_Initialize) m_Initialize(item);
         return item;
-    }
-
-    static void ReserveStorageBelow(const engine::GameObject& object) {
-        for (const auto& c : object.components())
-            if (auto* reserves = dynamic_cast<engine::ReservesStorage*>(c.get())) reserves->ReserveStorage();
-        for (engine::Transform* child : object.transform().children()) ReserveStorageBelow(child->gameObject());
     }
 
     engine::Ref<C> m_Prefab;

@@ -13,4 +13,13 @@ protected:
     ~ReservesStorage() = default;
 };
 
+// Has every component of `object` and of its descendants that reserves storage make it now: for copies made
+// ahead of play and switched on later (pools, stocks). A template, so that this header needs no GameObject.
+template <typename GameObjectType>
+void ReserveStorageBelow(const GameObjectType& object) {
+    for (const auto& c : object.components())
+        if (auto* reserves = dynamic_cast<ReservesStorage*>(c.get())) reserves->ReserveStorage();
+    for (const auto* child : object.transform().children()) ReserveStorageBelow(child->gameObject());
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/ReservesStorage.h"
 #include "towerdefense/level/LevelManager.h"
 #include "towerdefense/towers/Tower.h"
 #include "towerdefense/towers/TowerLevel.h"
@@ -42,7 +43,9 @@ void TowerStock::Stock(const engine::GameObject& original, bool tower) {
     for (int i = 0; i < copiesOfEach; ++i) {
         engine::GameObject* copy = world.InstantiateInactive(original);
         if (tower) copy->transform().ReserveChildren(copy->transform().childCount() + k_TowerStockLevelRoom);
-        // Its affectors are found now, into storage the level keeps when it is switched on.
+        // Its components make their storage now, and a level finds its affectors into storage it keeps when it is
+        // switched on: taking the copy in play then allocates nothing.
+        engine::ReserveStorageBelow(*copy);
         if (auto* level = copy->GetComponent<TowerLevel>()) level->Affectors();
         shelf->copies.emplace_back(copy);
     }
