@@ -6,6 +6,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -268,3 +269,26 @@ TEST(AudioClip, VariantsTakeTurnsWithoutRepeatsAndLeaveTheGameRandomAlone) {
 }
 
 }  // namespace
+
+TEST(AudioPlayout, SoundsHandedOverInPlayAllocateNothing) {
+    // The playout has room from the start for the sounds that play out at once and for their sources' names.
+    TestWorld w(0.1f);
+    auto* clip = w->assets().Create<AudioClip>("boom");
+    clip->length = 5.0f;
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 12; ++i) {
+        auto* source = w.Create("fireball-explosion-" + std::to_string(i))->AddComponent<AudioSource>();
+        source->outputMixerGroup = "SFX";
+        source->PlayOneShot(*clip);
+        sources.push_back(source);
+    }
+    w.Step();
+    auto* playout = w->System<AudioPlayout>();
+    const long long made = testing_support::AllocationsDuring([&] {
+        for (AudioSource* source : sources)
+            for (const AudioSource::Voice& voice : source->voices()) playout->TakeOver(*source, voice);
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(playout->entries().size(), sources.size());
+    EXPECT_EQ(playout->entries().back().sourceName, "fireball-explosion-11");
+}

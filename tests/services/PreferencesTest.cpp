@@ -6,6 +6,8 @@
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include "support/AllocationCounter.h"
 // To read the store as an outside tool would, by the schema in docs/preferences.md.
 #include <sqlite3.h>
 
@@ -211,6 +213,26 @@ TEST_F(PreferencesTest, AFrameWithMoreNewKeysThanTheStoreKeptRoomForThenASmaller
     ASSERT_TRUE(Preferences::Commit());
     expected[0].value = "7";
     EXPECT_EQ(ReadRows(File()), expected);
+}
+
+TEST_F(PreferencesTest, AFrameThatWritesANewKeyOrChangesOneAllocatesNothing) {
+    Preferences::Open(File());
+    Preferences::SetInt("HIGHSCORE", 1);
+    ASSERT_TRUE(Preferences::Commit());
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+    };
+    for (const Case& c : {Case{"a new key", {"RUNNER_COINS_COLLECTED_IN_ALL"}}, Case{"a known key", {"HIGHSCORE"}},
+                          Case{"several new keys", {"first-new", "second-new", "a-third-new-key-of-some-length"}}}) {
+        SCOPED_TRACE(c.name);
+        const long long made = testing_support::AllocationsDuring([&] {
+            for (const std::string& key : c.keys) Preferences::SetInt(key, 42);
+            EXPECT_TRUE(Preferences::Commit());
+        });
+        EXPECT_EQ(made, 0);
+        for (const std::string& key : c.keys) EXPECT_EQ(Preferences::GetInt(key), 42);
+    }
 }
 
 TEST_F(PreferencesTest, KeysAreDataNotSql) {

@@ -6,8 +6,10 @@
 #include "platform/packages/creature/Dragon.h"
 #include "platform/packages/creature/Fireball.h"
 #include "platform/packages/creature/Health.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/ReservesStorage.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 using namespace Core::Utilities;
@@ -295,4 +297,30 @@ TEST_F(PoolManagerTest, PooledCopiesMakeTheirStorageWhenThePoolFillsNotAtTheirFi
         EXPECT_EQ(StorageMaker::reserved, 0);
         EXPECT_EQ(StorageMaker::created, c.createdByTheFill ? 0 : 2);
     }
+}
+
+TEST_F(PoolManagerTest, TheFirstTakeOfAnEffectCopyFilledSwitchedOffAllocatesNothing) {
+    // An explosion as the levels have one: a sound and a burst of sparks, switched off until taken.
+    engine::GameObject* explosion = w.Create("Explosion");
+    explosion->AddComponent<engine::AudioSource>();
+    auto* poolable = explosion->AddComponent<Poolable>();
+    poolable->initialPoolCapacity = 2;
+    poolable->startInactive = true;
+    auto* sparks = w.Create("Sparks", &explosion->transform())->AddComponent<engine::ParticleSystem>();
+    sparks->emission.burstCount = 30;
+    sparks->emission.rateOverTime = 10;
+    sparks->startLifetime = 2;
+    explosion->SetActive(false);
+    auto* manager = w.Create("Pools")->AddComponent<PoolManager>();
+    manager->poolables = {engine::Ref<Poolable>(poolable)};
+    w.Step();
+    // The engine's own lists (components waiting for their start) grow at the first activation of a frame.
+    engine::GameObject* first = Poolable::TryGetPoolable(*explosion);
+    w.Step();
+    engine::GameObject* copy = nullptr;
+    const long long made = testing_support::AllocationsDuring([&] { copy = Poolable::TryGetPoolable(*explosion); });
+    EXPECT_EQ(made, 0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, first);  // a copy never taken before
+    EXPECT_GT(copy->GetComponentInChildren<engine::ParticleSystem>()->particleCount(), 0);
 }

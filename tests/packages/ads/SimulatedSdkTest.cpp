@@ -9,6 +9,7 @@
 
 #include "platform/packages/ads/SdkEvent.h"
 #include "platform/packages/ads/SimulatedNetwork.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -74,6 +75,23 @@ TEST(SimulatedSdk, AnEventRaisesTheHandlersItHadWhenRaisedInTheOrderTheyWereAdde
     event.Clear();
     event.Raise(4);
     EXPECT_TRUE(calls.empty());
+}
+
+TEST(SimulatedSdk, SchedulingACallbackAndRaisingAnEventAllocateNothing) {
+    auto network = ads::SimulatedNetwork::OpenWith("SdkTestNetwork", ads::NetworkBehaviour{});
+    std::atomic<int> delivered{0};
+    ads::SdkEvent<> event;
+    int heard = 0;
+    event.Add([&heard] { ++heard; });
+    const long long made = testing_support::AllocationsDuring([&] {
+        for (int i = 0; i < 20; ++i) network->After(0.01 * i, [&delivered] { ++delivered; });
+        network->AdvanceTo(network->Now() + 1);  // lockstep: delivered (on the SDK's thread) before it returns
+        for (int i = 0; i < 5; ++i) event.Raise();
+    });
+    EXPECT_EQ(made, 0);  // on this thread: the schedule has room and the raise copies no handler
+    EXPECT_EQ(delivered.load(), 20);
+    EXPECT_EQ(heard, 5);
+    ads::SimulatedNetwork::ShutdownAll();
 }
 
 }  // namespace

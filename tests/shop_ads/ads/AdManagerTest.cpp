@@ -9,6 +9,7 @@
 
 #include "shop_ads/ads/AdTestSupport.h"
 #include "shop_ads/ads/ThreadSaveExecutor.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 using Adwick::AdManager;
@@ -206,6 +207,28 @@ TEST_F(AdManagerTest, LogLinesShowValuesAsAStreamPrintsThem) {
     EXPECT_EQ(appended(std::string("a longer text than a short string holds")), "a longer text than a short string holds");
     EXPECT_EQ(manager->Line("E"), "AdManager.E");
     EXPECT_EQ(manager->Line("E", "Reward", "coins", "Amount", 10.0), "AdManager.E: Reward=coins, Amount=10");
+}
+
+TEST_F(AdManagerTest, AnAdLogLineAndALineQueuedForTheMainThreadAllocateNothing) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+    manager->Event("Initialize");  // the first line learns the class's name
+    for (int i = 0; i < 2; ++i) {
+        // The engine's main-thread queue grows its two lists the first time each is used (not the ad layer's).
+        ThreadSaveExecutor::ExecuteLog("warming the engine's queue");
+        w.Step();
+    }
+    const std::string placement = "Rewarded_Android_placement_with_a_long_id";
+    const long long made = testing_support::AllocationsDuring([&] {
+        manager->Event("OnAdLoaded", "PlacementId", placement);
+        manager->Event("OnShowComplete", "PlacementId", placement, "State", "COMPLETED");
+        manager->WithLine([](std::string_view line) { ThreadSaveExecutor::ExecuteLog(line); }, "OnAdPaid", "Amount",
+                          1500);
+    });
+    EXPECT_EQ(made, 0);
+    engine::LogCapture log;
+    w.Step();
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].message, "AdManager.OnAdPaid: Amount=1500");
 }
 
 }  // namespace
