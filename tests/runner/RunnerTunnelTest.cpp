@@ -20,6 +20,8 @@
 #include "runner/RoadManager.h"
 #include "runner/RunnerScreen.h"
 #include "runner/ScoreManager.h"
+#include "runner/SetShaderForPartRoad.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -270,6 +272,28 @@ TEST_F(RunnerSceneTest, ALongFlightRecyclesEverythingAndCreatesNothing) {
     EXPECT_GT(lastFront, 800) << "segments moved to the front";
     EXPECT_EQ(ObjectTable::LiveCount(), warm) << "no object was created or destroyed during the flight";
     EXPECT_EQ(Segments().size(), 14u);
+}
+
+TEST_F(RunnerSceneTest, AnEmptyPlanesFirstItemAndItsBendAllocateNothing) {
+    // A plane keeps room for its one item, and the pooled items carry the bend property from the start, so the
+    // first item an empty plane gets (taken from its warm pool) and the segment's bend on it allocate nothing.
+    TestWorld w;
+    w->LoadSceneNow("Runner");
+    w.Step(2);
+    Transform& first = *Segments()[0];  // one of the six built empty
+    ASSERT_EQ(ItemsOn(first), 0);
+    auto* bend = first.gameObject().GetComponent<Skylane::SetShaderForPartRoad>();
+    ASSERT_NE(bend, nullptr);
+    for (bool coin : {false, true}) {
+        SCOPED_TRACE(coin ? "coin" : "enemy");
+        Plane(first).Clear();
+        EXPECT_EQ(testing_support::AllocationsDuring([&] {
+            if (coin) Plane(first).CreateItem();
+            else Plane(first).CreateEnemy();
+            bend->OnUpdate();
+        }), 0);
+        ASSERT_EQ(ItemsOn(first), 1);
+    }
 }
 
 }  // namespace

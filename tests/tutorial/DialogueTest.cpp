@@ -5,6 +5,7 @@
 #include "platform/render/Animator.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 #include "tutorial/DialogueManager.h"
 #include "tutorial/DialogueStarters.h"
@@ -200,6 +201,29 @@ TEST(ShippedDialogueBox, ASecondConversationOpensTheBoxAgainAndItsContinueButton
         w.StepSeconds(0.5f);
         EXPECT_NEAR(panel->transform().localScale().y, 0.0f, 1e-3f) << "closed";
     }
+}
+
+TEST_F(DialogueTest, ConversationsOfTheSceneOpenAndTypeWithoutAllocating) {
+    // The box sized its storage for the scene's conversations when it started; a first conversation has shown
+    // the panel once.
+    box->StartDialogue(Talk({"Hi"}));
+    w.Step(3);
+    const Dialogue& scene = w.Find<DialogueTrigger>("shrine")->dialogue;
+    EXPECT_EQ(testing_support::AllocationsDuring([&] {
+        box->StartDialogue(scene);
+        box->DisplayNextSentence();
+    }), 0);
+    EXPECT_EQ(Line(), "T");
+    // A longer conversation than any of the scene's grows the storage once.
+    const Dialogue longer = Talk({std::string(300, 'x'), std::string(200, 'y'), "z"});
+    box->StartDialogue(longer);
+    EXPECT_EQ(testing_support::AllocationsDuring([&] {
+        box->StartDialogue(longer);
+        box->DisplayNextSentence();
+    }), 0);
+    w.Step(3);
+    EXPECT_EQ(Line(), "yyyy");
+    EXPECT_EQ(box->remainingSentences(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/services/Preferences.h"
 #include "platform/ui/Text.h"
 #include "runner/GameManager.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 #include "tutorial/TutorialManager.h"
 
@@ -181,6 +182,23 @@ TEST_F(TutorialTest, WalksEveryEntryInOrderAndEndsOnTheClosingMessage) {
     PreparedGame();
     EXPECT_FALSE(Shown("container"));
     EXPECT_EQ(tm->CurrentTutorialStep(), TutorialStep::Done);
+}
+
+TEST_F(TutorialTest, InstructionsAndTheClosingMessageAreShownWithoutAllocating) {
+    // Each label has room for the longest text it will show: a longer instruction than the ones before, or the
+    // closing message after the welcome, is written into the label's own storage.
+    tm->tutorialOrderList = {TutorialStep::Jump, TutorialStep::Joystick, TutorialStep::FireBtn};
+    PreparedGame();
+    tm->StartTutorial();
+    w.Step();
+    Complete(TutorialStep::Jump);
+    w.Step();  // the first move from step to step also warms the engine's routine store
+    ASSERT_EQ(Instruction(), tm->JoystickMessage);
+    Complete(TutorialStep::Joystick);
+    EXPECT_EQ(testing_support::AllocationsDuring([&] { w.Step(); }), 0);
+    ASSERT_EQ(Instruction(), tm->fireBtnMessage);
+    EXPECT_EQ(testing_support::AllocationsDuring([&] { tm->FinishTotalTutorial(); }), 0);
+    EXPECT_EQ(Notification(), tm->finishMessage);
 }
 
 TEST_F(TutorialTest, ControlUsedBeforeItsStepDoesNotCount) {

@@ -3,6 +3,7 @@
 
 #include "platform/packages/quest/Interactable.h"
 #include "platform/packages/quest/MessageSystem.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -103,6 +104,23 @@ TEST(QuestMessages, AFailingHandlerIsLoggedAndTheNextComponentStillGetsTheMessag
     EXPECT_EQ(wand->used, std::vector<std::string>{"Wand"});
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("the wand snapped"));
+}
+
+TEST(QuestMessages, AMessageToAReceiverAllocatesNothing) {
+    TestWorld w;
+    GameObject* giver = w.Create("giver");
+    giver->AddComponent<quest::Interactable>();
+    auto* receiver = giver->AddComponent<quest::MessageReceiver>();
+    receiver->message = "Use";
+    int heard = 0;
+    receiver->OnMessage.AddListener([&] { ++heard; });
+    w.Step();
+    quest::MessageSystem::SendMessage(nullptr, *giver, "Use", "Wand");
+    const std::string message = "Use", parameter = "Wand";
+    EXPECT_EQ(testing_support::AllocationsDuring([&] {
+        quest::MessageSystem::SendMessage(nullptr, *giver, message, parameter);
+    }), 0);
+    EXPECT_EQ(heard, 2);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/engine/ScriptActions.h"
 #include "platform/input/Input.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -66,6 +67,19 @@ TEST(TouchButtons, ManyNamesAreKeptApart) {
         EXPECT_FLOAT_EQ(TouchInput::GetAxis(name(i)), static_cast<float>(i) / k_Names);
     }
     EXPECT_FLOAT_EQ(TouchInput::GetAxis("never set"), 0.0f);
+}
+
+TEST(TouchButtons, PressesAndQueriesOfNewNamesAllocateNothing) {
+    TestWorld w;
+    w.Step();
+    TouchInput& input = TouchInput::Current();
+    EXPECT_EQ(testing_support::AllocationsDuring([&] {
+        input.Press("Jump");
+        input.Tap("FireMode");
+        input.SetAxis("Horizontal", 0.5f);
+        EXPECT_FALSE(TouchInput::GetButton("Sprint"));
+        input.Release("Jump");
+    }), 0);
 }
 
 // Presses a button from its own update, as a scene-bound button handler would during the frame.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/packages/tween/Tween.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -97,6 +98,20 @@ TEST(TweenScale, ManyTweensAtOnceEachReachTheirValue) {
         const float expected = i == 7 ? cancelledAt : static_cast<float>(i);
         EXPECT_FLOAT_EQ(boxes[static_cast<std::size_t>(i)]->transform().localScale().y, expected) << "box " << i;
     }
+}
+
+TEST(TweenScale, StartingTweensInPlayAllocatesNothing) {
+    TestWorld w(0.02f);
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 8; ++i) boxes.push_back(w.Create("box" + std::to_string(i)));
+    w.Step();
+    EXPECT_EQ(testing_support::AllocationsDuring([&] {
+        for (GameObject* box : boxes) tween::ScaleY(*box, 0.0f, 0.1f, tween::Ease::InBack);
+        tween::ScaleY(*boxes[0], 2.0f, 0.1f);  // replaces the first
+    }), 0);
+    w.StepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(boxes[0]->transform().localScale().y, 2.0f);
+    EXPECT_FLOAT_EQ(boxes[1]->transform().localScale().y, 0.0f);
 }
 
 }  // namespace
