@@ -9,9 +9,11 @@
 // - OnDestroy once, when it is destroyed, if OnCreate ran.
 // Hooks may create, activate and destroy objects and components; the loop stays valid. An exception thrown out
 // of a hook is caught, logged with the object and component, and the frame goes on.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -29,6 +31,40 @@ class Transform;
 class Collider;
 struct Collision;
 
+namespace detail {
+// Whether the components of one concrete class are of each type asked for (Component::Cast, GetComponent),
+// decided by a dynamic_cast the first time a class meets a type and read from a table after that: a cast that
+// fails compares type names, which made a hit test over ten widgets cost microseconds. Main thread only.
+class CastTable {
+public:
+    // The table of concrete class C (each component points at its own class's table).
+    template <typename C>
+    static CastTable& Of() {
+        static CastTable table;
+        return table;
+    }
+    // The table column of type T, the same for every class.
+    template <typename T>
+    static std::size_t SlotOf() {
+        static const std::size_t slot = NewSlot([](const Component& c) {
+            if constexpr (std::is_base_of_v<T, Component>) return true;  // Component itself, or a base of it
+            else return dynamic_cast<const T*>(&c) != nullptr;
+        });
+        return slot;
+    }
+    bool Is(std::size_t slot, const Component& c) {
+        if (slot < m_known.size() && m_known[slot] >= 0) return m_known[slot] != 0;
+        return Decide(slot, c);
+    }
+
+private:
+    using Test = bool (*)(const Component&);
+    static std::size_t NewSlot(Test test);
+    bool Decide(std::size_t slot, const Component& c);
+    std::vector<signed char> m_known;  // per slot: 1 of that type, 0 not, -1 not decided yet
+};
+}  // namespace detail
+
 class Component : public Object {
 public:
     Component() = default;
@@ -42,6 +78,20 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and on an object active in the hierarchy: the component's callbacks run.
     bool isActiveAndEnabled() const;
+    // Switches one per-frame hook its type overrides off, or on again, while the component stays enabled: the
+    // frame loop stops calling it (a hidden health bar's update) and looks at the component no more for it.
+    // Every hook is on when a component is made (copies too); enabling and activation leave this alone.
+    void SetHookActive(ComponentHooks hook, bool active);
+    bool IsHookActive(ComponentHooks hook) const { return !(m_hooksOff & hook); }
+
+    // dynamic_cast<T*>(this), answered from a table per class after the first time (see detail::CastTable).
+    template <typename T>
+    T* Cast() {
+        if (!m_casts) return dynamic_cast<T*>(this);  // not made by AddComponent (a bare component in a test)
+        if (!m_casts->Is(detail::CastTable::SlotOf<T>(), *this)) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(this);
+        else return dynamic_cast<T*>(this);
+    }
 
     template <typename T>
     T* GetComponent() const;
@@ -90,6 +140,7 @@ private:
 
     GameObject* m_gameObject = nullptr;
     Transform* m_transform = nullptr;  // m_gameObject's
+    detail::CastTable* m_casts = nullptr;  // the table of this component's class
     bool m_enabled = true;
     bool m_created = false;     // OnCreate ran
     bool m_enableCalled = false;  // OnEnable ran and OnDisable has not
@@ -97,9 +148,9 @@ private:
     bool m_destroying = false;  // destruction requested
     bool m_registered = false;  // known to the frame loop (live scene)
     unsigned m_hooks = k_HookFixedUpdate | k_HookUpdate | k_HookLateUpdate;  // ComponentHooks it overrides
+    unsigned m_hooksOff = 0;  // those of them switched off (SetHookActive)
     std::size_t m_updateIndex = 0;
-    std::uint64_t m_indexSerial = 0;  // registration order, for the world's lists by type (ComponentIndex)
-    void* m_indexType = nullptr;      // those lists' record of this component's class
+    std::uint64_t m_indexSerial = 0;  // registration order, for the world's lists by type (ComponentIndex); 0: never
 };
 
 namespace detail {

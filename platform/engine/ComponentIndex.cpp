@@ -1,42 +1,24 @@
 #include "platform/engine/ComponentIndex.h"
 
 #include <algorithm>
-#include <typeinfo>
-
-#include "platform/engine/Component.h"
 
 namespace engine {
 
-std::size_t ComponentIndex::NewSlot(Match match) {
-    auto& matches = Matches();
-    matches.push_back(match);
-    return matches.size() - 1;
-}
-
-std::vector<ComponentIndex::Match>& ComponentIndex::Matches() {
-    static std::vector<Match> matches;
-    return matches;
-}
-
-ComponentIndex::TypeLists& ComponentIndex::ListsOf(const Component& component) {
-    if (component.m_indexType) return *static_cast<TypeLists*>(component.m_indexType);
-    return m_types[std::type_index(typeid(component))];
-}
-
-bool ComponentIndex::Belongs(TypeLists& lists, std::size_t slot, const Component& component) {
-    if (lists.member.size() <= slot) lists.member.resize(Matches().size(), -1);
-    signed char& m = lists.member[slot];
-    if (m < 0) m = Matches()[slot](component) ? 1 : 0;
-    return m == 1;
+bool ComponentIndex::Belongs(std::size_t slot, const Component& component) {
+    if (component.m_casts) return component.m_casts->Is(slot, component);
+    // Not made by AddComponent: decide by the slot's own test, without a table to keep it in.
+    detail::CastTable table;
+    return table.Is(slot, component);
 }
 
 const std::vector<Component*>& ComponentIndex::List(std::size_t slot, const std::vector<Component*>& registered) {
-    if (m_lists.size() <= slot) m_lists.resize(Matches().size());
+    if (m_lists.size() <= slot) m_lists.resize(slot + 1);
     ListState& list = m_lists[slot];
     if (!list.built) {
         list.built = true;
+        m_built.push_back(slot);
         for (Component* c : registered)
-            if (c && Belongs(ListsOf(*c), slot, *c)) {
+            if (c && Belongs(slot, *c)) {
                 list.items.push_back(c);
                 list.serials.push_back(c->m_indexSerial);
             }
@@ -46,11 +28,9 @@ const std::vector<Component*>& ComponentIndex::List(std::size_t slot, const std:
 
 void ComponentIndex::Add(Component& component) {
     component.m_indexSerial = m_nextSerial++;
-    TypeLists& lists = ListsOf(component);
-    component.m_indexType = &lists;
-    for (std::size_t slot = 0; slot < m_lists.size(); ++slot) {
+    for (std::size_t slot : m_built) {
         ListState& list = m_lists[slot];
-        if (list.built && Belongs(lists, slot, component)) {
+        if (Belongs(slot, component)) {
             list.items.push_back(&component);
             list.serials.push_back(component.m_indexSerial);
         }
@@ -58,11 +38,10 @@ void ComponentIndex::Add(Component& component) {
 }
 
 void ComponentIndex::Remove(Component& component) {
-    if (!component.m_indexType) return;
-    TypeLists& lists = *static_cast<TypeLists*>(component.m_indexType);
-    for (std::size_t slot = 0; slot < m_lists.size(); ++slot) {
+    if (component.m_indexSerial == 0) return;
+    for (std::size_t slot : m_built) {
         ListState& list = m_lists[slot];
-        if (!list.built || !Belongs(lists, slot, component)) continue;
+        if (!Belongs(slot, component)) continue;
         // Serials ascend in every list (appends happen in registration order), so the entry is found by halving.
         auto it = std::lower_bound(list.serials.begin(), list.serials.end(), component.m_indexSerial);
         if (it == list.serials.end() || *it != component.m_indexSerial) continue;
@@ -73,7 +52,8 @@ void ComponentIndex::Remove(Component& component) {
 
 void ComponentIndex::Compact() {
     if (!m_holes) return;
-    for (ListState& list : m_lists) {
+    for (std::size_t slot : m_built) {
+        ListState& list = m_lists[slot];
         if (!list.holes) continue;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < list.items.size(); ++i)

@@ -5,28 +5,24 @@
 // A type gets its list the first time it is asked for (one pass over the registered components); from then on
 // every registration and unregistration keeps it current. Lists hold components in registration order,
 // including those on inactive objects (callers filter by activity, which changes far more often than
-// membership). Whether a component belongs to a list is decided once per concrete class and list, so adding a
-// component costs a few integer tests per list. Unregistered components leave a null entry until Compact.
+// membership). Whether a component belongs to a list is its class's cast table (Component.h), decided once per
+// concrete class and type, so adding a component costs a table read per list. Unregistered components leave a
+// null entry until Compact.
 // Main thread only; no hook runs inside.
 #include <cstddef>
 #include <cstdint>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
+
+#include "platform/engine/Component.h"
 
 namespace engine {
 
-class Component;
-
 class ComponentIndex {
 public:
-    using Match = bool (*)(const Component&);
-
-    // The list number of a queried type T (the same in every world).
+    // The list number of a queried type T (the same in every world): its cast-table column.
     template <typename T>
     static std::size_t SlotOf() {
-        static const std::size_t slot = NewSlot([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
-        return slot;
+        return detail::CastTable::SlotOf<T>();
     }
 
     // The list of `slot`, built from `registered` (the world's components in registration order, nulls skipped)
@@ -43,9 +39,6 @@ public:
     std::uint64_t NextSerial() const { return m_nextSerial; }
 
 private:
-    struct TypeLists {
-        std::vector<signed char> member;  // per slot: 1 in the list, 0 not, -1 not decided yet
-    };
     struct ListState {
         bool built = false;
         bool holes = false;
@@ -53,13 +46,10 @@ private:
         std::vector<std::uint64_t> serials;  // registration serial of each entry, ascending (kept for nulls too)
     };
 
-    static std::size_t NewSlot(Match match);
-    static std::vector<Match>& Matches();
-    TypeLists& ListsOf(const Component& component);
-    bool Belongs(TypeLists& lists, std::size_t slot, const Component& component);
+    static bool Belongs(std::size_t slot, const Component& component);
 
-    std::vector<ListState> m_lists;
-    std::unordered_map<std::type_index, TypeLists> m_types;
+    std::vector<ListState> m_lists;  // by slot
+    std::vector<std::size_t> m_built;  // the slots asked for so far, whose lists are kept
     std::uint64_t m_nextSerial = 1;
     bool m_holes = false;
 };

@@ -12,6 +12,7 @@ GameObject::GameObject(std::string name) {
     transform->m_gameObject = this;
     transform->m_transform = m_transform;
     transform->m_hooks = detail::HooksOf<Transform>();  // as AddComponent does: no per-frame hook of its own
+    transform->m_casts = &detail::CastTable::Of<Transform>();
     m_components.push_back(std::move(transform));
 }
 
@@ -81,6 +82,29 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 Component::~Component() = default;
 
+namespace detail {
+
+namespace {
+std::vector<bool (*)(const Component&)>& CastTableTests() {
+    static std::vector<bool (*)(const Component&)> tests;
+    return tests;
+}
+}  // namespace
+
+std::size_t CastTable::NewSlot(Test test) {
+    CastTableTests().push_back(test);
+    return CastTableTests().size() - 1;
+}
+
+bool CastTable::Decide(std::size_t slot, const Component& c) {
+    if (m_known.size() <= slot) m_known.resize(CastTableTests().size(), -1);
+    const bool is = CastTableTests()[slot](c);
+    m_known[slot] = is ? 1 : 0;
+    return is;
+}
+
+}  // namespace detail
+
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
@@ -89,6 +113,13 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::isActiveAndEnabled() const {
     return m_enabled && !m_destroying && m_gameObject->activeInHierarchy();
+}
+
+void Component::SetHookActive(ComponentHooks hook, bool active) {
+    const unsigned off = active ? (m_hooksOff & ~static_cast<unsigned>(hook)) : (m_hooksOff | hook);
+    if (off == m_hooksOff) return;
+    m_hooksOff = off;
+    if (m_registered) World::Current().OnHookSwitched(*this, hook, active);
 }
 
 bool Component::CompareTag(const std::string& tag) const { return m_gameObject->tag == tag; }

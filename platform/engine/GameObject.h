@@ -38,6 +38,7 @@ public:
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         static_cast<Component*>(raw)->m_hooks = detail::HooksOf<T>();
+        static_cast<Component*>(raw)->m_casts = &detail::CastTable::Of<T>();
         Attach(std::move(component));
         return raw;
     }
@@ -47,14 +48,14 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) return t;
+            if (auto* t = c->Cast<T>(); t && !c->m_destroying) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) out.push_back(t);
+            if (auto* t = c->Cast<T>(); t && !c->m_destroying) out.push_back(t);
         return out;
     }
     // This object first, then its children depth first in hierarchy order.
@@ -105,7 +106,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) out.push_back(t);
+            if (auto* t = c->Cast<T>(); t && !c->m_destroying) out.push_back(t);
         for (Transform* child : m_transform->children())
             child->gameObject().CollectInChildren<T>(out, includeInactive);
     }

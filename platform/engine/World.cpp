@@ -386,10 +386,17 @@ void World::SetAwake(Component& c, bool awake) {
 
 void World::ListForHooks(Component& c, bool listed) {
     for (int k = 0; k < 3; ++k) {
-        if (!(c.m_hooks & (1u << k))) continue;
+        if (!(c.m_hooks & ~c.m_hooksOff & (1u << k))) continue;
         if (listed) m_hookLists[k].Add(c, c.m_indexSerial);
         else m_hookLists[k].Remove(c.m_indexSerial);
     }
+}
+
+void World::OnHookSwitched(Component& c, ComponentHooks hook, bool active) {
+    if (!c.m_enableCalled || !c.m_started || !(c.m_hooks & hook)) return;
+    HookList& list = m_hookLists[hook == k_HookFixedUpdate ? 0 : hook == k_HookUpdate ? 1 : 2];
+    if (active) list.Add(c, c.m_indexSerial);
+    else list.Remove(c.m_indexSerial);
 }
 
 void World::RunCreateAndEnable(Component& c) {

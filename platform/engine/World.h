@@ -272,6 +272,7 @@ public:
     void OnComponentAdded(Component& component);
     void OnActivationChanged(GameObject& object);
     void OnEnabledChanged(Component& component);
+    void OnHookSwitched(Component& component, ComponentHooks hook, bool active);
 
     // The file that holds a scene, asset or template: each content folder in order, then data/.
     std::optional<std::filesystem::path> FindContent(const std::string& subfolder, const std::string& name) const;

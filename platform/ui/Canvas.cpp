@@ -127,7 +127,7 @@ bool Canvas::VisitHitsAt(Vector2 point, bool (*visit)(Widget&, void*), void* con
         stack.pop_back();
         const auto& components = object->components();
         for (auto it = components.rbegin(); it != components.rend(); ++it) {
-            auto* w = dynamic_cast<Widget*>(it->get());
+            auto* w = (*it)->Cast<Widget>();
             if (!w || !w->isActiveAndEnabled() || !w->rectTransform()) continue;
             // Hit inside the viewports of the scroll views around it: a button scrolled out of a list's view
             // cannot be pressed.

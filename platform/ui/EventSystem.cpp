@@ -16,7 +16,7 @@ namespace {
 template <typename Handler>
 bool Handles(const GameObject& object) {
     for (const auto& c : object.components())
-        if (dynamic_cast<Handler*>(c.get()) && c->isActiveAndEnabled()) return true;
+        if (c->Cast<Handler>() && c->isActiveAndEnabled()) return true;
     return false;
 }
 
@@ -37,7 +37,7 @@ void Execute(World& world, const Ref<GameObject>& target, const char* what, Fn f
     world.ForEachComponentOf(
         *object, what,
         [&fn](Component& c) {
-            if (auto* h = dynamic_cast<Handler*>(&c)) fn(*h);
+            if (auto* h = c.Cast<Handler>()) fn(*h);
         },
         [] { return true; });
 }

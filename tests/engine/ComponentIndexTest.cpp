@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <typeinfo>
 
 #include "support/TestWorld.h"
 
@@ -110,4 +112,41 @@ TEST(ComponentIndex, AVisitMayStopEarlyAndSkipsWhatItDestroys) {
         return &o.gameObject() != objects[2];
     });
     EXPECT_EQ(visited, 2) << "o0, then o2 (o1 destroyed), where the visit stops";
+}
+
+namespace {
+// A second base ahead of Component, so the component's Component part is not at its start.
+class IndexFirstBase {
+public:
+    virtual ~IndexFirstBase() = default;
+    int padding[3] = {1, 2, 3};
+};
+class IndexShifted : public IndexFirstBase, public IndexLeaf {};
+}  // namespace
+
+// Component::Cast (behind GetComponent and the queries by type) answers from a table per class after the first
+// time: it must give what dynamic_cast gives, the adjusted pointer included, for every class and type, asked
+// in any order.
+TEST(ComponentIndex, CastsAgreeWithDynamicCastForEveryClassAndType) {
+    testing_support::TestWorld w;
+    engine::GameObject* go = w.Create("casts");
+    std::vector<engine::Component*> components = {&go->transform(), go->AddComponent<IndexBase>(),
+                                                  go->AddComponent<IndexLeaf>(), go->AddComponent<IndexOther>(),
+                                                  go->AddComponent<IndexShifted>()};
+    auto agree = [&](const char* when) {
+        for (engine::Component* c : components) {
+            const std::string what = std::string(when) + ", " + typeid(*c).name();
+            EXPECT_EQ(c->Cast<IndexBase>(), dynamic_cast<IndexBase*>(c)) << what;
+            EXPECT_EQ(c->Cast<IndexLeaf>(), dynamic_cast<IndexLeaf*>(c)) << what;
+            EXPECT_EQ(c->Cast<IndexMark>(), dynamic_cast<IndexMark*>(c)) << what;
+            EXPECT_EQ(c->Cast<IndexFirstBase>(), dynamic_cast<IndexFirstBase*>(c)) << what;
+            EXPECT_EQ(c->Cast<IndexShifted>(), dynamic_cast<IndexShifted*>(c)) << what;
+            EXPECT_EQ(c->Cast<engine::Transform>(), dynamic_cast<engine::Transform*>(c)) << what;
+            EXPECT_EQ(c->Cast<engine::Component>(), c) << what;
+        }
+    };
+    agree("first time");
+    agree("from the tables");
+    EXPECT_EQ(go->GetComponent<IndexFirstBase>(), static_cast<IndexFirstBase*>(components[4]->Cast<IndexShifted>()));
+    EXPECT_EQ(go->GetComponents<IndexLeaf>().size(), 2u);
 }

@@ -214,6 +214,51 @@ TEST_F(LifecycleTest, SwitchingDuringTheUpdateWalkReachesTheRestOfIt) {
     }
 }
 
+// A hook switched off stays off through disabling, deactivation and a switch from inside the hook itself, and
+// leaves the component's other hooks alone.
+TEST_F(LifecycleTest, AHookSwitchedOffIsNotCalledUntilSwitchedOn) {
+    TestWorld w(0.02f);
+    Probe* p = w.Create("a")->AddComponent<Probe>();
+    p->label = "a";
+    auto* middle = w.Create("switch")->AddComponent<MidWalkSwitch>();
+    w.Step();
+    struct Case {
+        const char* label;
+        std::function<void()> before;  // between frames
+        std::function<void()> during;  // from an update after the probe's
+        std::vector<std::string> hooks;
+    };
+    const Case cases[] = {
+        {"update off", [&] { p->SetHookActive(k_HookUpdate, false); }, nullptr, {"OnFixedUpdate", "OnLateUpdate"}},
+        {"through disabling and enabling", [&] {
+             p->SetEnabled(false);
+             p->SetEnabled(true);
+         }, nullptr, {"OnEnable", "OnFixedUpdate", "OnLateUpdate"}},
+        {"through deactivation", [&] {
+             p->gameObject().SetActive(false);
+             p->gameObject().SetActive(true);
+         }, nullptr, {"OnEnable", "OnFixedUpdate", "OnLateUpdate"}},
+        {"update on, late update off from the update walk", [&] { p->SetHookActive(k_HookUpdate, true); },
+         [&] { p->SetHookActive(k_HookLateUpdate, false); }, {"OnFixedUpdate", "OnUpdate"}},
+        {"switched on while the object is off", [&] {
+             p->gameObject().SetActive(false);
+             p->SetHookActive(k_HookLateUpdate, true);
+             p->gameObject().SetActive(true);
+         }, nullptr, {"OnEnable", "OnFixedUpdate", "OnUpdate", "OnLateUpdate"}},
+    };
+    for (const Case& c : cases) {
+        rec.Clear();
+        c.before();
+        middle->change = c.during;
+        w.Step();
+        std::vector<std::string> hooks;
+        for (const std::string& e : rec.events())
+            if (e != "a.OnDisable") hooks.push_back(e.substr(2));
+        EXPECT_EQ(hooks, c.hooks) << c.label;
+        EXPECT_EQ(p->IsHookActive(k_HookFixedUpdate), true) << c.label;
+    }
+}
+
 TEST_F(LifecycleTest, SceneLoadCreatesEnablesInFileOrderAndDestroysOldScene) {
     TestWorld w;
     w.Load(R"({"objects":[{"id":"x","components":[{"type":"Probe","label":"x"}]},
