@@ -57,6 +57,16 @@ void HookList::Settle() {
     ++m_layout;
 }
 
+void HookList::Registered() {
+    // Without a registration, a frame's entries are at most the components registered when it began (each
+    // serial is listed once; holes are the serials of components listed then), and Settle keeps no more.
+    if (++m_registered <= m_main.capacity()) return;
+    const std::size_t room = std::max(m_registered, 2 * m_main.capacity());
+    m_main.reserve(room);
+    m_merged.reserve(room);
+    m_side.reserve(k_hookSideLimit);
+}
+
 std::size_t HookList::size() const {
     std::size_t n = 0;
     for (const auto* list : {&m_main, &m_side})

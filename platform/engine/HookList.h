@@ -26,6 +26,11 @@ public:
     void Remove(std::uint64_t serial);
     // Merges the side list in and drops holes.
     void Settle();
+    // A component whose type has this hook was registered with the world, or left it. The lists keep room for
+    // every registered one, so listing, unlisting and settling allocate nothing in a frame that makes no
+    // component (a pooled copy switched on, a component switched off or destroyed).
+    void Registered();
+    void Unregistered() { --m_registered; }
 
     // Calls call(Component&) for each entry with a serial below `limit` (the components registered after the walk
     // began are left to the next walk), in serial order.
@@ -76,6 +81,7 @@ private:
     std::vector<Entry> m_side;
     std::vector<Entry> m_merged;  // Settle's output, traded with m_main so neither list starts from nothing
     std::uint32_t m_layout = 0;   // moves on whenever entries change places
+    std::size_t m_registered = 0; // components registered with this hook, listed or not
     bool m_holes = false;
 };
 

@@ -366,6 +366,8 @@ void World::Register(Component& c) {
     c.m_updateIndex = m_components.size();
     m_components.push_back(&c);
     m_index.Add(c);
+    for (int k = 0; k < 3; ++k)
+        if (c.m_hooks & (1u << k)) m_hookLists[k].Registered();
     MayStart(c);
     if (c.m_enableCalled && c.m_started) ListForHooks(c, true);
 }
@@ -374,6 +376,8 @@ void World::Unregister(Component& c) {
     if (!c.m_registered) return;
     m_components[c.m_updateIndex] = nullptr;
     ListForHooks(c, false);
+    for (int k = 0; k < 3; ++k)
+        if (c.m_hooks & (1u << k)) m_hookLists[k].Unregistered();
     m_index.Remove(c);
     m_hasNulls = true;
     c.m_registered = false;

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/HookList.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -110,4 +111,28 @@ TEST(HookList, ComponentsTakenOutLeaveNoEntryOnceSettled) {
     list.Walk(2000, [&](engine::Component& c) { walked.push_back(&c); });
     ASSERT_EQ(walked.size(), 10u);
     for (int k = 0; k < 10; ++k) EXPECT_EQ(walked[static_cast<std::size_t>(k)], components[static_cast<std::size_t>(k * 100 + 7)].get());
+}
+
+// A list told of its registered components keeps room for all of them: listing them for the first time (pooled
+// copies switched on in play), in any order, unlisting and settling allocate nothing.
+TEST(HookList, RoomForItsRegisteredComponentsMeansListingThemAllocatesNothing) {
+    constexpr int k_components = 1000;
+    std::vector<engine::Component> components(k_components);
+    engine::HookList list;
+    for (int i = 0; i < k_components; ++i) list.Registered();
+    const long long made = testing_support::AllocationsDuring([&] {
+        for (int round = 0; round < 3; ++round) {
+            // Every third from the end first (the side list), then the rest in order (the main list's end).
+            for (int i = k_components - 1; i >= 0; i -= 3) list.Add(components[i], static_cast<std::uint64_t>(i));
+            for (int i = 0; i < k_components; ++i) list.Add(components[i], static_cast<std::uint64_t>(i));
+            list.Settle();
+            for (int i = round; i < k_components; i += 2) list.Remove(static_cast<std::uint64_t>(i));
+            list.Settle();
+            for (int i = 0; i < k_components; ++i) list.Remove(static_cast<std::uint64_t>(i));
+            list.Settle();
+        }
+    });
+    EXPECT_EQ(made, 0);
+    for (int i = 0; i < k_components; ++i) list.Add(components[i], static_cast<std::uint64_t>(i));
+    EXPECT_EQ(list.size(), static_cast<std::size_t>(k_components));
 }
