@@ -21,9 +21,22 @@ GameObject::~GameObject() {
     while (!m_components.empty()) m_components.pop_back();
 }
 
+namespace {
+// The two walks' reused stacks (main thread only), with room made when the program starts, deep enough for every
+// shipped hierarchy, so that a first walk in play allocates nothing.
+template <typename T>
+std::vector<T> WithRoom(std::size_t room) {
+    std::vector<T> list;
+    list.reserve(room);
+    return list;
+}
+std::vector<const GameObject*> s_collectStack = WithRoom<const GameObject*>(256);
+std::vector<GameObject*> s_activeStack = WithRoom<GameObject*>(256);
+}  // namespace
+
 void CollectHierarchy(const GameObject& root, std::vector<GameObject*>& out) {
     // No hook runs in here: one reused stack (main thread only), so a warm call allocates nothing.
-    static std::vector<const GameObject*> stack;
+    std::vector<const GameObject*>& stack = s_collectStack;
     stack.clear();
     stack.push_back(&root);
     while (!stack.empty()) {
@@ -37,7 +50,7 @@ void CollectHierarchy(const GameObject& root, std::vector<GameObject*>& out) {
 
 void GameObject::RefreshActiveInHierarchy() {
     // No hook runs in here, so one reused stack serves every call (main thread only) and a warm call allocates nothing.
-    static std::vector<GameObject*> stack;
+    std::vector<GameObject*>& stack = s_activeStack;
     const std::size_t base = stack.size();
     stack.push_back(this);
     while (stack.size() > base) {

@@ -51,6 +51,8 @@ ObjectHandle ObjectTable::Add(Object* object) {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        // The free list never holds more than the slots: room for all of them, so a removal never allocates.
+        if (t.free.capacity() < t.slots.capacity()) t.free.reserve(t.slots.capacity());
     }
     t.slots[index].object = object;
     ++t.live;

@@ -78,6 +78,13 @@ World::World(WorldOptions options) : m_options(std::move(options)) {
     m_persistent = std::make_unique<Scene>("Persistent");
     m_persistent->m_live = true;
     m_assets = std::make_unique<AssetStore>(*this);
+    // Lists a frame fills and empties again: room from the start, so a scene's first destroys and routine ends
+    // allocate nothing in play.
+    for (auto* list : {&m_pendingDestroy, &m_destroySpare}) list->reserve(64);
+    m_treeScratch.reserve(256);
+    m_hierarchyScratch.reserve(256);
+    m_walk.reserve(1024);  // the handle stack of the walks over objects and components
+    m_spareRoutines.reserve(64);
     const auto& entries = SystemEntries();
     std::vector<std::size_t> order(entries.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;

@@ -114,6 +114,8 @@ void PhysicsWorld::Impl::AddCollider(Collider& c, std::uint32_t keepSerial, int 
     } else {
         slot = static_cast<int>(colliders.size());
         colliders.emplace_back();
+        // Room for every slot in the free list, so that removing a collider never allocates.
+        if (freeColliders.capacity() < colliders.capacity()) freeColliders.reserve(colliders.capacity());
     }
     ColliderEntry& e = colliders[slot];
     e = ColliderEntry{};
@@ -300,6 +302,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
     } else {
         slot = static_cast<int>(bodies.size());
         bodies.emplace_back();
+        if (freeBodies.capacity() < bodies.capacity()) freeBodies.reserve(bodies.capacity());  // as for colliders
     }
     BodyEntry& b = bodies[slot];
     b = BodyEntry{};

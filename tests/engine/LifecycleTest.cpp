@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -341,6 +342,36 @@ TEST_F(LifecycleTest, DestructionsStartedByDestroyHooksFinishEveryTree) {
     w.Step();
     EXPECT_FALSE(refs[2]);
     EXPECT_EQ(rec.Count("c1.OnDestroy") + rec.Count("c2.OnDestroy"), 2);
+}
+
+// A world's first destroys, now or after a delay, of a tree with components: nothing allocates, in the frame that
+// asks or in the frames that carry them out (the destroy lists and the walks' scratch have room from the start).
+TEST_F(LifecycleTest, AWorldsFirstDestroysAllocateNothing) {
+    class Quiet : public Component {
+    public:
+        int updates = 0;
+        void OnUpdate() override { ++updates; }
+    };
+    TestWorld w(0.02f);
+    GameObject* trees[3];
+    for (int t = 0; t < 3; ++t) {
+        trees[t] = w.Create(Str("tree", t));
+        trees[t]->AddComponent<Quiet>();
+        for (int c = 0; c < 3; ++c) w.Create(Str("leaf", t, c), &trees[t]->transform())->AddComponent<Quiet>();
+    }
+    w.Step();
+    Ref<GameObject> refs[] = {Ref<GameObject>(trees[0]), Ref<GameObject>(trees[1]), Ref<GameObject>(trees[2])};
+    const long long made = testing_support::AllocationsDuring([&] {
+        w->Destroy(trees[0]);
+        w->Destroy(trees[1], 0.03f);
+        w.Step();
+        w.Step();
+        w.Step();
+        w->DestroyImmediate(trees[2]);
+        w.Step();
+    });
+    EXPECT_EQ(made, 0);
+    for (const Ref<GameObject>& r : refs) EXPECT_FALSE(r);
 }
 
 TEST_F(LifecycleTest, HandleOfReusedSlotStaysAbsent) {
