@@ -48,6 +48,9 @@ EventSystem::EventSystem(World& world) : m_world(world) {
     // Room for a hand's pointers from the start: the first touch of a run allocates nothing.
     m_pointers.reserve(k_ReservedPointers);
     m_touches.reserve(k_ReservedPointers);
+    // And for more canvases than a shipped screen shows at once: a canvas shown in play (an end screen over
+    // the HUD) joins the hit tests without allocating.
+    m_canvases.reserve(32);
 }
 
 EventSystem& EventSystem::Current() {
