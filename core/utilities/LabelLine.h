@@ -5,10 +5,10 @@
 #include <cctype>
 #include <charconv>
 #include <concepts>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "core/utilities/TextFormat.h"
 #include "platform/ui/Text.h"
 
 namespace Core::Utilities {
@@ -58,15 +58,10 @@ public:
 private:
     void Append(std::string_view text) { m_next.append(text); }
     void Append(char c) { m_next.push_back(c); }
-    void Append(Fixed f) { AppendPrinted("%.*f", f.decimals < 0 ? 0 : f.decimals, f.value); }
-    void Append(Number n) { AppendPrinted("%.*g", 7, n.value); }
+    void Append(Fixed f) { m_next.append(PrintFixed(f.value, f.decimals).view()); }
+    void Append(Number n) { m_next.append(PrintNumber(n.value).view()); }
     void Append(Upper u) {
         for (const char c : u.text) m_next.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    }
-    void AppendPrinted(const char* format, int digits, double value) {
-        char printed[64];
-        const int n = std::snprintf(printed, sizeof printed, format, digits, value);
-        if (n > 0) m_next.append(printed, std::min(static_cast<std::size_t>(n), sizeof printed - 1));
     }
     template <std::integral Number>
         requires(!std::same_as<Number, char> && !std::same_as<Number, bool>)

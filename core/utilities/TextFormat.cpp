@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <sstream>
 
 namespace Core::Utilities {
 
@@ -34,17 +33,20 @@ std::string FormatText(const std::string& pattern, const std::vector<std::string
     return out;
 }
 
-std::string NumberText(double value) {
-    std::ostringstream out;
-    out.precision(7);
-    out << value;
-    return out.str();
+namespace {
+PrintedNumber Printed(const char* format, int digits, double value) {
+    PrintedNumber out;
+    const int n = std::snprintf(out.text, sizeof out.text, format, digits, value);
+    out.size = n > 0 ? std::min(n, static_cast<int>(sizeof out.text) - 1) : 0;
+    return out;
 }
+}  // namespace
 
-std::string FixedText(double value, int decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals < 0 ? 0 : decimals, value);
-    return buffer;
-}
+// Seven significant digits, as a stream of precision 7 writes them.
+PrintedNumber PrintNumber(double value) { return Printed("%.*g", 7, value); }
+PrintedNumber PrintFixed(double value, int decimals) { return Printed("%.*f", decimals < 0 ? 0 : decimals, value); }
+
+std::string NumberText(double value) { return std::string(PrintNumber(value).view()); }
+std::string FixedText(double value, int decimals) { return std::string(PrintFixed(value, decimals).view()); }
 
 }  // namespace Core::Utilities

@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers for interface strings: upper case, and "{0}", "{1}", ... placeholders filled in order.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Core::Utilities {
@@ -12,5 +13,14 @@ std::string FormatText(const std::string& pattern, const std::vector<std::string
 std::string NumberText(double value);
 // A number with exactly `decimals` digits after the point (12.50).
 std::string FixedText(double value, int decimals);
+
+// The characters of NumberText and FixedText, written into a buffer of the caller's (nothing allocated).
+struct PrintedNumber {
+    char text[64];
+    int size = 0;
+    std::string_view view() const { return {text, static_cast<std::size_t>(size)}; }
+};
+PrintedNumber PrintNumber(double value);
+PrintedNumber PrintFixed(double value, int decimals);
 
 }  // namespace Core::Utilities
