@@ -58,11 +58,12 @@ void Transform::InvalidateWorld() {
     m_worldStale = true;
     ++m_worldVersion;
     if (m_watcher) m_watcher->TransformMoved(m_watchTag);
-    if (m_children.empty()) return;
+    if (m_belowStale) return;
     std::vector<Transform*>& pending = TransformWalkScratch<Transform*>();
     pending.clear();
     for (Transform* c : m_children)
         if (!c->m_worldStale) pending.push_back(c);
+    m_belowStale = true;
     while (!pending.empty()) {
         Transform* t = pending.back();
         pending.pop_back();
@@ -70,14 +71,17 @@ void Transform::InvalidateWorld() {
         t->m_worldStale = true;
         ++t->m_worldVersion;
         if (t->m_watcher) t->m_watcher->TransformMoved(t->m_watchTag);
+        if (t->m_belowStale) continue;
         for (Transform* c : t->m_children)
             if (!c->m_worldStale) pending.push_back(c);
+        t->m_belowStale = true;
     }
 }
 
 void Transform::ComputeWorldFromParent() const {
     Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
     if (m_parent) {
+        m_parent->m_belowStale = false;
         m_worldMatrix = m_parent->m_worldMatrix * local;
         m_worldRotation = (m_parent->m_worldRotation * m_localRotation).normalized();
         m_worldScale = Vector3::Scale(m_parent->m_worldScale, m_localScale);

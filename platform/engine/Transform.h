@@ -108,8 +108,8 @@ private:
     friend class World;
 
     void SetLocalRotationExactly(Quaternion q);
-    // Marks this transform and its descendants stale (stopping where they already are: below a stale transform
-    // everything is stale) and moves their versions on.
+    // Marks this transform and its descendants stale and moves their versions on, stopping where they already
+    // are: below a stale transform everything is stale, and below one whose m_belowStale is set too.
     void InvalidateWorld();
     // Brings the cached world placement up to date, parents first, without recursion.
     void RefreshWorld() const;
@@ -130,6 +130,10 @@ private:
     mutable Quaternion m_worldRotation;
     mutable Vector3 m_worldScale = Vector3::one();
     mutable bool m_worldStale = true;
+    // Every transform below this one is stale (true while there are none). A stale transform always has it set; a
+    // child's refresh clears it on its parent. It lets a transform that keeps moving while its children go unread
+    // (a walking agent with its model and health bar) mark itself alone instead of visiting each child.
+    mutable bool m_belowStale = true;
     std::uint32_t m_worldVersion = 0;
     TransformWatcher* m_watcher = nullptr;
     int m_watchTag = -1;

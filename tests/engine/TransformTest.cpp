@@ -2,7 +2,9 @@
 // version that tells a mirroring system (physics) which transforms moved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 
 #include "support/TestWorld.h"
 
@@ -17,6 +19,21 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
     EXPECT_NEAR(actual.x, expected.x, k_transformEps);
     EXPECT_NEAR(actual.y, expected.y, k_transformEps);
     EXPECT_NEAR(actual.z, expected.z, k_transformEps);
+}
+
+// The world placement worked out from the local values alone, with no cache.
+Matrix4x4 TransformFromLocals(const Transform& t) {
+    Matrix4x4 m = Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        m = Matrix4x4::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
+    return m;
+}
+
+void ExpectPlacedAsItsLocalsSay(const Transform& t) {
+    const Matrix4x4 truth = TransformFromLocals(t);
+    ExpectNear(t.position(), truth.MultiplyPoint({0, 0, 0}));
+    ExpectNear(t.forward(), (truth.MultiplyPoint({0, 0, 1}) - truth.MultiplyPoint({0, 0, 0})).normalized());
+    ExpectNear(t.TransformPoint({1, 2, 3}), truth.MultiplyPoint({1, 2, 3}));
 }
 
 // top (root) > middle > leaf, plus an unrelated root `other` and a sibling of the leaf.
@@ -145,6 +162,133 @@ TEST(TransformWorldPose, AWatcherHearsOfEachMoveOnceUntilItLooksAgain) {
     c.other->SetPosition({9, 9, 9});
     EXPECT_EQ(counter.heard[0], 2) << "no longer watched";
     EXPECT_EQ(counter.heard[1], 1);
+}
+
+// A transform that moves while nothing below it is read marks itself alone; these are the ways a read, a move, a
+// re-parent or a switch between them could leave a cached placement behind.
+TEST(TransformWorldPose, MovesReachEveryTransformHoweverReadsAndReparentsInterleave) {
+    struct Case {
+        const char* name;
+        std::function<void(Chain&)> steps;
+    };
+    const Case cases[] = {
+        {"parent moved, child read, parent moved again",
+         [](Chain& c) {
+             c.middle->SetLocalPosition({0, 3, 0});
+             (void)c.leaf->position();
+             c.middle->SetLocalPosition({0, 4, 0});
+         }},
+        {"top moved twice with only the middle read between",
+         [](Chain& c) {
+             c.top->SetPosition({1, 0, 0});
+             (void)c.middle->position();
+             c.top->SetPosition({2, 0, 0});
+         }},
+        {"nested moves, top then middle then top, reading the leaf after each",
+         [](Chain& c) {
+             c.top->SetLocalEulerAngles({0, 90, 0});
+             (void)c.leaf->rotation();
+             c.middle->SetLocalPosition({0, 0, 2});
+             (void)c.leaf->position();
+             c.top->SetLocalScale({2, 2, 2});
+         }},
+        {"sibling read, then the shared parent moved",
+         [](Chain& c) {
+             c.top->SetPosition({0, 0, 0});
+             (void)c.sibling->position();
+             c.middle->SetLocalEulerAngles({0, 45, 0});
+         }},
+        {"leaf re-parented under a root whose children all went stale, read, that root moved",
+         [](Chain& c) {
+             (void)c.other->position();
+             c.leaf->SetParent(c.other, true);
+             (void)c.leaf->position();
+             c.other->SetPosition({-3, 0, 0});
+         }},
+        {"middle re-parented away, then its old parent and its new one moved",
+         [](Chain& c) {
+             (void)c.leaf->position();
+             c.middle->SetParent(c.other, false);
+             c.top->SetPosition({7, 7, 7});
+             (void)c.leaf->position();
+             c.other->SetLocalEulerAngles({0, -90, 0});
+         }},
+        {"read, switched off, moved, switched on",
+         [](Chain& c) {
+             (void)c.leaf->position();
+             c.middle->gameObject().SetActive(false);
+             c.top->SetPosition({0, 5, 0});
+             (void)c.leaf->position();
+             c.middle->gameObject().SetActive(true);
+             c.top->SetPosition({0, 6, 0});
+         }},
+        {"world setters on the leaf between moves of the top",
+         [](Chain& c) {
+             c.top->SetLocalEulerAngles({0, 30, 0});
+             c.leaf->SetPosition({4, 4, 4});
+             c.top->SetPosition({0, 0, 0});
+             c.leaf->SetRotation(Quaternion::Euler(0, 10, 0));
+             c.top->SetLocalEulerAngles({0, 60, 0});
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Chain c;
+        (void)c.top->position();
+        k.steps(c);
+        for (Transform* t : {c.leaf, c.sibling, c.middle, c.top, c.other}) {
+            SCOPED_TRACE(t->gameObject().name());
+            ExpectPlacedAsItsLocalsSay(*t);
+        }
+    }
+}
+
+// A seeded run of moves, turns, re-parents, switches and reads of single transforms over a small tree (each read
+// refreshes a chain and leaves the rest as it was, so every mix of stale and current transforms comes up): every
+// read must agree with the local values, and the version must have moved whenever the placement did.
+TEST(TransformWorldPose, ARunOfRandomChangesAndReadsAlwaysReadsTheTruth) {
+    TestWorld w;
+    std::vector<Transform*> all;
+    all.push_back(&w.Create("t0")->transform());
+    for (int i = 1; i < 9; ++i) all.push_back(&w.Create("t" + std::to_string(i), all[static_cast<std::size_t>((i - 1) / 2)])->transform());
+    std::vector<Vector3> seenAt(all.size());
+    std::vector<std::uint32_t> seenVersion(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        seenAt[i] = all[i]->position();
+        seenVersion[i] = all[i]->worldPoseVersion();
+    }
+    std::mt19937 random(7);
+    auto pick = [&] { return all[std::uniform_int_distribution<std::size_t>(0, all.size() - 1)(random)]; };
+    std::uniform_real_distribution<float> coordinate(-5, 5), degrees(0, 360);
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE(step);
+        Transform* t = pick();
+        switch (std::uniform_int_distribution<int>(0, 6)(random)) {
+            case 0: t->SetLocalPosition({coordinate(random), coordinate(random), coordinate(random)}); break;
+            case 1: t->SetLocalEulerAngles({0, degrees(random), 0}); break;
+            case 2: t->SetPosition({coordinate(random), 0, coordinate(random)}); break;
+            case 3: {
+                Transform* parent = pick();
+                if (parent == t || parent->IsChildOf(*t)) parent = nullptr;
+                t->SetParent(parent, (step & 1) != 0);
+                break;
+            }
+            case 4: t->gameObject().SetActive(!t->gameObject().activeSelf()); break;
+            default: {
+                const std::size_t i = static_cast<std::size_t>(std::find(all.begin(), all.end(), t) - all.begin());
+                const Vector3 truth = TransformFromLocals(*t).MultiplyPoint({0, 0, 0});
+                ExpectNear(t->position(), truth);
+                const std::uint32_t version = t->worldPoseVersion();
+                if ((truth - seenAt[i]).sqrMagnitude() > 1e-6f) {
+                    EXPECT_NE(version, seenVersion[i]) << t->gameObject().name();
+                }
+                seenAt[i] = truth;
+                seenVersion[i] = version;
+                break;
+            }
+        }
+        if (HasFailure()) return;
+    }
 }
 
 TEST(TransformWorldPose, AVeryDeepChainIsPlacedWithoutRecursion) {
