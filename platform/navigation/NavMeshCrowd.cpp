@@ -278,10 +278,49 @@ void NavMeshSystem::Impl::AfterCrowd(const LiveAgent& live, float dt) {
     // The new facing is worked out before the move: reading the rotation after it would recompute the world
     // placement the move has just made stale, only for the turn to make it stale again.
     Quaternion facing;
-    if (turns) facing = Quaternion::RotateTowards(t.rotation(), Quaternion::LookRotation(flat), a.angularSpeed * dt);
+    if (turns) {
+        const Quaternion from = t.rotation();
+        if (!turner.Turn(from, flat, a.angularSpeed * dt, facing))
+            facing = Quaternion::RotateTowards(from, Quaternion::LookRotation(flat), a.angularSpeed * dt);
+    }
     t.SetPosition(pos);
     a.m_lastPosition = t.position();
     if (turns) t.SetRotation(facing);
+}
+
+bool NavMeshSystem::Impl::UprightTurner::Turn(Quaternion from, Vector3 way, float maxDegrees, Quaternion& out) {
+    if (std::fabs(from.x) > 1e-6f || std::fabs(from.z) > 1e-6f) return false;
+    // The facing's heading (sin, cos of the yaw) straight from the quaternion (0, sin y/2, 0, cos y/2).
+    const float norm = from.y * from.y + from.w * from.w;
+    if (norm < 1e-12f) return false;
+    float s = 2 * from.y * from.w / norm, c = (from.w * from.w - from.y * from.y) / norm;
+    const float inverseLength = 1.0f / std::sqrt(way.x * way.x + way.z * way.z);
+    const float ws = way.x * inverseLength, wc = way.z * inverseLength;
+    const float cosToGo = wc * c + ws * s, sinToGo = ws * c - wc * s;
+    if (maxDegrees != m_degrees) {
+        m_degrees = maxDegrees;
+        const float radians = maxDegrees * Mathf::Deg2Rad;
+        m_cos = radians >= Mathf::PI ? -1.0f : std::cos(radians);
+        m_sin = std::sin(std::fmin(radians, Mathf::PI));
+    }
+    if (cosToGo >= m_cos) {
+        s = ws;
+        c = wc;
+    } else {
+        const float sin = sinToGo < 0 ? -m_sin : m_sin;
+        const float turnedS = s * m_cos + c * sin;
+        c = c * m_cos - s * sin;
+        s = turnedS;
+    }
+    // Back to a half-angle quaternion, w >= 0, the larger half found by a root and the other by division.
+    if (c > -0.5f) {
+        const float w = std::sqrt(0.5f * (1 + c));
+        out = {0, s / (2 * w), 0, w};
+    } else {
+        const float y = std::copysign(std::sqrt(0.5f * (1 - c)), s);
+        out = {0, y, 0, s / (2 * y)};
+    }
+    return true;
 }
 
 void NavMeshSystem::Impl::Step(float dt) {

@@ -169,6 +169,18 @@ struct NavMeshSystem::Impl {
 
     void BeforeCrowd(const LiveAgent& live);
 
+    // Turns an upright facing (a rotation about the vertical alone) towards a flat way by at most `maxDegrees`,
+    // working on the heading's sine and cosine instead of angles; false for a tilted facing, which the general
+    // rotation maths turns instead. Keeps the last step's sine and cosine, so agents turning alike share them.
+    class UprightTurner {
+    public:
+        bool Turn(Quaternion from, Vector3 way, float maxDegrees, Quaternion& out);
+
+    private:
+        float m_degrees = -1, m_cos = 1, m_sin = 0;
+    };
+    UprightTurner turner;
+
     void AfterCrowd(const LiveAgent& live, float dt);
 
     void Step(float dt);

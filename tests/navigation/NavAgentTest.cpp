@@ -160,33 +160,58 @@ TEST(NavAgent, ResetPathAndDisablingStopIt) {
     EXPECT_FALSE(agent.hasPath()) << "a destination from before it was disabled is forgotten";
 }
 
-// Walking east from facing north, an agent turns about the vertical to face its way, never faster than its
-// angular speed; with no angular speed it keeps its facing.
+// An agent turns about the vertical to face its way, the short way round and never faster than its angular speed;
+// with no angular speed it keeps its facing. Facings are world facings, whatever the agent hangs under; one
+// tilted off the vertical is brought upright as it turns.
 TEST(NavAgent, TurnsToFaceItsWayAtItsAngularSpeed) {
-    for (const float angularSpeed : {120.0f, 45.0f, 0.0f}) {
-        SCOPED_TRACE(angularSpeed);
+    struct Case {
+        const char* name;
+        Vector3 from, to;
+        Vector3 startEuler;    // the agent's world rotation at the start
+        float parentYaw;       // the agent hangs under an object turned this far (0: none)
+        float angularSpeed;
+        Vector3 way;           // the facing it ends with
+        float mostTurned;      // degrees, all frames together
+    };
+    const Case cases[] = {
+        {"north to east", k_start, {5, 0, -5}, {0, 0, 0}, 0, 120, Vector3::right(), 92},
+        {"north to east, slowly", k_start, {5, 0, -5}, {0, 0, 0}, 0, 45, Vector3::right(), 92},
+        {"no angular speed", k_start, {5, 0, -5}, {0, 0, 0}, 0, 0, Vector3::forward(), 0},
+        {"south-south-east to west, across due south", {6, 0, 5}, {-6, 0, 5}, {0, 160, 0}, 0, 360, Vector3::left(), 112},
+        {"west to east, under a turned parent", k_start, {5, 0, -5}, {0, -90, 0}, 90, 120, Vector3::right(), 182},
+        {"pitched forward, to east", k_start, {5, 0, -5}, {30, 0, 0}, 0, 120, Vector3::right(), 98},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
         TestWorld w;
         w.LoadFixture("navigation/gap.json");
         auto& agent = *w.Find<NavMeshAgent>("agent");
         Transform& t = agent.transform();
-        agent.angularSpeed = angularSpeed;
-        agent.SetDestination({5, 0, -5});
+        if (k.parentYaw != 0) {
+            Transform& holder = w.Create("holder")->transform();
+            holder.SetLocalEulerAngles({0, k.parentYaw, 0});
+            t.SetParent(&holder, true);
+        }
+        t.SetPosition(k.from);
+        t.SetRotation(Quaternion::Euler(k.startEuler));
+        agent.angularSpeed = k.angularSpeed;
+        agent.SetDestination(k.to);
         Quaternion before = t.rotation();
+        const bool upright = k.startEuler.x == 0;
         float turned = 0;
         for (int frame = 0; frame < 150; ++frame) {
             w.Step();
             const float step = Quaternion::Angle(before, t.rotation());
-            ASSERT_LE(step, angularSpeed * w.dt() + 0.05f) << "frame " << frame;
+            ASSERT_LE(step, k.angularSpeed * w.dt() + 0.05f) << "frame " << frame;
             turned += step;
             before = t.rotation();
-            EXPECT_NEAR(t.up().y, 1.0f, 1e-4f) << "turns about the vertical only";
+            if (upright) {
+                EXPECT_NEAR(t.up().y, 1.0f, 1e-4f) << "turns about the vertical only, frame " << frame;
+            }
         }
-        if (angularSpeed > 0) {
-            EXPECT_LT(Vector3::Angle(t.forward(), Vector3::right()), 2.0f);
-            EXPECT_LT(turned, 90.0f + 2.0f) << "the short way round";
-        } else {
-            EXPECT_EQ(turned, 0.0f);
-        }
+        EXPECT_LT(Vector3::Angle(t.forward(), k.way), 2.0f);
+        EXPECT_NEAR(t.up().y, 1.0f, 1e-3f);
+        EXPECT_LE(turned, k.mostTurned);
     }
 }
 
