@@ -35,6 +35,7 @@ int AudioSource::NextVariant(const AudioClip& c) {
 
 void AudioSource::Start(const AudioClip& c, float volumeScale, bool main) {
     m_voices.push_back({&c, volumeScale, 0.0f, main && loop, main, Time::frameCount(), NextVariant(c)});
+    SetHookActive(k_HookUpdate, true);
     m_recentPlays[m_plays % k_PlayLogSize] = c.name();
     ++m_plays;
     // What the game plays, with or without a window: `--log-level debug` lists every sound as it starts.
@@ -54,7 +55,10 @@ void AudioSource::Play() {
     if (clip) Start(*clip, 1.0f, true);
 }
 
-void AudioSource::Stop() { m_voices.clear(); }
+void AudioSource::Stop() {
+    m_voices.clear();
+    SetHookActive(k_HookUpdate, false);
+}
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) { Start(oneShot, volumeScale, false); }
 
@@ -68,7 +72,10 @@ float AudioSource::time() const {
     return 0.0f;
 }
 
-void AudioSource::OnCreate() { ReserveStorage(); }
+void AudioSource::OnCreate() {
+    ReserveStorage();
+    SetHookActive(k_HookUpdate, !m_voices.empty());
+}
 
 void AudioSource::ReserveStorage() {
     constexpr std::size_t k_VoicesReserved = 4;
@@ -98,6 +105,8 @@ void AudioSource::OnUpdate() {
             while (v.time >= v.clip->length) v.time -= v.clip->length;
     }
     std::erase_if(m_voices, [](const Voice& v) { return !v.loop && v.time >= v.clip->length; });
+    // Silent: off the update walk until the next sound starts.
+    if (m_voices.empty()) SetHookActive(k_HookUpdate, false);
 }
 
 }  // namespace engine

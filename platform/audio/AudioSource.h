@@ -7,7 +7,8 @@
 // every time it is taken). When the source goes away (disabled, its object deactivated or destroyed, its scene
 // left) its sounds that do not loop play on to their end where it was (AudioPlayout), even one started in the
 // same frame: an enemy's death cry as it leaves the level is heard. Sounds placed in the world
-// (spatialBlend above 0) fade with distance from the listener and pan to their side (SpatialSound.h).
+// (spatialBlend above 0) fade with distance from the listener and pan to their side (SpatialSound.h). A silent
+// source is off the frame's update walk until a sound starts.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -10,7 +10,11 @@ namespace {
 const std::string k_FlashGlowProperty = "_EmissionColor";
 }
 
-void HitFlash::OnCreate() { FindRenderers(); }
+void HitFlash::OnCreate() {
+    FindRenderers();
+    // Nothing to fade until the first hit.
+    SetHookActive(k_HookUpdate, false);
+}
 
 void HitFlash::FindRenderers() {
     if (m_found) return;
@@ -31,15 +35,20 @@ void HitFlash::Flash() {
     FindRenderers();
     m_left = duration;
     Apply();
+    SetHookActive(k_HookUpdate, m_left > 0);
 }
 
 void HitFlash::OnUpdate() {
-    if (m_left <= 0) return;
-    m_left -= Time::deltaTime();
-    Apply();
+    if (m_left > 0) {
+        m_left -= Time::deltaTime();
+        Apply();
+    }
+    // Faded out: off the update walk until the next flash.
+    if (m_left <= 0) SetHookActive(k_HookUpdate, false);
 }
 
 void HitFlash::OnDisable() {
+    SetHookActive(k_HookUpdate, false);
     if (m_left <= 0) return;
     m_left = 0;
     Apply();

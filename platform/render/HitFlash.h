@@ -3,7 +3,8 @@
 // to the emission of the MeshRenderer on this object, and with `includeChildren` of those below it, fading back to
 // their own glow over `duration` seconds. The renderers lit are the ones there when the flash is created (a slow
 // effect parented to a pooled enemy later is not lit); each gets its own material copy then, with its glow
-// property looked up once, so a flash, even the first, allocates nothing.
+// property looked up once, so a flash, even the first, allocates nothing. Between flashes the component is off
+// the update walk (a crowd that is not being hit costs nothing here).
 #include <cstddef>
 #include <vector>
 

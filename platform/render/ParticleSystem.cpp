@@ -42,7 +42,7 @@ namespace {
 template <typename F>
 void ForEachParticleSystemBelow(const GameObject& go, F& fn) {
     for (const auto& c : go.components())
-        if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) fn(*ps);
+        if (auto* ps = c->Cast<ParticleSystem>()) fn(*ps);
     for (Transform* child : go.transform().children()) ForEachParticleSystemBelow(child->gameObject(), fn);
 }
 }  // namespace
@@ -64,6 +64,7 @@ void ParticleSystem::Play(bool withChildren) {
         ps.m_time = 0;
         ps.m_emitCarry = 0;
         if (ps.emission.enabled) ps.Emit(ps.emission.burstCount);
+        ps.PlayingChanged();
     });
 }
 
@@ -71,6 +72,7 @@ void ParticleSystem::Stop(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& ps) {
         ps.m_emitting = false;
         if (ps.m_particles.empty()) ps.m_playing = false;
+        ps.PlayingChanged();
     });
 }
 
@@ -78,6 +80,7 @@ void ParticleSystem::Clear(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& ps) {
         ps.m_particles.clear();
         if (!ps.m_emitting) ps.m_playing = false;
+        ps.PlayingChanged();
     });
 }
 
@@ -107,6 +110,7 @@ void ParticleSystem::OnEnable() {
         m_awoken = true;
         if (playOnAwake) Play(false);
     }
+    PlayingChanged();
 }
 
 void ParticleSystem::OnUpdate() { Advance(Time::deltaTime()); }
@@ -136,7 +140,15 @@ void ParticleSystem::Advance(float dt) {
             Emit(whole);
         }
     }
-    if (!m_emitting && m_particles.empty()) m_playing = false;
+    if (!m_emitting && m_particles.empty()) {
+        m_playing = false;
+        PlayingChanged();
+    }
+}
+
+void ParticleSystem::PlayingChanged() {
+    // A stopped system with nothing alive has nothing to simulate: it is off the update walk until it plays.
+    SetHookActive(k_HookUpdate, m_playing);
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {

@@ -10,7 +10,8 @@
 // Play starts (or resumes) emission from time 0; a system that does not loop stops emitting after `duration`
 // and stops playing once its last particle has died, on its own. Stop ends emission (live particles live out
 // their lifetime); Clear removes live particles. Play, Stop and Clear act on the child systems too unless asked
-// not to. `emission.enabled` false keeps a playing system from emitting.
+// not to. `emission.enabled` false keeps a playing system from emitting. A system that is not playing is off the
+// frame's update walk.
 #include <cstdint>
 #include <vector>
 
@@ -77,6 +78,8 @@ public:
 private:
     void Advance(float dt);
     void Emit(int count);
+    // Puts the system on the update walk while it plays, and takes it off when it stops.
+    void PlayingChanged();
     template <typename F>
     void ForEach(bool withChildren, F fn);
 

@@ -41,17 +41,23 @@ void TrailRenderer::OnCreate() {
 
 void TrailRenderer::OnLateUpdate() {
     m_clock += Time::deltaTime();
-    while (m_first < m_points.size() && AgeOf(m_points[m_first]) > time) ++m_first;
+    // The points are read only when the oldest one expires (its time is kept here as well).
+    if (m_first < m_points.size() && static_cast<float>(m_clock - m_oldestAt) > time) {
+        while (m_first < m_points.size() && AgeOf(m_points[m_first]) > time) ++m_first;
+        if (m_first < m_points.size()) m_oldestAt = m_points[m_first].recordedAt;
+    }
     if (m_first == m_points.size()) Clear();
     if (!emitting) return;
     Vector3 here = transform().position();
-    if (m_first < m_points.size() && Vector3::Distance(m_points.back().position, here) < minVertexDistance) return;
+    if (m_first < m_points.size() && Vector3::Distance(m_newest, here) < minVertexDistance) return;
     // Full: the expired points at the front make room, so the storage grows only for more live points.
     if (m_points.size() == m_points.capacity() && m_first > 0) {
         m_points.erase(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(m_first));
         m_first = 0;
     }
+    if (m_first == m_points.size()) m_oldestAt = m_clock;
     m_points.push_back({here, m_clock});
+    m_newest = here;
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // front-end fades along them. Points are recorded after every update (scaled time) while the renderer is
 // enabled and emitting; Clear forgets them. Room for a `time`'s worth of points at 60 frames a second is made
 // when the renderer is created, so a pooled trail records its points without allocating. Each point keeps the
-// trail-clock time it was recorded at, so a frame only looks at the oldest points (those expiring) and the newest.
+// trail-clock time it was recorded at; a frame reads the list only when its oldest point expires.
 #include <span>
 #include <vector>
 
@@ -45,6 +45,10 @@ private:
     std::vector<Point> m_points;
     std::size_t m_first = 0;
     double m_clock = 0;
+    // Copies of the oldest live point's time and the newest point's position, valid while there are live
+    // points: a frame in which no point expires reads neither end of the list.
+    double m_oldestAt = 0;
+    Vector3 m_newest;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 namespace TowerDefense::Agents {
 
 void HomeBaseAttacker::OnCreate() {
+    // Off the update walk except while charging.
+    SetHookActive(engine::k_HookUpdate, false);
     m_Agent = engine::Ref<Agent>(GetComponent<Agent>());
     if (!m_Agent) return;
     m_Agent->destinationReached.Subscribe(this, &HomeBaseAttacker::OnDestinationReached);
@@ -27,6 +29,7 @@ void HomeBaseAttacker::OnDestinationReached(Node* node) {
     else m_HomeBaseAttackTimer->Reset();
     m_AttackDue = false;
     m_IsChargingHomeBaseAttack = true;
+    SetHookActive(engine::k_HookUpdate, true);
 }
 
 void HomeBaseAttacker::OnUpdate() {
@@ -38,6 +41,7 @@ void HomeBaseAttacker::OnUpdate() {
 void HomeBaseAttacker::AttackHomeBase() {
     m_IsChargingHomeBaseAttack = false;
     m_AttackDue = false;
+    SetHookActive(engine::k_HookUpdate, false);
     if (!m_Agent) return;
     if (auto* damager = GetComponent<Core::Health::Damager>(); damager && m_FinalDestinationDamageableBehaviour)
         m_FinalDestinationDamageableBehaviour->TakeDamage(damager->damage, transform().position(),
@@ -48,6 +52,7 @@ void HomeBaseAttacker::AttackHomeBase() {
 void HomeBaseAttacker::OnDied(Core::Health::DamageableBehaviour*) {
     m_IsChargingHomeBaseAttack = false;
     m_AttackDue = false;
+    SetHookActive(engine::k_HookUpdate, false);
 }
 
 BW_COMPONENT(HomeBaseAttacker, "HomeBaseAttacker") {

@@ -33,6 +33,8 @@ void HealthVisualizer::UpdateHealth(float normalizedHealth) {
 void HealthVisualizer::SetVisible(bool visible) {
     const bool appears = visible && !m_Shown;
     m_Shown = visible;
+    // A hidden bar has nothing to turn: it leaves the late walk until it shows again.
+    SetHookActive(engine::k_HookLateUpdate, visible);
     if (healthBar && healthBar->gameObject().activeSelf() != visible) healthBar->gameObject().SetActive(visible);
     if (backgroundBar && backgroundBar->gameObject().activeSelf() != visible) backgroundBar->gameObject().SetActive(visible);
     // Shown after this frame's late update (a hit late in the frame): faced now, not a frame late.

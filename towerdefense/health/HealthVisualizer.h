@@ -1,7 +1,7 @@
 #pragma once
 // A health bar over a damageable: the bar's width follows the normalised health, the background fills the
 // rest; hidden at full health unless showWhenFull; while shown, turned to face the camera every frame (a hidden
-// bar is not turned: a walking crowd at full health costs nothing here).
+// bar is off the late-update walk: a walking crowd at full health costs nothing here).
 #include "platform/engine/Engine.h"
 #include "towerdefense/health/DamageableBehaviour.h"
 

@@ -5,6 +5,8 @@ namespace Core::Health {
 void Targetable::OnCreate() {
     DamageableBehaviour::OnCreate();
     ResetPositionData();
+    // Nothing to do in a fixed step for a type whose velocity comes from elsewhere: off the fixed walk.
+    if (!m_TracksVelocity) SetHookActive(engine::k_HookFixedUpdate, false);
 }
 
 void Targetable::ResetPositionData() {

@@ -21,7 +21,7 @@ public:
 
 protected:
     // Off for a type whose velocity() comes from elsewhere (an agent's navigation): the fixed step then skips
-    // the tracking nothing would read.
+    // the tracking nothing would read (set in the constructor: OnCreate takes the component off the fixed walk).
     bool m_TracksVelocity = true;
     engine::Vector3 m_CurrentPosition;
     engine::Vector3 m_PreviousPosition;

@@ -64,7 +64,18 @@ void HomingLinearProjectile::SetHomingTarget(Core::Health::Targetable* target) {
     m_HomingTarget = Core::Health::LifeRef<Core::Health::Targetable>(target);
 }
 
+void HomingLinearProjectile::OnCreate() {
+    LinearProjectile::OnCreate();
+    LeadOnlyWhenAsked();
+}
+
+void HomingLinearProjectile::LeadOnlyWhenAsked() {
+    // The fixed step only samples the target's velocity to lead it: a shot that does not lead is off that walk.
+    SetHookActive(engine::k_HookFixedUpdate, leadTarget);
+}
+
 void HomingLinearProjectile::Fire(engine::Vector3 firingVector) {
+    LeadOnlyWhenAsked();
     if (!m_HomingTarget) {
         engine::Log::Error("Homing target has not been specified. Aborting fire.");
         return;

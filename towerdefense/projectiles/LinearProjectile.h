@@ -45,11 +45,15 @@ public:
     Core::Health::Targetable* homingTarget() const { return m_HomingTarget.get(); }
     engine::Vector3 GetHeading() const;
 
+    void OnCreate() override;
     void OnUpdate() override;
+    // Samples the target's velocity; runs only for a shot that leads (leadTarget as it was at creation or at
+    // the last fire).
     void OnFixedUpdate() override;
 
 protected:
     void Fire(engine::Vector3 firingVector) override;
+    void LeadOnlyWhenAsked();
     // Turns onto the heading and keeps the current speed.
     void HomeIn(engine::Rigidbody& body, const Core::Health::Targetable& target);
     // The unit direction to fly at the target at `speed` (led when leadTarget).

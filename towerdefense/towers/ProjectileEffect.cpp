@@ -26,6 +26,8 @@ void ProjectileEffect::OnFired() {
     engine::GameObject* effect = Core::Utilities::Poolable::TryGetPoolable(*effectPrefab);
     if (!effect) return;
     m_SpawnedEffect = engine::Ref<engine::GameObject>(effect);
+    m_SpawnedEffectTransform = engine::Ref<engine::Transform>(&effect->transform());
+    m_FollowsOwnTransform = followTransform.get() == &transform();
     effect->transform().SetParent(nullptr);
     if (followTransform) effect->transform().SetPositionAndRotation(followTransform->position(), followTransform->rotation());
     m_DestroyTimer = engine::Ref<SelfDestroyTimer>(effect->GetComponent<SelfDestroyTimer>());
@@ -35,7 +37,12 @@ void ProjectileEffect::OnFired() {
 }
 
 void ProjectileEffect::OnUpdate() {
-    if (m_SpawnedEffect && followTransform) m_SpawnedEffect->transform().SetPosition(followTransform->position());
+    // Followed every frame by every shot in flight: the effect's transform is held directly, and the shot's own
+    // transform (the usual one to follow) is read without a look-up.
+    engine::Transform* effect = m_SpawnedEffectTransform.get();
+    if (!effect) return;
+    if (m_FollowsOwnTransform) effect->SetPosition(transform().position());
+    else if (engine::Transform* follow = followTransform.get()) effect->SetPosition(follow->position());
 }
 
 void ProjectileEffect::OnDisable() {
@@ -48,6 +55,7 @@ void ProjectileEffect::OnDisable() {
         }
     }
     m_SpawnedEffect.Reset();
+    m_SpawnedEffectTransform.Reset();
     m_DestroyTimer.Reset();
 }
 

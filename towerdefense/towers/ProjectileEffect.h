@@ -26,6 +26,8 @@ protected:
     void OnFired();
 
     engine::Ref<engine::GameObject> m_SpawnedEffect;
+    engine::Ref<engine::Transform> m_SpawnedEffectTransform;  // m_SpawnedEffect's
+    bool m_FollowsOwnTransform = true;  // followTransform was this object's at the fire (as it is unless set)
     engine::Ref<SelfDestroyTimer> m_DestroyTimer;
     engine::Ref<PoolableEffect> m_Resetter;
     ActionGameFramework::Projectiles::IProjectile* m_Projectile = nullptr;
