@@ -50,6 +50,29 @@ TEST(AudioSource, PlaysForTheClipLengthEvenWhilePaused) {
     EXPECT_EQ(source->playLog(), (std::vector<std::string>{"victory", "music"}));
 }
 
+// A silent source does nothing each frame; a sound started after a silence, after a sound that ended or after
+// a Stop still plays for its length and ends.
+TEST(AudioSource, ASoundStartedAfterASilenceStillEnds) {
+    TestWorld w(0.125f);
+    auto* clip = w->assets().Create<AudioClip>("thud");
+    clip->length = 0.3f;
+    auto* source = w.Create("speaker")->AddComponent<AudioSource>();
+    w.Step(2);
+    for (const std::string before : {"nothing played yet", "a sound that ended", "a sound stopped"}) {
+        SCOPED_TRACE(before);
+        if (before == "a sound stopped") {
+            source->PlayOneShot(*clip);
+            source->Stop();
+            w.Step(3);
+        }
+        source->PlayOneShot(*clip);
+        w.Step(2);
+        EXPECT_TRUE(source->isPlaying());
+        w.Step(2);
+        EXPECT_FALSE(source->isPlaying());
+    }
+}
+
 TEST(AudioSource, ThePlayLogKeepsOnlyTheMostRecentPlays) {
     TestWorld w;
     auto* source = w.Create("speaker")->AddComponent<AudioSource>();

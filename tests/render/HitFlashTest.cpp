@@ -83,3 +83,36 @@ TEST(HitFlashTest, AMaterialSetOnTheRendererStillFlashesItsGlowOnly) {
     EXPECT_FLOAT_EQ(body->drawnMaterial().GetVector("_Tint").x, 0.3f) << "the other property is left as it is";
     EXPECT_FLOAT_EQ(GlowRed(w, "beast"), 1.1f) << "the glow over the body's own, as found when the flash was made";
 }
+
+// Between flashes the flash does nothing each frame, and a flash must fade again whatever ended the one before:
+// it faded out, or its creature was put away mid-flash (a pooled enemy) and taken out again.
+TEST(HitFlashTest, AFlashAfterAnEndedOneFadesAgain) {
+    struct Case {
+        const char* ended;
+        bool putAway;
+    };
+    for (const Case& c : {Case{"faded out", false}, Case{"put away mid-flash and taken again", true}}) {
+        SCOPED_TRACE(c.ended);
+        TestWorld w(0.1f);
+        w.Load(FlashScene(false));
+        w.Step();
+        auto* health = w.Find<creature::Health>("beast");
+        health->TakeDamage(5);
+        if (c.putAway) {
+            w.Step(1);
+            w.Find("beast")->SetActive(false);
+            w.Step(1);
+            w.Find("beast")->SetActive(true);
+        } else {
+            w.Step(5);
+        }
+        w.Step(2);
+        ASSERT_FLOAT_EQ(GlowRed(w, "beast"), 0.1f);
+        health->TakeDamage(5);
+        EXPECT_FLOAT_EQ(GlowRed(w, "beast"), 1.1f);
+        w.Step(2);
+        EXPECT_NEAR(GlowRed(w, "beast"), 0.6f, 1e-4f) << "fading as the first flash did";
+        w.Step(3);
+        EXPECT_FLOAT_EQ(GlowRed(w, "beast"), 0.1f) << "and back to its own glow";
+    }
+}
