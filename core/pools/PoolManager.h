@@ -45,6 +45,16 @@ public:
     // The pool of a template, or nullptr (for tests and tools).
     PoolType* FindPool(const Poolable& poolablePrefab) const;
 
+    // The copies the pools hold, handed out or not, of templates whose object carries a T: as many of them as
+    // the level can have in play at once while no pool grows (for storage sized to them).
+    template <typename T>
+    int CopiesCarrying() const {
+        int copies = 0;
+        for (const auto& [key, pool] : m_Pools)
+            if (pool && pool->prefab() && pool->prefab()->template GetComponent<T>()) copies += pool->CountAll();
+        return copies;
+    }
+
 private:
     std::shared_ptr<PoolType> MakePool(Poolable& poolablePrefab);
     Poolable* TakeFromPool(Poolable& poolablePrefab, const PoolType::Action& reset);

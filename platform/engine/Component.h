@@ -34,13 +34,16 @@ struct Collision;
 namespace detail {
 // Whether the components of one concrete class are of each type asked for (Component::Cast, GetComponent),
 // decided by a dynamic_cast the first time a class meets a type and read from a table after that: a cast that
-// fails compares type names, which made a hit test over ten widgets cost microseconds. Main thread only.
+// fails compares type names, which made a hit test over ten widgets cost microseconds. Every type cast to
+// anywhere in the program has its column before main starts, and a class's table has them all when it is made
+// (its first component), so deciding a cast in play allocates nothing. Main thread only.
 class CastTable {
 public:
+    CastTable() = default;
     // The table of concrete class C (each component points at its own class's table).
     template <typename C>
     static CastTable& Of() {
-        static CastTable table;
+        static CastTable table(k_everySlot);
         return table;
     }
     // The table column of type T, the same for every class.
@@ -50,6 +53,7 @@ public:
             if constexpr (std::is_base_of_v<T, Component>) return true;  // Component itself, or a base of it
             else return dynamic_cast<const T*>(&c) != nullptr;
         });
+        static_cast<void>(&s_slotAtStart<T>);  // instantiates it: the column is made at start-up
         return slot;
     }
     bool Is(std::size_t slot, const Component& c) {
@@ -59,6 +63,12 @@ public:
 
 private:
     using Test = bool (*)(const Component&);
+    struct EverySlot {};
+    static constexpr EverySlot k_everySlot{};
+    // Undecided in every column there is.
+    explicit CastTable(EverySlot);
+    template <typename T>
+    static inline const std::size_t s_slotAtStart = SlotOf<T>();
     static std::size_t NewSlot(Test test);
     bool Decide(std::size_t slot, const Component& c);
     std::vector<signed char> m_known;  // per slot: 1 of that type, 0 not, -1 not decided yet

@@ -109,6 +109,8 @@ std::size_t CastTable::NewSlot(Test test) {
     return CastTableTests().size() - 1;
 }
 
+CastTable::CastTable(EverySlot) : m_known(CastTableTests().size(), -1) {}
+
 bool CastTable::Decide(std::size_t slot, const Component& c) {
     if (m_known.size() <= slot) m_known.resize(CastTableTests().size(), -1);
     const bool is = CastTableTests()[slot](c);

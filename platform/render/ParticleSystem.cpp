@@ -96,11 +96,16 @@ void ParticleSystem::Simulate(float seconds) {
 void ParticleSystem::OnCreate() { ReserveStorage(); }
 
 void ParticleSystem::ReserveStorage() {
-    // Room for the particles two bursts (one played again while the last one's particles live) and a lifetime
-    // of emission keep alive, so a pooled effect played again emits without allocating; a busier system grows
-    // the storage once and keeps it.
-    const float steady = 2.0f * static_cast<float>(std::max(0, emission.burstCount)) +
-                         std::ceil(std::max(0.0f, emission.rateOverTime) * std::max(0.0f, startLifetime)) + 1;
+    // Room for the particles a lifetime of emission and the bursts that can be alive at once keep: two (one
+    // played again while the last one's particles live), or for a system that does not loop, which can play
+    // again once per `duration`, one per duration in a lifetime and one more. A pooled effect played again, or
+    // a scene's effect played at every hit, then emits without allocating; a busier system (stopped and played
+    // again faster) grows the storage once and keeps it.
+    const float lifetime = std::max(0.0f, startLifetime);
+    const float replays = loop || duration <= 0 ? 0.0f : std::floor(lifetime / duration) + 2;
+    const float bursts = std::max(2.0f, replays);
+    const float steady = bursts * static_cast<float>(std::max(0, emission.burstCount)) +
+                         std::ceil(std::max(0.0f, emission.rateOverTime) * lifetime) + 1;
     const float cap = static_cast<float>(std::max(0, maxParticles));
     m_particles.reserve(static_cast<std::size_t>(std::min(steady, cap)));
 }

@@ -70,7 +70,7 @@ public:
     float time() const { return m_time; }
 
     void OnCreate() override;
-    // Room for the particles one burst and a lifetime of emission keep alive (see OnCreate).
+    // Room for the particles its bursts and a lifetime of emission can keep alive at once.
     void ReserveStorage() override;
     void OnEnable() override;
     void OnUpdate() override;

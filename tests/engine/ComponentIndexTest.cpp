@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -149,4 +150,27 @@ TEST(ComponentIndex, CastsAgreeWithDynamicCastForEveryClassAndType) {
     agree("from the tables");
     EXPECT_EQ(go->GetComponent<IndexFirstBase>(), static_cast<IndexFirstBase*>(components[4]->Cast<IndexShifted>()));
     EXPECT_EQ(go->GetComponents<IndexLeaf>().size(), 2u);
+}
+
+namespace {
+class IndexLate : public engine::Component {};
+class IndexLateMark {
+public:
+    virtual ~IndexLateMark() = default;
+};
+BW_COMPONENT(IndexLate, "ComponentIndexTest.Late") {}
+}  // namespace
+
+// A class's first component makes the class's table with a column for every type the program casts to, so the
+// casts decided later in play (the first time that class meets each type) allocate nothing.
+TEST(ComponentIndex, ACastDecidedForTheFirstTimeAllocatesNothing) {
+    testing_support::TestWorld w;
+    auto* late = w.Create("late")->AddComponent<IndexLate>();
+    engine::Component* component = late;
+    EXPECT_EQ(testing_support::AllocationsDuring([&] {
+                  EXPECT_EQ(component->Cast<IndexLateMark>(), nullptr);
+                  EXPECT_EQ(component->Cast<IndexLate>(), late);
+                  EXPECT_EQ(component->Cast<IndexBase>(), nullptr);
+              }),
+              0);
 }

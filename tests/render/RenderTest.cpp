@@ -176,6 +176,42 @@ TEST(RenderParticles, ABurstPlayedAgainWhileTheLastOneFliesFitsTheRoomMadeAtCrea
     EXPECT_EQ(ps->particles().capacity(), room);
 }
 
+// An effect that does not loop can play again each time its emission ends: every burst whose particles still fly
+// fits the room made when the system was created, however its duration compares with its particles' lifetime
+// (a scene's hit effect played at every hit).
+TEST(RenderParticles, ABurstPlayedAgainAtEveryChanceFitsTheRoomMadeAtCreation) {
+    struct Case {
+        float duration, lifetime, dt;
+        int burst;
+    };
+    const Case cases[] = {
+        {0.2f, 5.0f, 1.0f / 60, 15},  // lifetime many durations long
+        {0.2f, 0.7f, 1.0f / 60, 20},  // a few
+        {0.1f, 1.0f, 0.1f, 100},      // frames as long as the duration
+        {0.3f, 1.0f, 1.0f / 30, 10},  // longer frames
+    };
+    for (const Case& c : cases) {
+        TestWorld w(c.dt);
+        auto* ps = w.Create("fx")->AddComponent<ParticleSystem>();
+        ps->Stop();
+        ps->loop = false;
+        ps->duration = c.duration;
+        ps->startLifetime = c.lifetime;
+        ps->emission.rateOverTime = 0;
+        ps->emission.burstCount = c.burst;
+        ps->ReserveStorage();
+        const std::size_t room = ps->particles().capacity();
+        int most = 0;
+        for (float t = 0; t < 3 * c.lifetime + 1; t += c.dt) {
+            if (!ps->isEmitting()) ps->Play();
+            most = std::max(most, ps->particleCount());
+            w.Step();
+        }
+        EXPECT_GT(most, c.burst) << c.duration << " / " << c.lifetime << ": bursts overlap";
+        EXPECT_EQ(ps->particles().capacity(), room) << c.duration << " / " << c.lifetime;
+    }
+}
+
 TEST(RenderParticles, ParticlesFlyFromTheEmitterWithinItsConeFallAndStayWhereEmitted) {
     TestWorld w(0.05f);
     GameObject* go = w.Create("fx");

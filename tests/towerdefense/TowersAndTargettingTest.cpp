@@ -303,7 +303,10 @@ TEST(AgentSlower, TheStrongestSlowAppliesUntilEveryRangeIsLeft) {
     const auto children = go->transform().childCount();
     auto* agent = go->GetComponent<Agents::Agent>();
     const float full = agent->originalMovementSpeed();
-    auto* slower = go->AddComponent<Agents::AgentSlower>();
+    // The template carries it, switched off until a slow applies.
+    auto* slower = go->GetComponent<Agents::AgentSlower>();
+    ASSERT_NE(slower, nullptr);
+    EXPECT_FALSE(slower->enabled());
     engine::Ref<engine::GameObject> fx(w->assets().LoadTemplate("td/effects/frost"));
     slower->Initialize(0.5f, fx, {}, 1);
     slower->Initialize(0.8f, fx, {}, 1);
@@ -334,7 +337,8 @@ TEST(AgentSlower, AnAgentRemovedUnderSeveralSlowsComesBackAtFullSpeedWithoutItsF
     const auto children = go->transform().childCount();
     const float full = agent->originalMovementSpeed();
     engine::Ref<engine::GameObject> fx(w->assets().LoadTemplate("td/effects/frost"));
-    auto* slower = go->AddComponent<Agents::AgentSlower>();
+    auto* slower = go->GetComponent<Agents::AgentSlower>();
+    ASSERT_NE(slower, nullptr);
     slower->Initialize(0.5f, fx, {}, 1);
     slower->Initialize(0.8f, fx, {}, 1);
     slower->RemoveSlow(0.8f);

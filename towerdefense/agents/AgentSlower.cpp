@@ -12,11 +12,18 @@ Agent* AgentEffect::LazyLoad() {
     return m_Agent.get();
 }
 
-void AgentSlower::OnCreate() {
-    AgentEffect::OnCreate();
+void AgentSlower::ReserveStorage() {
     // Room for the slows of several frost towers whose ranges overlap.
     constexpr std::size_t k_slowsReserved = 4;
     m_CurrentEffects.reserve(k_slowsReserved);
+    // The effect object joins the agent's children while a slow applies.
+    if (Agent* agent = LazyLoad(); agent && !m_SlowFx)
+        agent->transform().ReserveChildren(agent->transform().childCount() + 1);
+}
+
+void AgentSlower::OnCreate() {
+    AgentEffect::OnCreate();
+    ReserveStorage();
     // Listens to the agent's removals for as long as both live (a removal while unslowed does nothing), so a
     // slow subscribes nothing.
     if (Agent* agent = LazyLoad()) agent->removed.Subscribe(this, &AgentSlower::OnAgentRemoved);

@@ -24,17 +24,16 @@ void HomeBaseAttacker::OnDestroy() {
 void HomeBaseAttacker::OnDestinationReached(Node* node) {
     m_FinalDestinationDamageableBehaviour =
         engine::Ref<Core::Health::DamageableBehaviour>(node ? node->GetComponent<Core::Health::DamageableBehaviour>() : nullptr);
-    if (!m_HomeBaseAttackTimer)
-        m_HomeBaseAttackTimer = std::make_unique<Core::Utilities::Timer>(homeBaseAttackChargeTime, [this] { m_AttackDue = true; });
-    else m_HomeBaseAttackTimer->Reset();
+    m_HomeBaseAttackTimer.SetTime(homeBaseAttackChargeTime);
+    m_HomeBaseAttackTimer.Reset();
     m_AttackDue = false;
     m_IsChargingHomeBaseAttack = true;
     SetHookActive(engine::k_HookUpdate, true);
 }
 
 void HomeBaseAttacker::OnUpdate() {
-    if (!m_IsChargingHomeBaseAttack || !m_HomeBaseAttackTimer) return;
-    m_HomeBaseAttackTimer->Tick(engine::Time::deltaTime());
+    if (!m_IsChargingHomeBaseAttack) return;
+    m_HomeBaseAttackTimer.Tick(engine::Time::deltaTime());
     if (m_AttackDue) AttackHomeBase();
 }
 

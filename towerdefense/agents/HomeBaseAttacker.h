@@ -1,7 +1,7 @@
 #pragma once
 // Makes an agent that reached its last node charge for homeBaseAttackChargeTime, then damage the home base on
-// that node with its Damager and remove itself. An agent that dies while charging deals nothing.
-#include <memory>
+// that node with its Damager and remove itself. An agent that dies while charging deals nothing. Its charge
+// timer lives in the component, so a charge allocates nothing.
 
 #include "core/utilities/Timer.h"
 #include "towerdefense/health/DamageableBehaviour.h"
@@ -27,7 +27,8 @@ private:
     void OnDied(Core::Health::DamageableBehaviour* damageable);
     void AttackHomeBase();
 
-    std::unique_ptr<Core::Utilities::Timer> m_HomeBaseAttackTimer;
+    // Set to the charge time at each charge; only ticked while charging.
+    Core::Utilities::Timer m_HomeBaseAttackTimer{homeBaseAttackChargeTime, [this] { m_AttackDue = true; }};
     bool m_IsChargingHomeBaseAttack = false;
     bool m_AttackDue = false;
     engine::Ref<Core::Health::DamageableBehaviour> m_FinalDestinationDamageableBehaviour;

@@ -22,13 +22,12 @@ void CurrencyGainer::UpdateGainRate(float currencyGainRate) {
         throw Core::Utilities::ArgumentError(
             "currencyGainRate", "Specified argument was out of the range of valid values. (Parameter 'currencyGainRate')");
     // A rate of 0 gives an infinite interval: the timer never elapses.
-    const float interval = 1.0f / currencyGainRate;
-    if (m_GainTimer) m_GainTimer->SetTime(interval);
-    else m_GainTimer = std::make_unique<Core::Utilities::RepeatingTimer>(interval, [this] { ConstantGain(); });
+    m_GainTimer.SetTime(1.0f / currencyGainRate);
+    m_Running = true;
 }
 
 void CurrencyGainer::Tick(float deltaTime) {
-    if (m_GainTimer) m_GainTimer->Tick(deltaTime);
+    if (m_Running) m_GainTimer.Tick(deltaTime);
 }
 
 void CurrencyGainer::ConstantGain() {

@@ -39,6 +39,14 @@ void SlowAffector::RemoveSlowComponent(Agents::Agent* agent) {
     if (auto* slower = agent->GetComponent<Agents::AgentSlower>()) slower->RemoveSlow(slowFactor);
 }
 
+void CurrencyAffector::OnCreate() {
+    Affector::OnCreate();
+    ReserveStorage();
+}
+
+// It listens to its gainer while it is enabled.
+void CurrencyAffector::ReserveStorage() { currencyGainer.currencyChanged.Reserve(1); }
+
 void CurrencyAffector::OnStart() {
     if (auto* level = Level::LevelManager::instance()) currencyGainer.Initialize(level->currency());
     else currencyGainer.UpdateGainRate(currencyGainer.constantCurrencyGainRate);

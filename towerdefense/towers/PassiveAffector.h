@@ -1,9 +1,10 @@
 #pragma once
 // Affectors with a range but no attack. SlowAffector slows every enemy agent inside its targetter's volume
 // (the slowest factor applies while an agent is in several ranges); CurrencyAffector produces income while it
-// is enabled (while enemies are on the field).
+// is enabled (while enemies are on the field), keeping room for its own listener from when it is made.
 #include <string>
 
+#include "platform/engine/ReservesStorage.h"
 #include "platform/render/ParticleSystem.h"
 #include "towerdefense/level/CurrencyGainer.h"
 #include "towerdefense/level/RandomAudioSource.h"
@@ -44,13 +45,15 @@ protected:
     void RemoveSlowComponent(Agents::Agent* agent);
 };
 
-class CurrencyAffector : public Affector {
+class CurrencyAffector : public Affector, public engine::ReservesStorage {
 public:
     Core::Economy::CurrencyGainer currencyGainer;
     std::string descriptionFormat = "<b>Produces</b> {1} at {2} units per second";
     engine::Ref<Level::RandomAudioSource> audioSource;
     engine::Ref<engine::ParticleSystem> currencyParticleSystem;
 
+    void OnCreate() override;
+    void ReserveStorage() override;
     void OnStart() override;
     void OnUpdate() override;
     void OnEnable() override;

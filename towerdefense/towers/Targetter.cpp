@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/pools/PoolManager.h"
+
 namespace TowerDefense::Towers {
 
 namespace {
@@ -91,14 +93,26 @@ void Targetter::DropRemovedTargets() {
 
 // Room for a crowd in range and for the affectors that listen, made with the copy (a pooled attacker's or a
 // stocked tower level's, before play), so enemies walking in and the affectors subscribing allocate nothing.
+namespace {
+constexpr std::size_t k_TargetterCrowdReserved = 32;
+}
+
 Targetter::Targetter() {
-    constexpr std::size_t k_targetsReserved = 32;
     constexpr std::size_t k_listenersReserved = 2;
-    m_TargetsInRange.reserve(k_targetsReserved);
+    m_TargetsInRange.reserve(k_TargetterCrowdReserved);
     targetEntersRange.Reserve(k_listenersReserved);
     targetExitsRange.Reserve(k_listenersReserved);
     acquiredTarget.Reserve(k_listenersReserved);
     lostTarget.Reserve(k_listenersReserved);
+}
+
+void Targetter::OnCreate() { ReserveStorage(); }
+
+void Targetter::ReserveStorage() {
+    // However many of them walk into range at once.
+    if (auto* pools = Core::Utilities::PoolManager::instance())
+        m_TargetsInRange.reserve(std::max(k_TargetterCrowdReserved,
+                                          static_cast<std::size_t>(pools->CopiesCarrying<Core::Health::Targetable>())));
 }
 
 void Targetter::OnStart() {

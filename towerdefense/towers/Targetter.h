@@ -7,16 +7,18 @@
 // the list holds each target's life (LifeRef), so GetTarget() and GetAllTargets() read a removed target as absent
 // at once, and the next update drops it (raising lostTarget when it was the current target) without the
 // targetter ever subscribing to a target. A search runs when the search timer has run out and no target is held.
+// Its list has room for every target the level's pools hold, so enemies walking in allocate nothing.
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ReservesStorage.h"
 #include "platform/physics/Collider.h"
 #include "towerdefense/health/LifeRef.h"
 #include "towerdefense/health/Targetable.h"
 
 namespace TowerDefense::Towers {
 
-class Targetter : public engine::Component {
+class Targetter : public engine::Component, public engine::ReservesStorage {
 public:
     Targetter();
 
@@ -54,6 +56,9 @@ public:
 
     void OnTriggerExit(engine::Collider& other) override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnCreate() override;
+    // Room in the list for every targetable copy in the level's pools (at least a crowd's).
+    void ReserveStorage() override;
     void OnStart() override;
     void OnUpdate() override;
 

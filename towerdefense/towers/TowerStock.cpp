@@ -21,12 +21,19 @@ void TowerStock::OnStart() {
 }
 
 void TowerStock::Fill(const TowerLibrary& library) {
+    std::size_t copies = 0;
     for (const engine::Ref<Tower>& tower : library) {
         if (!tower) continue;
         Stock(tower->gameObject(), true);
+        copies += static_cast<std::size_t>(std::max(copiesOfEach, 0));
         for (const engine::Ref<TowerLevel>& level : tower->levels)
-            if (level) Stock(level->gameObject(), false);
+            if (level) {
+                Stock(level->gameObject(), false);
+                copies += static_cast<std::size_t>(std::max(copiesOfEach, 0));
+            }
     }
+    // A tower in play (and a super tower's launcher) listens to the level's state: room for every copy made.
+    if (auto* level = Level::LevelManager::instance()) level->levelStateChanged.Reserve(copies);
 }
 
 void TowerStock::Stock(const engine::GameObject& original, bool tower) {
@@ -42,13 +49,20 @@ void TowerStock::Stock(const engine::GameObject& original, bool tower) {
     shelf->copies.reserve(shelf->copies.size() + static_cast<std::size_t>(std::max(copiesOfEach, 0)));
     for (int i = 0; i < copiesOfEach; ++i) {
         engine::GameObject* copy = world.InstantiateInactive(original);
-        if (tower) copy->transform().ReserveChildren(copy->transform().childCount() + k_TowerStockLevelRoom);
-        // Its components make their storage now, and a level finds its affectors into storage it keeps when it is
-        // switched on: taking the copy in play then allocates nothing.
-        engine::ReserveStorageBelow(*copy);
-        if (auto* level = copy->GetComponent<TowerLevel>()) level->Affectors();
+        Prepare(*copy, tower);
         shelf->copies.emplace_back(copy);
     }
+}
+
+void TowerStock::Prepare(engine::GameObject& copy, bool tower) {
+    if (tower) copy.transform().ReserveChildren(copy.transform().childCount() + k_TowerStockLevelRoom);
+    // Its alignment resolves whom it may harm now rather than at its build.
+    if (auto* built = copy.GetComponent<Tower>())
+        if (const Core::Health::IAlignmentProvider* alignment = built->configuration.alignmentProvider()) alignment->Prepare();
+    // Its components make their storage now, and a level finds its affectors into storage it keeps when it is
+    // switched on: taking the copy in play then allocates nothing.
+    engine::ReserveStorageBelow(copy);
+    if (auto* level = copy.GetComponent<TowerLevel>()) level->Affectors();
 }
 
 engine::GameObject* TowerStock::Next(const engine::GameObject& original) {
@@ -75,7 +89,13 @@ int TowerStock::CountLeft(const engine::GameObject& original) const {
 engine::GameObject* TowerStock::CopyOf(const engine::GameObject& original, engine::Vector3 position,
                                        engine::Quaternion rotation) {
     engine::GameObject* copy = instanceExists() ? instance()->Next(original) : nullptr;
-    if (!copy) return engine::World::Current().Instantiate(original, position, rotation);
+    if (!copy) {
+        // Made on the spot, and readied as a stock copy is, so that its upgrades take their levels without
+        // allocating.
+        copy = engine::World::Current().Instantiate(original, position, rotation);
+        Prepare(*copy, true);
+        return copy;
+    }
     copy->transform().SetPosition(position);
     copy->transform().SetRotation(rotation);
     copy->SetActive(true);
@@ -84,7 +104,11 @@ engine::GameObject* TowerStock::CopyOf(const engine::GameObject& original, engin
 
 engine::GameObject* TowerStock::CopyOf(const engine::GameObject& original, engine::Transform& parent) {
     engine::GameObject* copy = instanceExists() ? instance()->Next(original) : nullptr;
-    if (!copy) return engine::World::Current().Instantiate(original, &parent);
+    if (!copy) {
+        copy = engine::World::Current().Instantiate(original, &parent);
+        Prepare(*copy, false);
+        return copy;
+    }
     copy->transform().SetParent(&parent, false);
     copy->SetActive(true);
     return copy;

@@ -4,8 +4,8 @@
 // tower and a level replaced by an upgrade are destroyed as before and never handed out again, so a tower in play
 // is as new as one copied on the spot. A copy waits switched off at the scene's root; taking it places it (or
 // puts it under its tower) and switches it on, which runs its creation hooks then, as a new copy's would run.
-// When a template's copies run out, or there is no stock, a copy is made there and then. The scene's single
-// instance (in the build interface's object).
+// When a template's copies run out, or there is no stock, a copy is made there and then, readied as a stock copy
+// is (room for its levels, its storage made). The scene's single instance (in the build interface's object).
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +42,8 @@ private:
         std::size_t next = 0;  // copies are handed out in the order they were made
     };
     void Stock(const engine::GameObject& original, bool tower);
+    // Readies a copy of a tower (`tower`) or of a tower level so that taking it and upgrading allocate nothing.
+    static void Prepare(engine::GameObject& copy, bool tower);
     // The next live copy of `original`, still switched off; null when none is left.
     engine::GameObject* Next(const engine::GameObject& original);
 
