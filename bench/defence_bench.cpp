@@ -28,9 +28,9 @@
 // (made when the scene starts) sized for that: the mean and worst frame and allocations.
 // The last line is "ratio = X": the game's frame over the libraries' at 1000 agents.
 // `defence_bench --shipped-level` runs only the shipped level; `defence_bench --game N` only the game's frame at
-// N agents (3000 frames, for profiling), `--libraries N` only the libraries'; `defence_bench --counts N` prints
-// what both sides' Bullet worlds hold and do at N agents (objects by kind, pairs, manifolds, box updates,
-// filters); `defence_bench --crowd-work N` what each side's crowd is asked to do at N agents (parameters, move
+// N agents (3000 frames, or F with `--game N F`, for profiling), `--libraries N [F]` only the libraries';
+// `defence_bench --counts N` prints what both sides' Bullet worlds hold and do at N agents (objects by kind,
+// pairs and those whose boxes parted, manifolds, box updates, filters); `defence_bench --crowd-work N` what each side's crowd is asked to do at N agents (parameters, move
 // requests, corridor lengths, neighbours); `defence_bench N...` only the rows of those agent counts, and
 // `defence_bench --blocks N...` those rows with every round printed.
 #include <DetourCrowd.h>
@@ -727,6 +727,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const int agents = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
+    // `--game N F` and `--libraries N F` time F frames (3000 without).
+    const int frames = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3000;
     if (first == "--crowd-work") {
         CrowdWork gameWork, librariesWork;
         GameSide game(agents);
@@ -755,7 +757,7 @@ int main(int argc, char** argv) {
         const std::unique_ptr<engine::World> field = FieldWorld();
         LibrariesSide libraries(agents, *field->System<engine::NavMeshSystem>()->detourNavMesh());
         Tally t;
-        libraries.Run(3000, t);
+        libraries.Run(frames, t);
         std::printf("libraries' frame at %d agents: %.1f us (Bullet %.1f, crowd %.1f, rest %.1f)\n", agents,
                     t.UsPerFrame(t.seconds), t.UsPerFrame(t.physics), t.UsPerFrame(t.navigation),
                     t.UsPerFrame(t.seconds - t.physics - t.navigation));
@@ -764,7 +766,7 @@ int main(int argc, char** argv) {
     if (first == "--game") {
         GameSide game(agents);
         Tally t;
-        game.Run(3000, t);
+        game.Run(frames, t);
         std::printf("game frame at %d agents: %.1f us (physics %.1f, navigation %.1f, rest %.1f), %.2f allocations\n",
                     agents, t.UsPerFrame(t.seconds), t.UsPerFrame(t.physics), t.UsPerFrame(t.navigation),
                     t.UsPerFrame(t.seconds - t.physics - t.navigation),

@@ -21,6 +21,10 @@ struct BulletCounts {
     int dynamicTreeLeaves = 0, fixedTreeLeaves = 0;
     int pairs = 0;            // in the broadphase pair cache
     int narrowphasePairs = 0; // pairs the dispatcher lets through to a collision algorithm
+    // Pairs kept after their objects' broadphase boxes (as handed to Bullet) parted, and after their tree
+    // leaves (those boxes as Bullet enlarged them) parted: Bullet drops a parted pair lazily, a tenth of the
+    // pairs looked at per step.
+    int boxesApart = 0, leavesApart = 0;
     int manifolds = 0, touchingManifolds = 0, contactPoints = 0;
     // (object kind, filter group, filter mask) -> objects
     std::map<std::pair<int, std::pair<int, int>>, int> filters;
@@ -61,6 +65,10 @@ inline BulletCounts CountBullet(const btDiscreteDynamicsWorld& world) {
             auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
             auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
             if (dispatcher->needsCollision(a, b)) ++c.narrowphasePairs;
+            const auto* pa = static_cast<const btDbvtProxy*>(pairs[i].m_pProxy0);
+            const auto* pb = static_cast<const btDbvtProxy*>(pairs[i].m_pProxy1);
+            if (!TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) ++c.boxesApart;
+            if (!Intersect(pa->leaf->volume, pb->leaf->volume)) ++c.leavesApart;
             int ga = pairs[i].m_pProxy0->m_collisionFilterGroup, gb = pairs[i].m_pProxy1->m_collisionFilterGroup;
             ++c.pairsByGroups[{std::min(ga, gb), std::max(ga, gb)}].first;
         }
@@ -106,10 +114,10 @@ inline void PrintBulletCounts(const char* side, const BulletCounts& c, const Box
                 "active %d, asleep %d\n",
                 side, c.staticObjects, c.kinematicObjects, c.staticBodies, c.kinematicBodies, c.dynamicBodies,
                 c.triggers, c.active, c.asleep);
-    std::printf("%s: tree leaves dynamic %d, fixed %d; pairs %d, narrowphase %d; manifolds %d, touching %d, "
-                "contact points %d\n",
-                side, c.dynamicTreeLeaves, c.fixedTreeLeaves, c.pairs, c.narrowphasePairs, c.manifolds,
-                c.touchingManifolds, c.contactPoints);
+    std::printf("%s: tree leaves dynamic %d, fixed %d; pairs %d (boxes apart %d, leaves apart %d), narrowphase %d; "
+                "manifolds %d, touching %d, contact points %d\n",
+                side, c.dynamicTreeLeaves, c.fixedTreeLeaves, c.pairs, c.boxesApart, c.leavesApart, c.narrowphasePairs,
+                c.manifolds, c.touchingManifolds, c.contactPoints);
     if (boxes.steps > 0)
         std::printf("%s: per step, objects given a broadphase box %.1f, of them moved within the dynamic tree %.1f\n",
                     side, static_cast<double>(boxes.updated) / boxes.steps, static_cast<double>(boxes.moved) / boxes.steps);

@@ -68,9 +68,8 @@ bool PhysicsWorld::Impl::CollidersMayTouch(const ColliderEntry& a, const Collide
     if (a.ignoreCount > 0 && b.ignoreCount > 0 && IsIgnored(a.serial, b.serial)) return false;
     if (a.bodySlot >= 0 || b.bodySlot >= 0) return a.bodySlot != b.bodySlot;
     // Parts of one unmoved-by-physics hierarchy never touch each other.
-    const Transform& ta = a.collider->transform();
-    const Transform& tb = b.collider->transform();
-    return !ta.IsChildOf(tb) && !tb.IsChildOf(ta);
+    if (a.top != b.top) return true;
+    return !a.transform->IsChildOf(*b.transform) && !b.transform->IsChildOf(*a.transform);
 }
 
 bool PhysicsWorld::Impl::ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) {
@@ -95,7 +94,7 @@ btTransform PhysicsWorld::Impl::BulletPose(const ColliderEntry& e) {
 }
 
 void PhysicsWorld::Impl::TransformPose(const ColliderEntry& e, Vector3& p, Quaternion& q) {
-    const Transform& t = e.collider->transform();
+    const Transform& t = *e.transform;
     q = t.rotation();
     p = t.position() + q * e.shape.offset;
     if (e.child) {
@@ -127,6 +126,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c, std::uint32_t keepSerial, int 
     e.trigger = c.isTrigger();
     e.transform = &c.transform();
     e.poseVersion = e.transform->worldPoseVersion();
+    e.top = &e.transform->root();
     Watch(slot);
     e.settings = c.shapeSettings();
     e.shape = DescribeShape(e.settings, e.transform->lossyScale());
@@ -527,6 +527,11 @@ void PhysicsWorld::Impl::Queue(int slot) {
     if (e.queued) return;
     e.queued = true;
     moved.push_back(slot);
+}
+
+void PhysicsWorld::Impl::Edited(int slot) {
+    colliders[slot].edited = true;
+    Queue(slot);
 }
 
 }  // namespace engine

@@ -48,15 +48,18 @@ void PhysicsWorld::Impl::FitBox(btCollisionObject& o, const btVector3& motion, b
 void PhysicsWorld::Impl::SyncColliderIn(int slot, bool placing) {
     ColliderEntry& e = colliders[slot];
     Collider& c = *e.collider;
-    if (c.isTrigger() != e.trigger) {
+    const bool edited = e.edited || placing;
+    e.edited = false;
+    if (edited && c.isTrigger() != e.trigger) {
         RebuildCollider(c);
         return;
     }
-    const ShapeSettings& settings = c.shapeSettings();
     std::uint32_t version = e.transform->worldPoseVersion();
-    if (version == e.poseVersion && settings == e.settings) return;
+    if (version == e.poseVersion && (!edited || c.shapeSettings() == e.settings)) return;
     e.poseVersion = version;
-    e.settings = settings;
+    e.top = &e.transform->root();
+    if (edited) e.settings = c.shapeSettings();
+    const ShapeSettings& settings = e.settings;
     ScaledShape s = DescribeShape(settings, e.transform->lossyScale());
     Vector3 p;
     Quaternion q;
@@ -177,7 +180,7 @@ void PhysicsWorld::Impl::Step(float dt) {
         if (slot >= static_cast<int>(colliders.size()) || !colliders[slot].collider) continue;
         ColliderEntry& e = colliders[slot];
         e.queued = false;
-        if (LayerOf(*e.collider) != e.layer) LayerChanged(slot);
+        if (e.edited && LayerOf(*e.collider) != e.layer) LayerChanged(slot);
         // A switched-off collider is placed when it comes back.
         if (!colliders[slot].off) SyncColliderIn(slot);
     }

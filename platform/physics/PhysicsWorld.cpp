@@ -135,7 +135,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (rb.m_world == this) m->RemoveBody(rb);
 }
 void PhysicsWorld::ColliderEdited(Collider& c) {
-    if (c.m_world == this) m->Queue(c.m_slot);
+    if (c.m_world == this) m->Edited(c.m_slot);
 }
 void PhysicsWorld::TeleportBody(Rigidbody& rb) {
     if (rb.m_world != this || !rb.m_body) return;  // a switched-off body is placed when it comes back

@@ -57,27 +57,37 @@ struct PhysicsWorld::Impl : TransformWatcher {
     }
     static std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& s);
 
-    struct ColliderEntry {
+    // The fields every step reads of an entry that moved, and the pair tests of every pair, come first and share
+    // one cache line (entries start on one): at a thousand moving colliders the walks are bound by memory.
+    struct alignas(64) ColliderEntry {
         Collider* collider = nullptr;  // null: free slot
-        std::uint32_t serial = 0;      // enable order; never reused
         Transform* transform = nullptr;
+        // The top of its transform's hierarchy as of the last sync. Colliders under different tops are never one
+        // another's parent or child, which the pair tests ask of every pair each step; a re-parent of the
+        // transform or of a parent makes the pose stale, so the next sync sees it.
+        const Transform* top = nullptr;
+        std::uint32_t serial = 0;      // enable order; never reused
         std::uint32_t poseVersion = 0;  // the transform's worldPoseVersion when last synced
-        ScaledShape shape;
-        std::unique_ptr<btCollisionShape> btShape;
-        std::unique_ptr<btCollisionObject> object;  // when standalone (not a child of a body's compound)
         int bodySlot = -1;     // the body it is a child of, or the body a standalone trigger follows
+        int layer = 0;         // its object's layer as of the last step (what pairing and reports go by)
+        int ignoreCount = 0;   // entries of the ignored-pair list naming it
         int nextOnTransform = -1;  // the next entry watching the same transform
         bool child = false;
         bool moving = false;   // a standalone collider without a body that has moved: kinematic from then on
         bool trigger = false;
         bool queued = false;   // in `moved`, to be synced at the next step
+        // Its settings, trigger flag or layer changed since the last sync. They change only through the
+        // collider's and object's accessors, which say so: a collider that only moved is synced from its
+        // transform, without reading the collider or its object.
+        bool edited = false;
         bool off = false;      // switched off (disabled, deactivated): kept in Bullet, but pairs with nothing
-        int layer = 0;         // its object's layer as of the last step (what pairing and reports go by)
+        bool polled = false;   // its transform has another watcher: looked at every step (in `polled`)
+        std::unique_ptr<btCollisionObject> object;  // when standalone (not a child of a body's compound)
         Vector3 position;      // world pose (standalone) or pose relative to the body (child) at the last sync
         Quaternion rotation;
-        int ignoreCount = 0;   // entries of the ignored-pair list naming it
+        ScaledShape shape;
         ShapeSettings settings;  // the collider's settings the Bullet shape was built from
-        bool polled = false;   // its transform has another watcher: looked at every step (in `polled`)
+        std::unique_ptr<btCollisionShape> btShape;
     };
 
     struct BodyEntry {
@@ -270,13 +280,16 @@ struct PhysicsWorld::Impl : TransformWatcher {
     void TransformMoved(int tag) override;
     // The entry is looked at at the next step (once however often it is queued).
     void Queue(int slot);
+    // Its collider's settings, trigger flag or layer changed: looked at, with its pose, at the next step.
+    void Edited(int slot);
 
     // ---- sync (PhysicsSync.cpp) ---------------------------------------------------------------------------
     // Gives a moving object a fresh broadphase box if its shape's box (as Bullet pads it) left the one it has,
     // or always (`refit`: placed, reshaped). `motion`: how far it moved in its last step.
     void FitBox(btCollisionObject& o, const btVector3& motion, bool refit = false);
     void Step(float dt);
-    // `placing`: the collider is coming back (switched on), not moving: a static one stays static.
+    // `placing`: the collider is coming back (switched on), not moving: a static one stays static; its settings
+    // are read afresh.
     void SyncColliderIn(int slot, bool placing = false);
     void SyncBodyIn(int slot);
     void SyncBodyOut(int slot);

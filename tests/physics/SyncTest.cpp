@@ -58,6 +58,10 @@ TEST(PhysicsSync, MovesAndSettingEditsReachTheWorldAtTheNextStep) {
         {"size edited", [](SyncScene& s) { s.collider->SetSize({3, 1, 1}); }, 3.5f},
         {"centre edited", [](SyncScene& s) { s.collider->SetCenter({1, 0, 0}); }, 5.5f},
         {"made a trigger", [](SyncScene& s) { s.collider->SetIsTrigger(true); }, -1},
+        {"moved and its size edited in one frame", [](SyncScene& s) {
+             s.box->transform().SetLocalPosition({7, 0, 0});
+             s.collider->SetSize({3, 1, 1});
+         }, 5.5f},
         {"size set as a script sets it", [](SyncScene& s) {
              WorldReadContext ctx(s.w.world());
              Reflect::Set(*s.collider, "size", Json::array({3, 1, 1}), ctx);

@@ -147,6 +147,35 @@ TEST_F(PhysicsTriggers, AnObjectChangingLayerPairsByItsNewLayerFromTheNextStep) 
     Physics::IgnoreLayerCollision(8, 0, false);
 }
 
+TEST_F(PhysicsTriggers, ACollidersOwnParentsAndChildrenNeverTouchItHoweverItIsReparented) {
+    // A bare sphere resting inside the volume, re-parented (keeping its place) into and out of the volume's
+    // hierarchy, directly and through a stand it hangs from: inside it no longer touches the volume.
+    GameObject* mover = MakeMover(Mover::BareCollider);
+    mover->transform().SetPosition({0, 0, 0});
+    GameObject* stand = w->CreateObject("stand");
+    w.Step();
+    ASSERT_EQ(events.Count("volume.Enter:mover"), 1);
+    struct Change {
+        const char* name;
+        Transform* child;
+        Transform* parent;
+        int enters, exits;  // counts so far
+    };
+    const Change changes[] = {
+        {"the sphere under the volume", &mover->transform(), &volume->transform(), 1, 1},
+        {"the sphere under the stand", &mover->transform(), &stand->transform(), 2, 1},
+        {"the stand under the volume", &stand->transform(), &volume->transform(), 2, 2},
+        {"the stand on its own", &stand->transform(), nullptr, 3, 2},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.child->SetParent(c.parent);
+        w.Step();
+        EXPECT_EQ(events.Count("volume.Enter:mover"), c.enters);
+        EXPECT_EQ(events.Count("volume.Exit:mover"), c.exits);
+    }
+}
+
 TEST_F(PhysicsTriggers, LeavingTheWorldInsideAVolumeReportsNothingFurther) {
     // Destroyed (end of frame or at once) or deactivated inside: no exit either way; reactivation enters again.
     struct Case {
