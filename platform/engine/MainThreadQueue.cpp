@@ -2,6 +2,11 @@
 
 namespace engine {
 
+MainThreadQueue::MainThreadQueue() {
+    m_pending.reserve(k_TasksReserved);
+    m_running.reserve(k_TasksReserved);
+}
+
 bool MainThreadQueue::Post(Task task) {
     if (!task) return false;
     std::lock_guard lock(m_mutex);

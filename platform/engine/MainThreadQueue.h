@@ -8,19 +8,27 @@
 //
 // Threads: `Post`, `Close`, `closed` and `PendingCount` may be called from any thread; `Drain` only from the main
 // thread. One mutex guards the pending list and is held only to append a task or swap the list out; tasks run
-// outside it. Other threads keep the queue through the shared pointer `World::mainThreadQueue()` hands out
-// (take it on the main thread, e.g. in a component's OnCreate): once the world is gone the queue is closed and a
-// post is dropped (Post returns false) instead of touching a destroyed world.
+// outside it. Other threads keep the queue through the shared pointer `World::mainThreadQueue()` hands out (take it
+// on the main thread, e.g. in a component's OnCreate): once the world is gone the queue is closed and a post is
+// dropped (Post returns false) instead of touching a destroyed world.
+//
+// Storage: a task lives in the list's own slots (an InlineFunction of k_TaskCapacity bytes; a larger callable does
+// not compile), so posting allocates nothing while the lists have room; they start with room for k_TasksReserved.
 #include <cstddef>
 #include <functional>
 #include <mutex>
 #include <vector>
 
+#include "platform/engine/InlineFunction.h"
+
 namespace engine {
 
 class MainThreadQueue {
 public:
-    using Task = std::function<void()>;
+    MainThreadQueue();
+    static constexpr std::size_t k_TaskCapacity = 128;
+    static constexpr std::size_t k_TasksReserved = 64;
+    using Task = InlineFunction<void(), k_TaskCapacity>;
     // Runs one task on the main thread, catching what it throws (the world passes its hook guard).
     using Runner = std::function<void(const Task&)>;
 

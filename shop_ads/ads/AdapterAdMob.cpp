@@ -59,41 +59,45 @@ void AdapterAdMob::OnInitialized(const admob::InitializationStatus& status) {
     }
 }
 
-// Interstitials and rewarded videos: the ad in `slot` is replaced by a new request; once loaded it is kept, its
+// Interstitials and rewarded videos: the format's ad is replaced by a new request; once loaded it is kept, the
 // format's flag set, and it is requested again when it closes.
 template <typename Ad>
-void AdapterAdMob::RequestFullScreen(std::shared_ptr<Ad> AdapterAdMob::*slot, std::atomic<bool>& loadedFlag,
-                                     const std::string& adUnitId, const char* failedEvent, const char* loadedEvent,
-                                     void (AdapterAdMob::*reload)()) {
+void AdapterAdMob::RequestFullScreen(const FullScreenFormat<Ad>& format, const std::string& adUnitId) {
     auto lock = m_Gate->Lock();
-    if (std::shared_ptr<Ad>& current = this->*slot) {
+    if (std::shared_ptr<Ad>& current = this->*format.slot) {
         current->Destroy();
         current.reset();
     }
     Ad::Load(adUnitId, GamesRequest(),
-             [gate = m_Gate, this, slot, &loadedFlag, failedEvent, loadedEvent, reload](
-                 std::shared_ptr<Ad> ad, const std::optional<admob::LoadAdError>& error) {
+             [gate = m_Gate, this, &format](std::shared_ptr<Ad> ad, const std::optional<admob::LoadAdError>& error) {
                  gate->Run([&] {
                      if (!ad || error) {
-                         ThreadSaveEvent(failedEvent, "Error", error ? std::string_view(error->GetMessage()) : std::string_view());
+                         ThreadSaveEvent(format.failedEvent, "Error",
+                                         error ? std::string_view(error->GetMessage()) : std::string_view());
                          return;
                      }
-                     this->*slot = ad;
-                     loadedFlag = true;
-                     ad->OnAdFullScreenContentClosed.Add([gate, this, reload] { gate->Run([&] { (this->*reload)(); }); });
-                     ThreadSaveEvent(loadedEvent, "MediationAdapter", ad->GetResponseInfo().GetMediationAdapterClassName());
+                     this->*format.slot = ad;
+                     *format.loadedFlag = true;
+                     ad->OnAdFullScreenContentClosed.Add(
+                         [gate, this, &format] { gate->Run([&] { (this->*format.reload)(); }); });
+                     ThreadSaveEvent(format.loadedEvent, "MediationAdapter",
+                                     ad->GetResponseInfo().GetMediationAdapterClassName());
                  });
              });
 }
 
 void AdapterAdMob::RequestInterstitial() {
-    RequestFullScreen(&AdapterAdMob::Interstitial, InterstitialLoaded, Placements().Interstitial,
-                      "OnInterstitialFailedToLoad", "OnInterstitialLoaded", &AdapterAdMob::RequestInterstitial);
+    static const FullScreenFormat<admob::InterstitialAd> format{&AdapterAdMob::Interstitial, &InterstitialLoaded,
+                                                                "OnInterstitialFailedToLoad", "OnInterstitialLoaded",
+                                                                &AdapterAdMob::RequestInterstitial};
+    RequestFullScreen(format, Placements().Interstitial);
 }
 
 void AdapterAdMob::RequestRewardedAd() {
-    RequestFullScreen(&AdapterAdMob::RewardedAd, RewardedAdLoaded, Placements().Rewarded, "OnRewardedAdFailedToLoad",
-                      "OnRewardedAdLoaded", &AdapterAdMob::RequestRewardedAd);
+    static const FullScreenFormat<admob::RewardedAd> format{&AdapterAdMob::RewardedAd, &RewardedAdLoaded,
+                                                            "OnRewardedAdFailedToLoad", "OnRewardedAdLoaded",
+                                                            &AdapterAdMob::RequestRewardedAd};
+    RequestFullScreen(format, Placements().Rewarded);
 }
 
 void AdapterAdMob::RequestBanner() {

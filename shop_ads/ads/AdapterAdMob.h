@@ -68,10 +68,18 @@ public:
     void OnDestroy() override;
 
 private:
+    // What an interstitial or rewarded request needs besides the adapter: one constant record per format, so the
+    // SDK callbacks carry a pointer to it (and fit the SDK's callback storage).
     template <typename Ad>
-    void RequestFullScreen(std::shared_ptr<Ad> AdapterAdMob::*slot, std::atomic<bool>& loadedFlag,
-                           const std::string& adUnitId, const char* failedEvent, const char* loadedEvent,
-                           void (AdapterAdMob::*reload)());
+    struct FullScreenFormat {
+        std::shared_ptr<Ad> AdapterAdMob::*slot;
+        std::atomic<bool>* loadedFlag;
+        const char* failedEvent;
+        const char* loadedEvent;
+        void (AdapterAdMob::*reload)();
+    };
+    template <typename Ad>
+    void RequestFullScreen(const FullScreenFormat<Ad>& format, const std::string& adUnitId);
     std::shared_ptr<CallbackGate> m_Gate = std::make_shared<CallbackGate>();
     // Guarded by the gate.
     std::shared_ptr<admob::InterstitialAd> Interstitial;

@@ -1,6 +1,7 @@
 // The main-thread queue: when in the frame its tasks run, their order, tasks posting tasks, failing tasks.
 #include <gtest/gtest.h>
 
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -58,6 +59,23 @@ TEST_F(MainThreadQueueTest, AFailingTaskIsLoggedAndTheNextOneRuns) {
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "Exception in main-thread task: reward lost"));
     EXPECT_EQ(recorder.events(), (std::vector<std::string>{"after"}));
     EXPECT_EQ(tw->UncaughtErrorCount(), 1u);
+}
+
+TEST_F(MainThreadQueueTest, TasksHoldingSharedStateArePostedAndRunWithoutAllocating) {
+    // An SDK's callback holds its ad and the adapter's gate by shared pointers: std::function would put it on
+    // the heap.
+    auto ad = std::make_shared<int>(0);
+    auto gate = std::make_shared<int>(0);
+    auto& queue = *tw->mainThreadQueue();
+    tw.Step();
+    const long long made = testing_support::AllocationsDuring([&] {
+        for (int i = 0; i < 20; ++i) queue.Post([ad, gate, i] { *ad += i; ++*gate; });
+        tw.Step();
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(*ad, 190);
+    EXPECT_EQ(*gate, 20);
+    EXPECT_EQ(ad.use_count(), 1) << "a task that ran lets go of what it held";
 }
 
 TEST(MainThreadQueue, EmptyTasksAndPostsAfterCloseAreRefused) {

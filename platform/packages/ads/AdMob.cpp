@@ -1,9 +1,64 @@
 #include "platform/packages/ads/AdMob.h"
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 namespace admob {
+
+namespace detail {
+
+// The ads of one full-screen format the SDK has made. A load takes one that only this list holds (every holder
+// outside let it go) and renews it, and makes a new one only when all are held.
+template <typename Ad>
+class KeptAds {
+public:
+    static KeptAds& Of() {
+        static KeptAds kept;
+        return kept;
+    }
+    std::shared_ptr<Ad> Take(const std::string& adUnitId) {
+        std::shared_ptr<Ad> ad;
+        {
+            std::lock_guard lock(m_mutex);
+            for (const std::shared_ptr<Ad>& kept : m_ads)
+                if (kept.use_count() == 1) {
+                    // The last outside holder let go; what it did to the ad before is seen from here on.
+                    std::atomic_thread_fence(std::memory_order_acquire);
+                    ad = kept;
+                    break;
+                }
+            if (!ad) ad = m_ads.emplace_back(std::make_shared<Ad>(std::string()));
+        }
+        // Held twice now, so no other load takes it; its old handlers are released outside the lock.
+        ad->Renew(adUnitId);
+        return ad;
+    }
+    // At least `count` ads kept, with room for an ad unit id of k_IdRoom characters.
+    void Keep(std::size_t count) {
+        std::lock_guard lock(m_mutex);
+        m_ads.reserve(std::max(m_ads.capacity(), std::size_t{8}));
+        while (m_ads.size() < count) {
+            std::string id;
+            id.reserve(k_IdRoom);
+            m_ads.push_back(std::make_shared<Ad>(std::move(id)));
+        }
+    }
+
+private:
+    static constexpr std::size_t k_IdRoom = 64;
+    std::mutex m_mutex;
+    std::vector<std::shared_ptr<Ad>> m_ads;
+};
+
+}  // namespace detail
+
 namespace {
+
+// Kept of each full-screen format from the SDK's start: the ad being shown (held by its closing callback) and
+// the one loaded when it closes.
+constexpr std::size_t k_AdsKeptPerFormat = 2;
 
 std::atomic<bool> s_AdMobMainThreadEvents{false};
 constexpr const char* k_AdMobAdapterClass = "com.google.ads.mediation.admob.AdMobAdapter";
@@ -17,10 +72,10 @@ void AdMobDeliver(ads::SimulatedNetwork& network, double delay, ads::SimulatedNe
     network.After(delay, std::move(task), s_AdMobMainThreadEvents.load());
 }
 
-// Answers a load request after the network's latency: an ad made by `make`, or an error. The ad is made with
-// the request and handed over by the answer, so the answer itself builds nothing.
-template <typename Ad, typename Callback, typename Make>
-void AdMobLoad(const std::string& adUnitId, Callback callback, Make make) {
+// Answers a load request after the network's latency: a kept ad, or an error. The ad is taken with the request
+// and handed over by the answer, so the answer itself builds nothing.
+template <typename Ad>
+void AdMobLoad(const std::string& adUnitId, LoadCallbackOf<Ad> callback) {
     auto network = AdMobNetwork();
     if (!network || !callback) return;  // the SDK was not started: requests go nowhere
     double latency = network->LoadLatency();
@@ -28,16 +83,21 @@ void AdMobLoad(const std::string& adUnitId, Callback callback, Make make) {
     if (adUnitId.empty()) error = LoadAdError{k_ErrorInvalidRequest, "Invalid request: the ad unit id is empty."};
     else if (!network->Fills()) error = LoadAdError{k_ErrorNoFill, network->NoFillMessage()};
     if (error) {
-        AdMobDeliver(*network, latency, [callback, error] { callback(nullptr, error); });
+        AdMobDeliver(*network, latency, [callback = std::move(callback), error] { callback(nullptr, error); });
         return;
     }
-    AdMobDeliver(*network, latency, [callback, ad = make(adUnitId)] { callback(ad, std::nullopt); });
+    AdMobDeliver(*network, latency, [callback = std::move(callback), ad = detail::KeptAds<Ad>::Of().Take(adUnitId)] {
+        callback(ad, std::nullopt);
+    });
 }
 
 }  // namespace
 
 void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
     if (!AdMobNetwork()) s_AdMobMainThreadEvents = false;  // a new run of the SDK starts with its defaults
+    detail::KeptAds<InterstitialAd>::Of().Keep(k_AdsKeptPerFormat);
+    detail::KeptAds<RewardedAd>::Of().Keep(k_AdsKeptPerFormat);
+    detail::KeptAds<AppOpenAd>::Of().Keep(k_AdsKeptPerFormat);
     auto network = ads::SimulatedNetwork::Open(k_NetworkName);
     InitializationStatus status;
     for (const std::string& name : network->behaviour().mediationAdapters) {
@@ -60,7 +120,18 @@ bool FullScreenAd::CanShowAd() const { return !m_used && !m_destroyed && AdMobNe
 
 void FullScreenAd::Destroy() { m_destroyed = true; }
 
-void FullScreenAd::ShowWith(std::function<void(const Reward&)> onEarned) {
+void FullScreenAd::Renew(const std::string& adUnitId) {
+    m_adUnitId.assign(adUnitId);
+    m_used = false;
+    m_destroyed = false;
+    OnAdFullScreenContentClosed.Clear();
+    OnAdFullScreenContentFailed.Clear();
+    OnAdFullScreenContentOpened.Clear();
+    OnAdImpressionRecorded.Clear();
+    OnAdPaid.Clear();
+}
+
+void FullScreenAd::ShowWith(EarnedRewardCallback onEarned) {
     auto network = AdMobNetwork();
     if (!network) return;
     std::shared_ptr<FullScreenAd> self = shared_from_this();
@@ -70,10 +141,10 @@ void FullScreenAd::ShowWith(std::function<void(const Reward&)> onEarned) {
     if (m_destroyed) return fail("The ad was destroyed.");
     if (m_used.exchange(true)) return fail("The ad has already been shown.");
     std::weak_ptr<ads::SimulatedNetwork> weakNetwork = network;
-    bool opened = network->BeginFullScreen(m_kind, [self, onEarned, weakNetwork](bool completed) {
+    bool opened = network->BeginFullScreen(m_kind, [self, onEarned = std::move(onEarned), weakNetwork](bool completed) mutable {
         auto n = weakNetwork.lock();
         if (!n) return;
-        AdMobDeliver(*n, 0, [self, onEarned, completed] {
+        AdMobDeliver(*n, 0, [self, onEarned = std::move(onEarned), completed] {
             // The reward comes before the closed event, as the network reports them.
             if (completed && onEarned) onEarned(Reward{"coins", 10.0});
             self->OnAdFullScreenContentClosed.Raise();
@@ -91,18 +162,15 @@ void FullScreenAd::ShowWith(std::function<void(const Reward&)> onEarned) {
 }
 
 void InterstitialAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallback callback) {
-    AdMobLoad<InterstitialAd>(adUnitId, std::move(callback),
-                              [](const std::string& id) { return std::make_shared<InterstitialAd>(id); });
+    AdMobLoad<InterstitialAd>(adUnitId, std::move(callback));
 }
 
 void RewardedAd::Load(const std::string& adUnitId, const AdRequest&, LoadCallback callback) {
-    AdMobLoad<RewardedAd>(adUnitId, std::move(callback),
-                          [](const std::string& id) { return std::make_shared<RewardedAd>(id); });
+    AdMobLoad<RewardedAd>(adUnitId, std::move(callback));
 }
 
 void AppOpenAd::Load(const std::string& adUnitId, ScreenOrientation, const AdRequest&, LoadCallback callback) {
-    AdMobLoad<AppOpenAd>(adUnitId, std::move(callback),
-                         [](const std::string& id) { return std::make_shared<AppOpenAd>(id); });
+    AdMobLoad<AppOpenAd>(adUnitId, std::move(callback));
 }
 
 BannerView::BannerView(std::string adUnitId, AdSize, AdPosition position)

@@ -6,13 +6,20 @@
 // Threads: every call may be made from any thread. Load callbacks and ad events arrive on the SDK's own
 // threads; after SetRaiseAdEventsOnMainThread(true) those scheduled from then on arrive on the main thread
 // (through the engine's main-thread queue). A call never calls back before it returns.
+//
+// Storage: callbacks are kept in fixed storage (engine::InlineFunction: a callable larger than its storage does
+// not compile), and the SDK keeps the full-screen ad objects it made: a load hands out again one that nobody
+// holds any more, as good as new (its id set, never shown, no handlers). After Initialize, which makes the first
+// ones, loading, showing and closing ads allocate nothing.
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/InlineFunction.h"
 #include "platform/packages/ads/SdkEvent.h"
 #include "platform/packages/ads/SimulatedNetwork.h"
 
@@ -71,6 +78,17 @@ public:
     static bool RaiseAdEventsOnMainThread();
 };
 
+namespace detail {
+template <typename Ad>
+class KeptAds;
+}  // namespace detail
+
+// The callback a load answers: the ad, or an error.
+template <typename Ad>
+using LoadCallbackOf = engine::InlineFunction<void(std::shared_ptr<Ad>, const std::optional<LoadAdError>&), 48>;
+// A rewarded video's earned-reward callback.
+using EarnedRewardCallback = engine::InlineFunction<void(const Reward&), 48>;
+
 // Shared part of the full-screen formats.
 class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
 public:
@@ -92,10 +110,15 @@ public:
 
 protected:
     // Shows the ad; `onEarned` (rewarded only) runs when it played to its end, just before the closed event.
-    void ShowWith(std::function<void(const Reward&)> onEarned);
+    void ShowWith(EarnedRewardCallback onEarned);
 
 private:
-    const std::string m_adUnitId;
+    template <typename Ad>
+    friend class detail::KeptAds;
+    // Made new again for another load (only when nothing else holds the ad).
+    void Renew(const std::string& adUnitId);
+
+    std::string m_adUnitId;
     const ads::FullScreenKind m_kind;
     const ResponseInfo m_responseInfo;
     std::atomic<bool> m_used{false};
@@ -104,7 +127,7 @@ private:
 
 class InterstitialAd : public FullScreenAd {
 public:
-    using LoadCallback = std::function<void(std::shared_ptr<InterstitialAd>, const std::optional<LoadAdError>&)>;
+    using LoadCallback = LoadCallbackOf<InterstitialAd>;
     explicit InterstitialAd(std::string adUnitId) : FullScreenAd(std::move(adUnitId), ads::FullScreenKind::Interstitial) {}
     static void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback);
     void Show() { ShowWith(nullptr); }
@@ -112,16 +135,16 @@ public:
 
 class RewardedAd : public FullScreenAd {
 public:
-    using LoadCallback = std::function<void(std::shared_ptr<RewardedAd>, const std::optional<LoadAdError>&)>;
+    using LoadCallback = LoadCallbackOf<RewardedAd>;
     explicit RewardedAd(std::string adUnitId) : FullScreenAd(std::move(adUnitId), ads::FullScreenKind::Rewarded) {}
     static void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback);
     // `userEarnedReward` runs once when the video played to its end; never after an early close.
-    void Show(std::function<void(const Reward&)> userEarnedReward) { ShowWith(std::move(userEarnedReward)); }
+    void Show(EarnedRewardCallback userEarnedReward) { ShowWith(std::move(userEarnedReward)); }
 };
 
 class AppOpenAd : public FullScreenAd {
 public:
-    using LoadCallback = std::function<void(std::shared_ptr<AppOpenAd>, const std::optional<LoadAdError>&)>;
+    using LoadCallback = LoadCallbackOf<AppOpenAd>;
     explicit AppOpenAd(std::string adUnitId) : FullScreenAd(std::move(adUnitId), ads::FullScreenKind::AppOpen) {}
     static void Load(const std::string& adUnitId, ScreenOrientation orientation, const AdRequest& request,
                      LoadCallback callback);

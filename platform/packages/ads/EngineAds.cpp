@@ -120,6 +120,8 @@ bool Advertisement::isInitialized() {
     return EngineNetwork(s) && s.initialized;
 }
 
+// Callbacks capture the placement id as a string of their own (`placementId = placementId`): a copy of the const
+// parameter would be const, and a callback must move without throwing.
 void Advertisement::Load(const std::string& placementId, std::weak_ptr<ILoadListener> listener) {
     EngineAdsState& s = EngineState();
     std::shared_ptr<ads::SimulatedNetwork> network;
@@ -131,7 +133,7 @@ void Advertisement::Load(const std::string& placementId, std::weak_ptr<ILoadList
     }
     if (!network) return;
     auto fail = [&](double delay, LoadError error, std::string message) {
-        network->After(delay, [listener, placementId, error, message] {
+        network->After(delay, [listener, placementId = placementId, error, message] {
             if (auto l = listener.lock()) l->OnAdFailedToLoad(placementId, error, message);
         });
     };
@@ -144,7 +146,7 @@ void Advertisement::Load(const std::string& placementId, std::weak_ptr<ILoadList
         s.loaded.try_emplace(placementId, false);
     }
     std::weak_ptr<ads::SimulatedNetwork> weakNetwork = network;
-    network->After(latency, [listener, placementId, weakNetwork] {
+    network->After(latency, [listener, placementId = placementId, weakNetwork] {
         {
             EngineAdsState& st = EngineState();
             std::lock_guard lock(st.mutex);
@@ -168,7 +170,7 @@ void Advertisement::Show(const std::string& placementId, std::weak_ptr<IShowList
     }
     if (!network) return;
     auto fail = [&](ShowError error, std::string message) {
-        network->After(0, [listener, placementId, error, message] {
+        network->After(0, [listener, placementId = placementId, error, message] {
             if (auto l = listener.lock()) l->OnShowFailure(placementId, error, message);
         });
     };
@@ -179,7 +181,7 @@ void Advertisement::Show(const std::string& placementId, std::weak_ptr<IShowList
     std::weak_ptr<ads::SimulatedNetwork> weakNetwork = network;
     bool opened = network->BeginFullScreen(
         isRewarded ? ads::FullScreenKind::Rewarded : ads::FullScreenKind::Interstitial,
-        [listener, placementId](bool completed) {
+        [listener, placementId = placementId](bool completed) {
             if (auto l = listener.lock())
                 l->OnShowComplete(placementId, completed ? ShowCompletionState::COMPLETED : ShowCompletionState::SKIPPED);
         });
@@ -188,7 +190,7 @@ void Advertisement::Show(const std::string& placementId, std::weak_ptr<IShowList
         std::lock_guard lock(s.mutex);
         s.loaded[placementId] = false;  // one show per load
     }
-    network->After(0, [listener, placementId] {
+    network->After(0, [listener, placementId = placementId] {
         if (auto l = listener.lock()) l->OnShowStart(placementId);
     });
 }

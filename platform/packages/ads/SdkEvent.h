@@ -2,52 +2,68 @@
 // A multicast callback of a simulated SDK, safe to add to and raise from any thread: handlers run on the
 // raising thread, outside the lock, in the order they were added.
 //
-// The handler list is copied when a handler is added or the list cleared, never when it is raised: a raise
-// takes the current list by its shared count, so raising allocates nothing and a handler added meanwhile
-// waits for the next raise.
-#include <functional>
-#include <memory>
+// A raise runs the handlers the event had when it began: it copies them out under the lock (onto its own stack)
+// and runs the copies, so a handler added meanwhile waits for the next raise and a Clear meanwhile does not pull
+// a running handler away. Handlers are kept in fixed storage (engine::InlineFunction) in slots that belong to the
+// event: adding, raising and clearing allocate nothing for the first k_KeptHandlers handlers (an event with more
+// keeps the rest in a list, and its raises copy that list).
+#include <array>
+#include <cstddef>
 #include <mutex>
+#include <utility>
 #include <vector>
+
+#include "platform/engine/InlineFunction.h"
 
 namespace ads {
 
 template <typename... Args>
 class SdkEvent {
 public:
-    using Handler = std::function<void(Args...)>;
+    static constexpr std::size_t k_HandlerCapacity = 48;
+    static constexpr std::size_t k_KeptHandlers = 4;
+    using Handler = engine::InlineFunction<void(Args...), k_HandlerCapacity>;
 
     void Add(Handler handler) {
         if (!handler) return;
-        std::shared_ptr<const Handlers> old;
         std::lock_guard lock(m_mutex);
-        auto grown = std::make_shared<Handlers>();
-        if (m_handlers) {
-            grown->reserve(m_handlers->size() + 1);
-            *grown = *m_handlers;
-        }
-        grown->push_back(std::move(handler));
-        old = std::exchange(m_handlers, std::move(grown));
+        if (m_count < k_KeptHandlers) m_kept[m_count] = std::move(handler);
+        else m_more.push_back(std::move(handler));
+        ++m_count;
     }
     void Clear() {
-        std::shared_ptr<const Handlers> old;
-        std::lock_guard lock(m_mutex);
-        old.swap(m_handlers);
-    }
-    void Raise(Args... args) const {
-        std::shared_ptr<const Handlers> handlers;
+        // The handlers (and what they hold) are released outside the lock.
+        std::array<Handler, k_KeptHandlers> kept;
+        std::vector<Handler> more;
         {
             std::lock_guard lock(m_mutex);
-            handlers = m_handlers;
+            for (std::size_t i = 0; i < KeptCount(); ++i) kept[i] = std::move(m_kept[i]);
+            more.swap(m_more);
+            m_count = 0;
         }
-        if (!handlers) return;
-        for (const Handler& h : *handlers) h(args...);
+    }
+    void Raise(Args... args) const {
+        std::array<Handler, k_KeptHandlers> kept;
+        std::vector<Handler> more;
+        std::size_t count = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            count = KeptCount();
+            for (std::size_t i = 0; i < count; ++i) kept[i] = m_kept[i];
+            if (!m_more.empty()) more = m_more;
+        }
+        for (std::size_t i = 0; i < count; ++i) kept[i](args...);
+        for (const Handler& h : more) h(args...);
     }
 
 private:
-    using Handlers = std::vector<Handler>;
+    std::size_t KeptCount() const { return m_count < k_KeptHandlers ? m_count : k_KeptHandlers; }
+
     mutable std::mutex m_mutex;
-    std::shared_ptr<const Handlers> m_handlers;  // replaced whole, never changed in place
+    // Guarded by m_mutex: the first handlers in their slots, the rest in order after them.
+    std::array<Handler, k_KeptHandlers> m_kept;
+    std::vector<Handler> m_more;
+    std::size_t m_count = 0;
 };
 
 }  // namespace ads

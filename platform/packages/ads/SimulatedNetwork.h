@@ -21,6 +21,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/InlineFunction.h"
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/packages/ads/NetworkSettings.h"
 
 namespace ads {
@@ -47,9 +49,11 @@ struct FullScreenOnScreen {
 
 class SimulatedNetwork {
 public:
-    using Task = std::function<void()>;
+    // Callbacks are kept in fixed storage (engine::InlineFunction), in the schedule's reserved slots: scheduling
+    // one, handing it to the main thread and delivering it allocate nothing. A task is the main-thread queue's.
+    using Task = engine::MainThreadQueue::Task;
     // Called when a full-screen ad ends: completed (played to its end) or closed early.
-    using EndHandler = std::function<void(bool completed)>;
+    using EndHandler = engine::InlineFunction<void(bool completed), 112>;
 
     explicit SimulatedNetwork(std::string name);
     ~SimulatedNetwork();

@@ -7,6 +7,7 @@
 #include "shop_ads/ads/AdapterAdMob.h"
 #include "shop_ads/ads/AdapterEngineAds.h"
 #include "shop_ads/ads/ThreadSaveExecutor.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 using Adwick::Adapters::AdapterAdMob;
@@ -235,6 +236,38 @@ TEST_F(AdapterTest, ACallbackArrivingAfterTheAdapterIsDestroyedDoesNothing) {
     w->DestroyImmediate(&m->gameObject());
     w.StepSeconds(0.5f);
     EXPECT_FALSE(log.Contains("OnInitialized"));
+}
+
+// Without the fixture's log capture, which keeps a copy of every line.
+TEST(AdapterInPlay, AdMobInterstitialsShownClosedAndReloadedAllocateNothingAndReloadOncePerClose) {
+    engine::Log::SetPrinting(false);
+    TestWorld w;
+    Adwick::Service::ThreadSaveExecutor::Ensure();
+    ads::SimulatedNetwork::OpenWith(admob::k_NetworkName, ads_testing::QuickBehaviour());
+    auto* a = w.Create("AdMob")->AddComponent<AdapterAdMob>();
+    a->AndroidPlacements = {true, "ca-app-pub-3940256099942544/1033173712", false, "", false, ""};
+    a->Initialize();
+    w.StepSeconds(0.5f);
+    ASSERT_TRUE(a->IsReadyInterstitial());
+    // Shown, played to its end (1 s), closed, and loaded again (0.1 s).
+    auto showUntilReloaded = [&] {
+        a->ShowInterstitial();
+        w.StepSeconds(1.3f);
+    };
+    const long long made = testing_support::AllocationsDuring([&] {
+        for (int i = 0; i < 3; ++i) showUntilReloaded();
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(a->IsReadyInterstitial());
+
+    engine::LogCapture log;
+    for (int i = 0; i < 2; ++i) showUntilReloaded();
+    EXPECT_EQ(std::count_if(log.Entries().begin(), log.Entries().end(),
+                            [](auto& e) { return e.message == "AdapterAdMob.OnInterstitialLoaded: MediationAdapter="
+                                                              "com.google.ads.mediation.admob.AdMobAdapter"; }),
+              2)
+        << "each close loads one interstitial";
+    engine::Log::SetPrinting(true);
 }
 
 }  // namespace
