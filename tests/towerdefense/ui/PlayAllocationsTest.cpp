@@ -19,6 +19,7 @@
 #include "towerdefense/towers/Targetter.h"
 #include "towerdefense/towers/Tower.h"
 #include "towerdefense/towers/TowerLevel.h"
+#include "towerdefense/towers/TowerLibrary.h"
 #include "towerdefense/towers/TowerPlacementGrid.h"
 #include "towerdefense/towers/TowerPurchase.h"
 #include "towerdefense/towers/TowerStock.h"
