@@ -8,6 +8,12 @@
 //                          objects pairing with everything; moving them, stepSimulation, walking the contact
 //                          manifolds once. Both report the pairs touching per step, so the work is seen to match.
 //   BM_PoolCycle           a physics step with 200 pooled projectiles, N of them returned and taken again.
+//   BM_HookWalk            a frame of N objects with three component types (update, update and late update,
+//                          fixed update), each hook reading its transform and writing a field, as game components
+//                          do. /0: the objects made one after another with nothing else; /1: scattered, each
+//                          component made among other heap blocks of mixed sizes (as a copy's settings, names and
+//                          lists are), so each hook call's first reads miss the cache unless the engine keeps the
+//                          components of one type together.
 //
 // The object cases (Instantiate, SetActive, pools, pointer hit tests) are in engine_object_bench.cpp.
 //
@@ -25,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <random>
 #include <memory>
 #include <vector>
 
@@ -100,6 +107,73 @@ void BM_Frame(benchmark::State& state) {
     Spinner::s_tick.Clear();
 }
 BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// ---- hook walk over many components -----------------------------------------------------------------------
+
+class WalkBenchMover : public engine::Component {
+public:
+    float speed = 1, travelled = 0;
+    void OnUpdate() override { travelled += speed * transform().localPosition().x; }
+};
+BW_COMPONENT(WalkBenchMover, "EngineBenchWalkMover") {}
+
+class WalkBenchLooker : public engine::Component {
+public:
+    float heading = 0, smoothed = 0;
+    void OnUpdate() override { heading += transform().localPosition().z; }
+    void OnLateUpdate() override { smoothed = 0.9f * smoothed + 0.1f * heading; }
+};
+BW_COMPONENT(WalkBenchLooker, "EngineBenchWalkLooker") {}
+
+class WalkBenchStepper : public engine::Component {
+public:
+    int steps = 0;
+    void OnFixedUpdate() override { steps += transform().localPosition().y > 0 ? 1 : 0; }
+};
+BW_COMPONENT(WalkBenchStepper, "EngineBenchWalkStepper") {}
+
+void BM_HookWalk(benchmark::State& state) {
+    engine::Log::SetPrinting(false);
+    const bool scattered = state.range(0) != 0;
+    const int n = static_cast<int>(state.range(1));
+    std::vector<std::unique_ptr<char[]>> others;  // the heap blocks made between the components, kept alive
+    std::mt19937 random(7);
+    auto other = [&] {
+        if (scattered)
+            for (int k = 0; k < 3; ++k) others.push_back(std::make_unique<char[]>(32 + random() % 480));
+    };
+    engine::World world;
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject* go = world.CreateObject("walker");
+        other();
+        go->transform().SetLocalPosition({static_cast<float>(i % 7), 1, static_cast<float>(i % 5)});
+        go->AddComponent<WalkBenchMover>();
+        other();
+        go->AddComponent<WalkBenchLooker>();
+        other();
+        go->AddComponent<WalkBenchStepper>();
+        other();
+    }
+    // A long field of other data between the frames, as the physics and navigation steps bring in: each frame
+    // starts with the components out of the cache, as in the game.
+    std::vector<char> flush(8u << 20);
+    for (int i = 0; i < 3; ++i) world.Step(0.02f);  // warm up; a frame of one fixed step
+    long long before = bench::AllocationCount();
+    double walkSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t k = 0; k < flush.size(); k += 64) flush[k] = static_cast<char>(flush[k] + 1);
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        world.Step(0.02f);
+        walkSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / frames;
+    state.counters["ns_per_call"] = walkSeconds * 1e9 / frames / (4.0 * n);  // four hook calls per object a frame
+    benchmark::DoNotOptimize(flush.data());
+}
+BENCHMARK(BM_HookWalk)->ArgsProduct({{0, 1}, {1000, 10000}})->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // ---- physics sync -------------------------------------------------------------------------------------------
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/engine/ComponentHeap.h"
+
 namespace {
 
 std::atomic<long long> s_benchAllocations{0};
@@ -23,6 +25,12 @@ void CountAllocation() {
         if (auto hook = s_benchAllocationTraceHook.load(std::memory_order_relaxed)) hook();
     }
 }
+
+// Components made from the engine's slots count as allocations too (a component made in play is one).
+[[maybe_unused]] const bool s_benchCountsComponentSlots = [] {
+    engine::detail::ComponentHeap::SetSlotCounter(&CountAllocation);
+    return true;
+}();
 
 void SetAllocationTraceHook(void (*hook)()) { s_benchAllocationTraceHook.store(hook, std::memory_order_relaxed); }
 

@@ -11,10 +11,12 @@
 // of a hook is caught, logged with the object and component, and the frame goes on.
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/ComponentHeap.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "platform/math/Geometry.h"
@@ -79,6 +81,16 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+
+    // Components are made in runs of slots by size (ComponentHeap.h), so those of one class lie together.
+    static void* operator new(std::size_t size) { return detail::ComponentHeap::Allocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { detail::ComponentHeap::Free(memory, size); }
+    static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(memory, size, alignment);
+    }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
 
     GameObject& gameObject() const { return *m_gameObject; }
     // The object's transform (kept here as well, so reading it is one load).

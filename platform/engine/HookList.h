@@ -41,8 +41,12 @@ public:
         std::uint32_t layout = m_layout;
         for (;;) {
             Entry e;
-            if (i < m_main.size() && (j >= m_side.size() || m_main[i].serial < m_side[j].serial)) e = m_main[i++];
-            else if (j < m_side.size()) e = m_side[j++];
+            if (i < m_main.size() && (j >= m_side.size() || m_main[i].serial < m_side[j].serial)) {
+                // A call's first read of its component would wait for memory: ask for the component some
+                // places on now, so that it has arrived by its turn.
+                if (i + k_prefetchAhead < m_main.size()) Prefetch(m_main[i + k_prefetchAhead].component);
+                e = m_main[i++];
+            } else if (j < m_side.size()) e = m_side[j++];
             else return;
             if (e.serial >= limit) return;
             if (!e.component) continue;
@@ -62,6 +66,16 @@ public:
     std::size_t entries() const { return m_main.size() + m_side.size(); }
 
 private:
+    // How many entries ahead of the call a walk asks for a component's memory: enough calls to cover a read
+    // from main memory.
+    static constexpr std::size_t k_prefetchAhead = 16;
+    static void Prefetch(const void* address) {
+#if defined(__GNUC__)
+        if (address) __builtin_prefetch(address);
+#else
+        (void)address;
+#endif
+    }
     struct Entry {
         std::uint64_t serial = 0;
         Component* component = nullptr;  // nullptr: a hole

@@ -3,9 +3,17 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/engine/ComponentHeap.h"
+
 namespace {
 
 thread_local long long t_testAllocations = 0;
+
+// Components made from the engine's slots count as allocations too (a component made in play is one).
+[[maybe_unused]] const bool s_testCountsComponentSlots = [] {
+    engine::detail::ComponentHeap::SetSlotCounter([] { ++t_testAllocations; });
+    return true;
+}();
 
 void* CountedAllocation(std::size_t size) {
     ++t_testAllocations;
