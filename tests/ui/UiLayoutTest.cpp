@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "UiTestSupport.h"
+#include "support/AllocationCounter.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -212,6 +215,30 @@ TEST(UiHitTest, TopmostCanvasThenLastDrawnAmongHittableWidgets) {
         Widget* hit = EventSystem::Current().RaycastWidget({150, 150});
         EXPECT_EQ(hit ? hit->gameObject().name() : std::string(), c.expected) << c.label;
         EXPECT_EQ(EventSystem::Current().RaycastWidget({1000, 1000}), nullptr) << c.label;
+    }
+}
+
+// The event system keeps room for more shown canvases than a screen shows at once: one shown in play (an end
+// screen over the HUD, a dialogue over both) joins the hit tests without allocating, and is hit first.
+TEST(UiHitTest, CanvasesShownInPlayJoinTheHitTestsWithoutAllocating) {
+    TestWorld w;
+    MakeWidget(w, "hud", *MakeCanvas(w, "hudCanvas", 0), {0, 0, 400, 400});
+    // Made with the screen, switched off until play shows them, each above the last.
+    std::vector<Canvas*> later;
+    for (int i = 0; i < 24; ++i) {
+        later.push_back(MakeCanvas(w, Str("canvas", i), i + 1));
+        MakeWidget(w, Str("panel", i), *later.back(), {0, 0, 400, 400});
+        later.back()->gameObject().SetActive(false);
+    }
+    w.Step();
+    EventSystem& events = EventSystem::Current();
+    ASSERT_NE(events.RaycastWidget({10, 10}), nullptr);  // the first hit test makes what every later one reuses
+    for (int i = 0; i < 24; ++i) {
+        later[i]->gameObject().SetActive(true);
+        Widget* hit = nullptr;
+        EXPECT_EQ(testing_support::AllocationsDuring([&] { hit = events.RaycastWidget({10, 10}); }), 0)
+            << "with " << i + 2 << " canvases shown";
+        EXPECT_EQ(hit ? hit->gameObject().name() : std::string(), Str("panel", i));
     }
 }
 
