@@ -1,32 +1,43 @@
 #include "platform/engine/Object.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/engine/Reflection.h"
 
 namespace engine {
+constinit detail::ObjectSlots detail::g_objectSlots;
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-struct Table {
-    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty
+// The rest of the table: the free slots and counters. Never destroyed, like the slots.
+struct ObjectTableState {
+    std::uint32_t capacity = 0;  // slots room
     std::vector<std::uint32_t> free;
     std::size_t live = 0;
     std::uint64_t nextInstanceId = 1;
 };
 
-Table& TheTable() {
-    static Table table;
-    return table;
+ObjectTableState& TheObjectTable() {
+    static ObjectTableState* table = new ObjectTableState;
+    return *table;
+}
+
+// Room for `capacity` slots, the old ones kept; the free list gets room for all of them, so a removal never
+// allocates.
+void GrowObjectSlots(ObjectTableState& t, std::uint32_t capacity) {
+    detail::ObjectSlots& table = detail::g_objectSlots;
+    auto* slots = new detail::ObjectSlot[capacity];
+    std::copy(table.slots, table.slots + table.count, slots);
+    delete[] table.slots;
+    table.slots = slots;
+    t.capacity = capacity;
+    t.free.reserve(capacity);
 }
 
 }  // namespace
 
-Object::Object() : m_handle(ObjectTable::Add(this)), m_instanceId(TheTable().nextInstanceId++) {}
+Object::Object() : m_handle(ObjectTable::Add(this)), m_instanceId(TheObjectTable().nextInstanceId++) {}
 
 Object::~Object() { ObjectTable::Remove(m_handle); }
 
@@ -35,34 +46,28 @@ std::string Object::TypeName() const {
     return typeid(*this).name();
 }
 
-Object* ObjectTable::Get(ObjectHandle handle) {
-    Table& t = TheTable();
-    if (handle.slot == 0 || handle.slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[handle.slot];
-    return s.generation == handle.generation ? s.object : nullptr;
-}
-
 ObjectHandle ObjectTable::Add(Object* object) {
-    Table& t = TheTable();
+    ObjectTableState& t = TheObjectTable();
+    detail::ObjectSlots& table = detail::g_objectSlots;
     std::uint32_t index;
     if (!t.free.empty()) {
         index = t.free.back();
         t.free.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(t.slots.size());
-        t.slots.push_back(Slot{});
-        // The free list never holds more than the slots: room for all of them, so a removal never allocates.
-        if (t.free.capacity() < t.slots.capacity()) t.free.reserve(t.slots.capacity());
+        index = std::max<std::uint32_t>(table.count, 1);  // slot 0 is never handed out: a zero handle is absent
+        if (index >= t.capacity) GrowObjectSlots(t, std::max<std::uint32_t>(1024, 2 * t.capacity));
+        table.count = index + 1;
     }
-    t.slots[index].object = object;
+    table.slots[index].object = object;
     ++t.live;
-    return {index, t.slots[index].generation};
+    return {index, table.slots[index].generation};
 }
 
 void ObjectTable::Remove(ObjectHandle handle) {
-    Table& t = TheTable();
-    if (handle.slot == 0 || handle.slot >= t.slots.size()) return;
-    Slot& s = t.slots[handle.slot];
+    ObjectTableState& t = TheObjectTable();
+    detail::ObjectSlots& table = detail::g_objectSlots;
+    if (handle.slot == 0 || handle.slot >= table.count) return;
+    detail::ObjectSlot& s = table.slots[handle.slot];
     if (s.generation != handle.generation) return;
     s.object = nullptr;
     ++s.generation;  // every old handle to this slot now reads as absent
@@ -70,7 +75,7 @@ void ObjectTable::Remove(ObjectHandle handle) {
     --t.live;
 }
 
-std::size_t ObjectTable::LiveCount() { return TheTable().live; }
+std::size_t ObjectTable::LiveCount() { return TheObjectTable().live; }
 
 void ThrowMissingReference(const std::type_info& type) {
     const TypeInfo* info = Registry::Find(type);

@@ -39,10 +39,30 @@ private:
     std::uint64_t m_instanceId;
 };
 
+namespace detail {
+// The handle table's slots. Every Ref<T>::get reads one, so ObjectTable::Get is inline over a plain array that
+// is set up before any code runs (no guard to check) and never destroyed (objects may end during static
+// destruction).
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+struct ObjectSlots {
+    ObjectSlot* slots = nullptr;
+    std::uint32_t count = 0;  // slots in use, slot 0 (never handed out) included
+};
+extern ObjectSlots g_objectSlots;
+}  // namespace detail
+
 // Maps handles to live objects. Main thread only.
 class ObjectTable {
 public:
-    static Object* Get(ObjectHandle handle);
+    static Object* Get(ObjectHandle handle) {
+        const detail::ObjectSlots& table = detail::g_objectSlots;
+        if (handle.slot == 0 || handle.slot >= table.count) return nullptr;
+        const detail::ObjectSlot& s = table.slots[handle.slot];
+        return s.generation == handle.generation ? s.object : nullptr;
+    }
     static ObjectHandle Add(Object* object);
     static void Remove(ObjectHandle handle);
     static std::size_t LiveCount();
