@@ -1,6 +1,8 @@
 // Placement grids, tower levels and prices, targetting, splash damage, slows and node selection.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "BattleFixture.h"
 #include "core/collections/Errors.h"
 #include "platform/physics/Collider.h"
@@ -396,4 +398,92 @@ TEST(NodeAreas, PointsAreTheNodePositionWithoutAnAreaAndLieInsideTheAreaOtherwis
         leftHalf += p.x < 5 ? 1 : 0;
     }
     EXPECT_NEAR(leftHalf / 2000.0, 0.5, 0.05);
+}
+
+// A targetter turns its turret (on a tower turned on the grid) to face its target: heading always, tilt down
+// only as far as its range allows and never up; with onlyYTurretRotation it only turns about the vertical.
+TEST(Targetter, TheTurretFacesItsTargetWithinItsTiltRange) {
+    struct Case {
+        const char* where;
+        engine::Vector3 target;  // the turret stands at (0, 1, 0)
+        engine::Vector2 tiltRange;
+        bool onlyY;
+        engine::Vector3 facing;  // expected turret forward (normalised here)
+    };
+    const float tilt20 = 20 * engine::Mathf::Deg2Rad;
+    const Case cases[] = {
+        {"level, ahead and to the right", {5, 1, 5}, {0, 359}, false, {1, 0, 1}},
+        {"behind", {0, 1, -6}, {0, 359}, false, {0, 0, -1}},
+        {"below", {0, -3, 4}, {0, 359}, false, {0, -4, 4}},
+        {"above: the turret stays level", {-3, 5, 0}, {0, 359}, false, {-1, 0, 0}},
+        {"far below, tilt limited to 20 degrees", {0, -9, 1}, {0, 20}, false, {0, -std::sin(tilt20), std::cos(tilt20)}},
+        {"below, turning about the vertical only", {4, -3, 0}, {0, 359}, true, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        TestWorld w;
+        engine::GameObject* tower = w.Create("tower");
+        tower->transform().SetRotation(engine::Quaternion::Euler(0, 30, 0));
+        engine::GameObject* turret = w.Create("turret", &tower->transform());
+        turret->transform().SetLocalPosition({0, 1, 0});
+        auto* targetter = tower->AddComponent<Towers::Targetter>();
+        targetter->turret = engine::Ref<engine::Transform>(&turret->transform());
+        targetter->turretXRotationRange = c.tiltRange;
+        targetter->onlyYTurretRotation = c.onlyY;
+        engine::GameObject* enemy = w.Create("enemy");
+        enemy->transform().SetPosition(c.target);
+        enemy->AddComponent<engine::SphereCollider>();
+        enemy->AddComponent<Core::Health::Targetable>()->configuration.SetHealth(10);
+        w.Step();
+        targetter->OnTriggerEnter(*enemy->GetComponent<engine::Collider>());
+        w.Step();
+        ASSERT_TRUE(targetter->hasTarget());
+        const engine::Vector3 forward = turret->transform().forward();
+        EXPECT_LT(engine::Vector3::Distance(forward, c.facing.normalized()), 1e-4f)
+            << forward.x << ", " << forward.y << ", " << forward.z;
+        EXPECT_NEAR(turret->transform().right().y, 0, 1e-5f) << "no roll";
+    }
+}
+
+// Without a target the turret waits, then turns about the vertical at a steady rate while its tilt eases back
+// to level, frame after frame.
+TEST(Targetter, AnIdleTurretTurnsSteadilyAndLevelsOut) {
+    TestWorld w;
+    engine::GameObject* tower = w.Create("tower");
+    engine::GameObject* turret = w.Create("turret", &tower->transform());
+    auto* targetter = tower->AddComponent<Towers::Targetter>();
+    targetter->turret = engine::Ref<engine::Transform>(&turret->transform());
+    targetter->idleWaitTime = 0.5f;
+    engine::GameObject* enemy = w.Create("enemy");
+    enemy->transform().SetPosition({3, -4, 3});
+    enemy->AddComponent<engine::SphereCollider>();
+    enemy->AddComponent<Core::Health::Targetable>()->configuration.SetHealth(10);
+    w.Step();
+    targetter->OnTriggerEnter(*enemy->GetComponent<engine::Collider>());
+    w.Step();
+    const float aimedTilt = turret->transform().eulerAngles().x;
+    ASSERT_GT(aimedTilt, 30.0f);
+    targetter->OnTriggerExit(*enemy->GetComponent<engine::Collider>());
+    w.StepSeconds(0.6f);  // the wait
+    auto heading = [&] { return turret->transform().eulerAngles().y; };
+    auto tilt = [&] {
+        const float x = turret->transform().eulerAngles().x;  // 0..360: down is positive
+        return x > 180 ? x - 360 : x;
+    };
+    w.Step();
+    float lastHeading = heading();
+    w.Step();
+    const float rate = engine::Mathf::DeltaAngle(lastHeading, heading());
+    float lastTilt = tilt();
+    ASSERT_GT(std::fabs(rate), 0.01f) << "turning";
+    ASSERT_LT(lastTilt, aimedTilt) << "levelling";
+    for (int frame = 0; frame < 240; ++frame) {
+        lastHeading = heading();
+        w.Step();
+        ASSERT_NEAR(engine::Mathf::DeltaAngle(lastHeading, heading()), rate, 1e-3f) << "frame " << frame;
+        ASSERT_LE(tilt(), lastTilt + 1e-4f) << "frame " << frame;
+        lastTilt = tilt();
+    }
+    EXPECT_LT(tilt(), 0.05f * aimedTilt) << "nearly level after four seconds";
+    EXPECT_GE(tilt(), -1e-3f);
 }
