@@ -15,6 +15,15 @@ float TargetterWrap180(float angle) {
     else if (angle > 180) angle -= 360;
     return angle;
 }
+
+// The rotation that turns by `yaw` degrees about the vertical, after tilting by `pitch` degrees about the
+// horizontal (Quaternion::Euler(pitch, yaw, 0), from two half-angle sines and cosines).
+engine::Quaternion TargetterYawPitch(float yaw, float pitch) {
+    const float hy = yaw * engine::Mathf::Deg2Rad * 0.5f;
+    const float hx = pitch * engine::Mathf::Deg2Rad * 0.5f;
+    const float sy = std::sin(hy), cy = std::cos(hy), sx = std::sin(hx), cx = std::cos(hx);
+    return {cy * sx, sy * cx, -sy * sx, cy * cx};
+}
 }  // namespace
 
 float Targetter::effectRadius() const {
@@ -42,6 +51,7 @@ void Targetter::ResetTargetter() {
 void Targetter::ForgetTargets() {
     m_TargetsInRange.clear();
     m_CurrrentTargetable.Reset();
+    m_IdleAnglesKnown = false;
     if (turret) turret->SetLocalRotation(engine::Quaternion::identity());
 }
 
@@ -120,6 +130,8 @@ void Targetter::OnStart() {
     m_WaitTimer = idleWaitTime;
 }
 
+void Targetter::OnEnable() { m_IdleAnglesKnown = false; }
+
 void Targetter::OnUpdate() {
     DropRemovedTargets();
     m_SearchTimer -= engine::Time::deltaTime();
@@ -158,13 +170,19 @@ void Targetter::AimTurret() {
     const float dt = engine::Time::deltaTime();
     if (m_CurrrentTargetable) {
         m_WaitTimer = idleWaitTime;
+        m_IdleAnglesKnown = false;
+        const engine::Vector3 from = turret->position();
         engine::Vector3 aim = m_CurrrentTargetable->position();
-        if (onlyYTurretRotation) aim.y = turret->position().y;
-        const engine::Vector3 direction = aim - turret->position();
+        if (onlyYTurretRotation) aim.y = from.y;
+        const engine::Vector3 direction = aim - from;
         if (direction.sqrMagnitude() < 1e-8f) return;
-        const engine::Vector3 euler = engine::Quaternion::LookRotation(direction, engine::Vector3::up()).eulerAngles();
-        const float x = std::clamp(TargetterWrap180(euler.x), turretXRotationRange.x, turretXRotationRange.y);
-        turret->SetRotation(engine::Quaternion::Euler(x, euler.y, euler.z));
+        // Heading and tilt straight from the direction (a turret never rolls): no look rotation taken apart into
+        // angles and built again.
+        const float yaw = std::atan2(direction.x, direction.z) * engine::Mathf::Rad2Deg;
+        const float pitch = std::atan2(-direction.y, std::sqrt(direction.x * direction.x + direction.z * direction.z)) *
+                            engine::Mathf::Rad2Deg;
+        const float x = std::clamp(pitch, turretXRotationRange.x, turretXRotationRange.y);
+        turret->SetRotation(TargetterYawPitch(yaw, x));
         return;
     }
     if (m_WaitTimer > 0) {
@@ -172,13 +190,19 @@ void Targetter::AimTurret() {
         if (m_WaitTimer <= 0) m_CurrentRotationSpeed = idleRotationSpeed * (2 * engine::Random::value() - 1);
         return;
     }
-    const engine::Vector3 euler = turret->eulerAngles();
-    const float x = TargetterWrap180(euler.x);
+    // Idle: turning about the vertical while the tilt eases back to level. The angles are read from the turret
+    // once, when it starts to idle, and kept from frame to frame after that.
+    if (!m_IdleAnglesKnown) {
+        m_IdleAngles = turret->eulerAngles();
+        m_IdleAnglesKnown = true;
+    }
+    const float x = TargetterWrap180(m_IdleAngles.x);
     const float p = engine::Mathf::Clamp01(m_XRotationCorrectionTime);
     const float newX = x + (0 - x) * p;
     m_XRotationCorrectionTime = engine::Mathf::Clamp01((m_XRotationCorrectionTime + dt) / idleCorrectionTime);
-    const float newY = euler.y + m_CurrentRotationSpeed * dt;
-    turret->SetEulerAngles({newX, newY, euler.z});
+    const float newY = engine::Mathf::Repeat(m_IdleAngles.y + m_CurrentRotationSpeed * dt, 360.0f);
+    m_IdleAngles = {newX, newY, m_IdleAngles.z};
+    turret->SetEulerAngles(m_IdleAngles);
 }
 
 BW_COMPONENT(Targetter, "Targetter") {

@@ -60,6 +60,7 @@ public:
     // Room in the list for every targetable copy in the level's pools (at least a crowd's).
     void ReserveStorage() override;
     void OnStart() override;
+    void OnEnable() override;
     void OnUpdate() override;
 
 protected:
@@ -78,6 +79,9 @@ protected:
     float m_CurrentRotationSpeed = 0;
     Core::Health::LifeRef<Core::Health::Targetable> m_CurrrentTargetable;
     bool m_HadTarget = false;
+    // The idle turret's Euler angles (world), read from it when it starts to idle and kept while it idles.
+    engine::Vector3 m_IdleAngles;
+    bool m_IdleAnglesKnown = false;
 };
 
 }  // namespace TowerDefense::Towers
