@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/pools/PoolManager.h"
 #include "platform/physics/Collider.h"
 #include "towerdefense/agents/Agent.h"
 #include "towerdefense/agents/HomeBaseAttacker.h"
@@ -13,14 +14,22 @@ int PlayerHomeBase::agentsInside() const {
                                           [](const Core::Health::LifeRef<Agents::Agent>& a) { return static_cast<bool>(a); }));
 }
 
+namespace {
+constexpr std::size_t k_HomeBaseCrowdReserved = 32;
+}
+
 void PlayerHomeBase::OnCreate() {
     DamageableBehaviour::OnCreate();
     // Room for a crowd at the gate from the start, so arrivals are listed without allocating.
-    constexpr std::size_t k_agentsReserved = 32;
-    m_CurrentAgentsInside.reserve(k_agentsReserved);
+    m_CurrentAgentsInside.reserve(k_HomeBaseCrowdReserved);
 }
 
-void PlayerHomeBase::OnStart() { configuration.damaged.Subscribe(this, &PlayerHomeBase::OnDamaged); }
+void PlayerHomeBase::OnStart() {
+    configuration.damaged.Subscribe(this, &PlayerHomeBase::OnDamaged);
+    // And for every attacker the level's pools hold (made when the scene started), all at the gate at once.
+    if (auto* pools = Core::Utilities::PoolManager::instance())
+        m_CurrentAgentsInside.reserve(static_cast<std::size_t>(pools->CopiesCarrying<Agents::HomeBaseAttacker>()));
+}
 
 void PlayerHomeBase::OnDestroy() { configuration.damaged.Unsubscribe(this, &PlayerHomeBase::OnDamaged); }
 

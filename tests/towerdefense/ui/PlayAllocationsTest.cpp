@@ -1,7 +1,7 @@
 // What happens again and again in a shipped level's play (Defence1 with its interface) allocates nothing once
-// the level has started: an enemy's first slow, its charge at a home base, the home base's hit effect at every
-// charge, a crowd walking into a tower's range, a mint built and upgraded, the upgrade of a tower built past the
-// level's stock.
+// the level has started: an enemy's first slow, its charge at a home base, a crowd at the gate, the home base's
+// hit effect at every charge, a crowd walking into a tower's range, the level's first tower built and upgraded,
+// the upgrade of a tower built past the level's stock.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -88,6 +88,19 @@ TEST(DefencePlayAllocations, RepeatedPlayAllocatesNothingOnceTheLevelHasStarted)
              Agents::Agent* agent = p.Enemy();
              Agents::Node* base = p.level->playerHomeBases()[0]->GetComponent<Agents::Node>();
              return [agent, base] { agent->destinationReached.Raise(base); };
+         }},
+        {"more attackers at a home base's gate than a crowd",
+         [](PlaySession& p) -> std::function<void()> {
+             Level::PlayerHomeBase* base = p.level->playerHomeBases()[0].get();
+             // The gate's list alone: forty charge sounds started in one instant are the audio's voices.
+             base->chargeSound.Reset();
+             std::vector<engine::Collider*> enemies;
+             for (const char* name : {"td/enemies/walker", "td/enemies/attacker"})
+                 for (int i = 0; i < 20; ++i) enemies.push_back(p.Enemy(name)->GetComponent<engine::Collider>());
+             return [base, enemies] {
+                 for (engine::Collider* enemy : enemies) base->OnTriggerEnter(*enemy);
+                 for (engine::Collider* enemy : enemies) base->OnTriggerExit(*enemy);
+             };
          }},
         {"the home base's hit effect played at every charge",
          [](PlaySession& p) -> std::function<void()> {
