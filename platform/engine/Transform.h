@@ -119,16 +119,10 @@ private:
         return m_worldMatrix;
     }
 
-    Vector3 m_localPosition;
-    Quaternion m_localRotation;
-    Vector3 m_localScale = Vector3::one();
+    // What a position read, a move and a child's refresh touch first lies together, ahead of the rest.
     Transform* m_parent = nullptr;
-    std::vector<Transform*> m_children;
-
-    // The cached world placement; m_worldStale means it must be recomputed before use.
-    mutable Matrix4x4 m_worldMatrix = Matrix4x4::Identity();
-    mutable Quaternion m_worldRotation;
-    mutable Vector3 m_worldScale = Vector3::one();
+    Vector3 m_localPosition;
+    // m_worldStale means the cached world placement below must be recomputed before use.
     mutable bool m_worldStale = true;
     // Every transform below this one is stale (true while there are none). A stale transform always has it set; a
     // child's refresh clears it on its parent. It lets a transform that keeps moving while its children go unread
@@ -137,6 +131,14 @@ private:
     std::uint32_t m_worldVersion = 0;
     TransformWatcher* m_watcher = nullptr;
     int m_watchTag = -1;
+
+    // The cached world placement.
+    mutable Matrix4x4 m_worldMatrix = Matrix4x4::Identity();
+    mutable Quaternion m_worldRotation;
+    mutable Vector3 m_worldScale = Vector3::one();
+    Quaternion m_localRotation;
+    Vector3 m_localScale = Vector3::one();
+    std::vector<Transform*> m_children;
 };
 
 }  // namespace engine
