@@ -6,6 +6,7 @@
 
 #include "app/Autoplay.h"
 #include "app/InputScript.h"
+#include "app/ReplayClock.h"
 #include "app/ReminderCommands.h"
 #include "app/SaveCommands.h"
 #include "app/StateHash.h"
@@ -46,8 +47,10 @@ int RunHeadless(const CommandLine& cl) {
         return 2;
     }
     SessionOptions options = cl.session;
-    // A replay starts on the screen it was recorded on.
+    // A replay starts on the screen it was recorded on, at the time it was recorded at.
     if (script && script->StartScreen()) std::tie(options.screenWidth, options.screenHeight) = *script->StartScreen();
+    std::optional<ReplayClock> clock;
+    if (script && script->StartClock()) clock.emplace(*script->StartClock());
     std::unique_ptr<GameSession> session;
     engine::Log::ResetErrorCount();
     try {
@@ -69,7 +72,14 @@ int RunHeadless(const CommandLine& cl) {
     for (long long f = 0; f < frames && !session->QuitRequested(); ++f) {
         if (script) script->RunDue(world);
         // A replay's frame lasts what it lasted in the window; other frames last --dt.
-        session->Step(script ? script->TakeStep() : std::nullopt);
+        const std::optional<float> step = script ? script->TakeStep() : std::nullopt;
+        if (clock) {
+            // The clock the window's game read: the last one noted, moved on by each later frame's step.
+            const std::optional<std::int64_t> noted = script->TakeClock();
+            if (f > 0) clock->Advance(step.value_or(dt));
+            if (noted) clock->Set(*noted);
+        }
+        session->Step(step);
         for (auto& w : watches) w.Check(world, std::cout);
     }
     for (auto& p : prints) std::cout << p.expression() << " = " << p.Read(world) << "\n";

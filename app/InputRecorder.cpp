@@ -30,6 +30,8 @@ void InputRecorder::Step(std::uint64_t frame, float dt) {
     m_out.flush();  // a session that ends in a crash keeps its replay up to the last frame
 }
 
+void InputRecorder::Clock(std::uint64_t frame, std::int64_t micros) { Write(frame, {{"clock", micros}}); }
+
 void InputRecorder::Write(std::uint64_t frame, engine::Json line) {
     if (m_full) return;
     // "frame" first, as a person reads a line; the rest as the action has it.

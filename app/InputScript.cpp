@@ -14,8 +14,8 @@ namespace app {
 namespace {
 
 // Actions the runner itself handles; the others are registered by engine pieces (touch, mouse, key, click).
-// "dt" and "screen" are the replay's: the frame's time step and the size of the screen.
-const std::set<std::string> k_CoreActions = {"call", "set", "activate", "deactivate", "load", "dt", "screen"};
+// "dt", "screen" and "clock" are the replay's: the frame's time step, the size of the screen, the wall clock.
+const std::set<std::string> k_CoreActions = {"call", "set", "activate", "deactivate", "load", "dt", "screen", "clock"};
 
 // The keys a line of a core action may have besides the action and its timing.
 const std::vector<std::string>& CoreActionOtherKeys(const std::string& action) {
@@ -103,7 +103,7 @@ InputScript InputScript::Parse(const std::string& name, const std::string& text)
             if (k_CoreActions.count(key) || engine::FindScriptAction(key)) actions.push_back(key);
         }
         if (actions.size() != 1) {
-            std::string known = "call, set, activate, deactivate, load, dt, screen";
+            std::string known = "call, set, activate, deactivate, load, dt, screen, clock";
             for (const auto& k : engine::ScriptActionKeys()) known += ", " + k;
             throw engine::LoadError(where + "each line needs exactly one action (" + known + ")");
         }
@@ -135,6 +135,13 @@ InputScript InputScript::Parse(const std::string& name, const std::string& text)
                 throw engine::LoadError(where + "\"dt\" must be a number of seconds from 0 to 1");
             script.m_lastStepFrame = std::max(script.m_lastStepFrame, line.frame);
         }
+        if (line.action == "clock") {
+            const engine::Json& clock = j["clock"];
+            if (!line.byFrame) throw engine::LoadError(where + "a \"clock\" line needs a \"frame\": the frame it starts");
+            if (!clock.is_number_integer() || clock.get<std::int64_t>() < 0)
+                throw engine::LoadError(where + "\"clock\" must be a whole number of microseconds since 1970 (UTC)");
+            if (line.frame == 1 && !script.m_startClock) script.m_startClock = clock.get<std::int64_t>();
+        }
         if (line.action == "screen") {
             try {
                 const auto size = ReadScreenSize(j["screen"]);
@@ -150,6 +157,8 @@ InputScript InputScript::Parse(const std::string& name, const std::string& text)
 }
 
 std::optional<float> InputScript::TakeStep() { return std::exchange(m_step, std::nullopt); }
+
+std::optional<std::int64_t> InputScript::TakeClock() { return std::exchange(m_clock, std::nullopt); }
 
 void InputScript::RunDue(engine::World& world) {
     // Time and frame lines may interleave: run every line that is due, in order, skipping none.
@@ -168,10 +177,12 @@ void InputScript::RunDue(engine::World& world) {
 
 void InputScript::RunLine(engine::World& world, const ScriptLine& l) {
     const engine::Json& j = l.line;
-    if (m_followsWindow && (l.action == "dt" || l.action == "screen")) return;
+    if (m_followsWindow && (l.action == "dt" || l.action == "screen" || l.action == "clock")) return;
     try {
         if (l.action == "dt") {
             m_step = j["dt"].get<float>();
+        } else if (l.action == "clock") {
+            m_clock = j["clock"].get<std::int64_t>();
         } else if (l.action == "screen") {
             const auto [w, h] = ReadScreenSize(j["screen"]);
             engine::Screen::SetSize(w, h);

@@ -1,6 +1,8 @@
 #pragma once
 // The headless input script: JSON lines, each with "at" (unscaled seconds) or "frame", and one action. A replay
-// (written by `play --record`) is an input script whose "dt" lines give each frame's time step.
+// (written by `play --record`) is an input script whose "dt" lines give each frame's time step and whose "clock"
+// lines the wall clock the game read (see ReplayClock.h).
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,9 +43,14 @@ public:
     std::uint64_t LastStepFrame() const { return m_lastStepFrame; }
     // The screen a "screen" line of frame 1 sets: the size the replayed session started with.
     std::optional<std::pair<int, int>> StartScreen() const { return m_startScreen; }
+    // The wall clock (microseconds since 1970, UTC) a "clock" line gave the frame about to run, once.
+    std::optional<std::int64_t> TakeClock();
+    // The clock a "clock" line of frame 1 gives: the time the replayed session started at (its game read it
+    // from then on).
+    std::optional<std::int64_t> StartClock() const { return m_startClock; }
     // Lines run from now on are also handed to `recorder` (a window session being recorded); null stops it.
     void SetRecorder(InputRecorder* recorder) { m_recorder = recorder; }
-    // In the window: "dt" and "screen" lines are passed over, the window's own clock and size hold.
+    // In the window: "dt", "screen" and "clock" lines are passed over, the window's own clocks and size hold.
     void FollowWindow() { m_followsWindow = true; }
 
 private:
@@ -55,12 +62,14 @@ private:
     std::optional<float> m_step;
     std::uint64_t m_lastStepFrame = 0;
     std::optional<std::pair<int, int>> m_startScreen;
+    std::optional<std::int64_t> m_clock;
+    std::optional<std::int64_t> m_startClock;
     InputRecorder* m_recorder = nullptr;
     bool m_followsWindow = false;
 };
 
 // Runs one line's action on `world` now (call, set, activate, deactivate, load, or an engine piece's action:
-// touch, mouse, key, click, focus; not the replay's dt and screen); throws with the reason when it fails.
+// touch, mouse, key, click, focus; not the replay's dt, screen and clock); throws with the reason when it fails.
 void RunScriptAction(engine::World& world, const std::string& action, const engine::Json& line);
 
 // The "screen" value [w, h] of a line as a size, or throws engine::EngineError.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "app/GameSession.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/ReplayClock.h"
 #include "app/StateHash.h"
 #include "app/Watch.h"
 #include "app/frontend/AudioOutput.h"
@@ -258,6 +260,9 @@ int RunGameWindow(const CommandLine& cl) {
 
     // Before the session, so the first scene already lays out its interface for the window.
     engine::Screen::SetSize(std::max(width, 1), std::max(height, 1));
+    // A recorded session's game reads the clock the replay gives it back (ReplayClock.h), from its start on.
+    std::optional<ReplayClock> clock;
+    if (recorder) clock.emplace(ReplayClock::FromTimePoint(std::chrono::system_clock::now()));
     SessionOptions options = cl.session;
     options.screenWidth = width;
     options.screenHeight = height;
@@ -296,6 +301,7 @@ int RunGameWindow(const CommandLine& cl) {
     InputBridge input(cl.mouseAsMouse, feed);
     if (recorder) {
         recorder->Screen(1, width, height, ReplayComment(cl, session->firstScene()));
+        recorder->Clock(1, clock->Now());
         if (script) script->SetRecorder(&*recorder);
     }
     AudioOutput audio;
@@ -374,6 +380,16 @@ int RunGameWindow(const CommandLine& cl) {
         if (fixedDt) dt = *fixedDt;
         else if (frame > 0) dt = std::clamp(std::chrono::duration<double>(start - previousStart).count(), 0.0, 0.25);
         previousStart = start;
+        if (clock && frame > 0) {
+            // This frame began a step after the last; the real clock is noted again once it has drifted away
+            // (a frame longer than the longest step, the system clock set).
+            clock->Advance(static_cast<float>(dt));
+            const ReplayClock::Micros real = ReplayClock::FromTimePoint(std::chrono::system_clock::now());
+            if (std::abs(static_cast<double>(real - clock->Now())) > ReplayClock::k_MaxDrift * 1e6) {
+                clock->Set(real);
+                recorder->Clock(world.time().frameCount + 1, real);
+            }
+        }
 
         for (const auto& c : clicks) {
             const long long length = c.drag ? k_ScriptedDragFrames : 2;
