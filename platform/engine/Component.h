@@ -29,6 +29,9 @@ class Component;
 // The per-frame hooks a component type overrides, found when it is added: the frame loop calls a hook only on
 // the components whose type overrides it.
 enum ComponentHooks : unsigned { k_HookFixedUpdate = 1, k_HookUpdate = 2, k_HookLateUpdate = 4 };
+// The same for the switching hooks: activation and enabling call OnEnable and OnDisable only where the type
+// overrides them (a transform, a collider without them, costs no call when its object is switched).
+enum ComponentSwitchHooks : unsigned { k_HookEnable = 1, k_HookDisable = 2 };
 class Transform;
 class Collider;
 struct Collision;
@@ -171,6 +174,9 @@ private:
     bool m_registered = false;  // known to the frame loop (live scene)
     unsigned m_hooks = k_HookFixedUpdate | k_HookUpdate | k_HookLateUpdate;  // ComponentHooks it overrides
     unsigned m_hooksOff = 0;  // those of them switched off (SetHookActive)
+    unsigned m_switchHooks = k_HookEnable | k_HookDisable;  // ComponentSwitchHooks it overrides
+    bool m_startQueued = false;  // among the world's start candidates already
+    std::uint32_t m_routineEntries = 0;  // the world's routine entries it owns (so stopping none costs no search)
     std::size_t m_updateIndex = 0;
     std::uint64_t m_indexSerial = 0;  // registration order, for the world's lists by type (ComponentIndex); 0: never
 };
@@ -183,6 +189,13 @@ constexpr unsigned HooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>) hooks |= k_HookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) hooks |= k_HookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) hooks |= k_HookLateUpdate;
+    return hooks;
+}
+template <typename T>
+constexpr unsigned SwitchHooksOf() {
+    unsigned hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>) hooks |= k_HookEnable;
+    if constexpr (!std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>) hooks |= k_HookDisable;
     return hooks;
 }
 }  // namespace detail

@@ -7,11 +7,14 @@ namespace engine {
 
 GameObject::GameObject(std::string name) {
     SetName(std::move(name));
+    // Room for the transform and three more, which most objects stay within: one allocation, not three.
+    m_components.reserve(4);
     auto transform = std::make_unique<Transform>();
     m_transform = transform.get();
     transform->m_gameObject = this;
     transform->m_transform = m_transform;
     transform->m_hooks = detail::HooksOf<Transform>();  // as AddComponent does: no per-frame hook of its own
+    transform->m_switchHooks = detail::SwitchHooksOf<Transform>();
     transform->m_casts = &detail::CastTable::Of<Transform>();
     m_components.push_back(std::move(transform));
 }

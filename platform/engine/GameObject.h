@@ -38,6 +38,7 @@ public:
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         static_cast<Component*>(raw)->m_hooks = detail::HooksOf<T>();
+        static_cast<Component*>(raw)->m_switchHooks = detail::SwitchHooksOf<T>();
         static_cast<Component*>(raw)->m_casts = &detail::CastTable::Of<T>();
         Attach(std::move(component));
         return raw;

@@ -243,14 +243,22 @@ void World::Step(float dt) {
     s_current = previous ? previous : this;
 }
 
-void World::MayStart(const Component& c) {
-    if (!c.m_started) m_startCandidates.push_back(static_cast<const Object&>(c).handle());
+void World::MayStart(Component& c) {
+    // Once among the candidates, a component stays there until step 2 looks at it: a pooled copy taken and
+    // given back many times before its first frame is listed once.
+    if (c.m_started || c.m_startQueued) return;
+    c.m_startQueued = true;
+    m_startCandidates.push_back(static_cast<const Object&>(c).handle());
 }
 
 void World::TakeStartCandidates(std::size_t liveBefore, std::optional<std::size_t> visitedUpTo) {
     for (ObjectHandle h : m_startCandidates) {
         auto* c = static_cast<Component*>(ObjectTable::Get(h));
-        if (!c || c->m_started || !c->m_registered) continue;
+        if (!c) continue;
+        if (c->m_started || !c->m_registered) {
+            c->m_startQueued = false;
+            continue;
+        }
         // Created during this pass, or its place already passed: the next frame's pass starts it.
         if (c->m_updateIndex >= liveBefore || (visitedUpTo && c->m_updateIndex <= *visitedUpTo)) {
             m_startLater.push_back(h);
@@ -276,6 +284,7 @@ void World::RunStarts() {
         const StartCandidate next = m_startPass.back();
         m_startPass.pop_back();
         auto* c = static_cast<Component*>(ObjectTable::Get(next.handle));
+        if (c) c->m_startQueued = false;
         if (c && !c->m_started && c->isActiveAndEnabled()) {
             c->m_started = true;
             if (c->m_enableCalled) ListForHooks(*c, true);
@@ -392,7 +401,7 @@ void World::Unregister(Component& c) {
 
 void World::SetAwake(Component& c, bool awake) {
     c.m_enableCalled = awake;
-    if (c.m_registered && c.m_started) ListForHooks(c, awake);
+    if (c.m_registered && c.m_started && (c.m_hooks & ~c.m_hooksOff)) ListForHooks(c, awake);
 }
 
 void World::ListForHooks(Component& c, bool listed) {
@@ -426,12 +435,12 @@ void World::ApplyComponentState(Component& c, bool objectActive, bool stopRoutin
         }
         if (c.m_enabled && !c.m_enableCalled && c.gameObject().activeInHierarchy() && !c.m_destroying) {
             SetAwake(c, true);
-            Guard(&c, "OnEnable", [&c] { c.OnEnable(); });
+            if (c.m_switchHooks & k_HookEnable) Guard(&c, "OnEnable", [&c] { c.OnEnable(); });
         }
     } else {
         if (c.m_enableCalled) {
             SetAwake(c, false);
-            Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
+            if (c.m_switchHooks & k_HookDisable) Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
         }
         if (stopRoutines && alive) StopAllRoutines(c);
     }
@@ -448,11 +457,11 @@ void World::OnEnabledChanged(Component& c) {
     if (c.m_enabled) {
         if (!c.m_enableCalled) {
             SetAwake(c, true);
-            Guard(&c, "OnEnable", [&c] { c.OnEnable(); });
+            if (c.m_switchHooks & k_HookEnable) Guard(&c, "OnEnable", [&c] { c.OnEnable(); });
         }
     } else if (c.m_enableCalled) {
         SetAwake(c, false);
-        Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
+        if (c.m_switchHooks & k_HookDisable) Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
     }
 }
 
@@ -501,7 +510,7 @@ void World::DestroyComponentNow(Component& c) {
     c.m_destroying = true;
     if (c.m_enableCalled) {
         SetAwake(c, false);
-        Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
+        if (c.m_switchHooks & k_HookDisable) Guard(&c, "OnDisable", [&c] { c.OnDisable(); });
     }
     if (c.m_created) Guard(&c, "OnDestroy", [&c] { c.OnDestroy(); });
     StopAllRoutines(c);
@@ -531,7 +540,7 @@ void World::DestroyObjectTree(GameObject& root) {
         auto* c = static_cast<Component*>(ObjectTable::Get(m_walk[k]));
         if (c && c->m_enableCalled) {
             SetAwake(*c, false);
-            Guard(c, "OnDisable", [c] { c->OnDisable(); });
+            if (c->m_switchHooks & k_HookDisable) Guard(c, "OnDisable", [c] { c->OnDisable(); });
         }
     }
     for (std::size_t k = objects.begin(); k < objects.end(); ++k) {
@@ -792,6 +801,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
         m_spareRoutines.push_back(std::move(entry));
         return {};
     }
+    ++owner.m_routineEntries;
     m_routines.push_back(std::move(entry));
     // Run up to the first wait now.
     Resume(*m_routines.back());
@@ -839,6 +849,7 @@ void World::PurgeFinishedRoutines() {
             continue;
         }
         if (e->handle) e->handle.destroy();
+        if (Component* owner = e->owner.get()) --owner->m_routineEntries;
         *e = RoutineEntry{};
         m_spareRoutines.push_back(std::move(e));
     }
@@ -894,6 +905,7 @@ void World::StopRoutine(RoutineHandle handle) {
 }
 
 void World::StopAllRoutines(const Component& owner) {
+    if (owner.m_routineEntries == 0) return;
     bool any = false;
     for (auto& e : m_routines)
         if (e->ownerKey == &owner && !e->finished) {

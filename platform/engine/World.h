@@ -282,7 +282,7 @@ private:
     class WalkStack {
     public:
         explicit WalkStack(std::vector<ObjectHandle>& stack) : m_stack(stack), m_begin(stack.size()) {}
-        ~WalkStack() { m_stack.resize(m_begin); }
+        ~WalkStack() { m_stack.erase(m_stack.begin() + static_cast<std::ptrdiff_t>(m_begin), m_stack.end()); }
         WalkStack(const WalkStack&) = delete;
         WalkStack& operator=(const WalkStack&) = delete;
         void Push(const Object* o) {
@@ -377,7 +377,7 @@ private:
         ObjectHandle handle;
         friend bool operator>(const StartCandidate& a, const StartCandidate& b) { return a.order > b.order; }
     };
-    void MayStart(const Component& c);
+    void MayStart(Component& c);
     void TakeStartCandidates(std::size_t liveBefore, std::optional<std::size_t> visitedUpTo);
     std::vector<ObjectHandle> m_startCandidates;
     std::vector<StartCandidate> m_startPass;  // a min-heap by order while step 2 runs

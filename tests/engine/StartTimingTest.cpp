@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -115,6 +116,32 @@ TEST(StartTiming, OnStartRunsOnceInCreationOrderInTheFrameItIsDue) {
         s_starts = nullptr;
         EXPECT_EQ(starts, k.starts);
     }
+}
+
+// A pooled copy is switched on and off many times before its first frame (taken and given back within one
+// frame): it is listed for its start once, so the switching allocates nothing, and it starts once, in order.
+TEST(StartTiming, ACopySwitchedManyTimesBeforeItsFirstFrameIsListedOnce) {
+    std::vector<std::string> starts;
+    s_starts = &starts;
+    {
+        TestWorld w;
+        StartNote* a = w.Create("a")->AddComponent<StartNote>();
+        a->label = "a";
+        StartNote* b = w.Create("b")->AddComponent<StartNote>();
+        b->label = "b";
+        b->gameObject().SetActive(false);
+        b->gameObject().SetActive(true);
+        const long long allocations = testing_support::AllocationsDuring([&] {
+            for (int i = 0; i < 2000; ++i) {
+                b->gameObject().SetActive(false);
+                b->gameObject().SetActive(true);
+            }
+        });
+        EXPECT_EQ(allocations, 0);
+        w.Step(2);
+    }
+    s_starts = nullptr;
+    EXPECT_EQ(starts, (std::vector<std::string>{"1:a", "1:b"}));
 }
 
 }  // namespace
