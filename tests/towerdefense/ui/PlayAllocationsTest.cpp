@@ -1,11 +1,13 @@
 // What happens again and again in a shipped level's play (Defence1 with its interface) allocates nothing once
 // the level has started: an enemy's first slow, its charge at a home base, a crowd at the gate, the home base's
 // hit effect at every charge, a crowd walking into a tower's range, the level's first tower built and upgraded,
-// the upgrade of a tower built past the level's stock.
+// the upgrade of a tower built past the level's stock; and the pools hold every enemy the waves spawn.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
+#include "core/pools/PoolManager.h"
 #include "core/pools/Poolable.h"
 #include "menus/MenuTestSupport.h"
 #include "platform/physics/Collider.h"
@@ -16,6 +18,9 @@
 #include "towerdefense/agents/Node.h"
 #include "towerdefense/level/LevelManager.h"
 #include "towerdefense/level/PlayerHomeBase.h"
+#include "towerdefense/level/Wave.h"
+#include "towerdefense/level/WaveManager.h"
+#include "towerdefense/agents/AgentConfiguration.h"
 #include "towerdefense/towers/Targetter.h"
 #include "towerdefense/towers/Tower.h"
 #include "towerdefense/towers/TowerLevel.h"
@@ -49,6 +54,16 @@ struct PlaySession {
         auto* agent = Core::Utilities::Poolable::TryGetPoolable<Agents::Agent>(Template(name));
         if (agent) agent->Initialize();
         return agent;
+    }
+    // Forty enemies from the pools (more than a crowd of 32), taken now; then `volume` hears each enter and leave.
+    std::function<void()> CrowdThrough(engine::Component& volume) {
+        std::vector<engine::Collider*> enemies;
+        for (const char* name : {"td/enemies/walker", "td/enemies/attacker"})
+            for (int i = 0; i < 20; ++i) enemies.push_back(Enemy(name)->GetComponent<engine::Collider>());
+        return [&volume, enemies] {
+            for (engine::Collider* enemy : enemies) volume.OnTriggerEnter(*enemy);
+            for (engine::Collider* enemy : enemies) volume.OnTriggerExit(*enemy);
+        };
     }
     Towers::TowerPlacementGrid& Grid() { return *s.Find<Towers::TowerPlacementGrid>("grid-west"); }
     Towers::Tower* Build(const std::string& tower, Towers::IntVector2 cell) {
@@ -94,13 +109,7 @@ TEST(DefencePlayAllocations, RepeatedPlayAllocatesNothingOnceTheLevelHasStarted)
              Level::PlayerHomeBase* base = p.level->playerHomeBases()[0].get();
              // The gate's list alone: forty charge sounds started in one instant are the audio's voices.
              base->chargeSound.Reset();
-             std::vector<engine::Collider*> enemies;
-             for (const char* name : {"td/enemies/walker", "td/enemies/attacker"})
-                 for (int i = 0; i < 20; ++i) enemies.push_back(p.Enemy(name)->GetComponent<engine::Collider>());
-             return [base, enemies] {
-                 for (engine::Collider* enemy : enemies) base->OnTriggerEnter(*enemy);
-                 for (engine::Collider* enemy : enemies) base->OnTriggerExit(*enemy);
-             };
+             return p.CrowdThrough(*base);
          }},
         {"the home base's hit effect played at every charge",
          [](PlaySession& p) -> std::function<void()> {
@@ -118,14 +127,7 @@ TEST(DefencePlayAllocations, RepeatedPlayAllocatesNothingOnceTheLevelHasStarted)
          [](PlaySession& p) -> std::function<void()> {
              Towers::Tower* laser = p.Build("Laser", {3, 8});
              p.s.Step();
-             auto* targetter = laser->GetComponentInChildren<Towers::Targetter>();
-             std::vector<engine::Collider*> enemies;
-             for (const char* name : {"td/enemies/walker", "td/enemies/attacker"})
-                 for (int i = 0; i < 20; ++i) enemies.push_back(p.Enemy(name)->GetComponent<engine::Collider>());
-             return [targetter, enemies] {
-                 for (engine::Collider* enemy : enemies) targetter->OnTriggerEnter(*enemy);
-                 for (engine::Collider* enemy : enemies) targetter->OnTriggerExit(*enemy);
-             };
+             return p.CrowdThrough(*laser->GetComponentInChildren<Towers::Targetter>());
          }},
         {"the level's first tower, a mint, built and upgraded",
          [](PlaySession& p) -> std::function<void()> {
@@ -150,5 +152,26 @@ TEST(DefencePlayAllocations, RepeatedPlayAllocatesNothingOnceTheLevelHasStarted)
         PlaySession p;
         std::function<void()> act = c.prepare(p);
         EXPECT_EQ(AllocationsDuring(act), 0) << c.what;
+    }
+}
+
+// Every shipped level's pools, made when its scene starts, hold as many of each enemy as its waves spawn in
+// all: however the battle goes, no wave makes a pool grow in play.
+TEST(DefencePlayAllocations, EveryShippedLevelsPoolsHoldEveryEnemyItsWavesSpawn) {
+    for (const char* scene : {"Defence1", "Defence2", "Defence3"}) {
+        MenuSession s{scene};
+        auto* waves = s.world().FindFirstObjectOfType<Level::WaveManager>();
+        auto* pools = Core::Utilities::PoolManager::instance();
+        ASSERT_NE(waves, nullptr) << scene;
+        ASSERT_NE(pools, nullptr) << scene;
+        std::map<const engine::GameObject*, int> spawned;
+        for (const engine::Ref<Level::Wave>& wave : waves->waves)
+            for (const Level::SpawnInstruction& spawn : wave->spawnInstructions)
+                ++spawned[spawn.agentConfiguration->agentPrefab.get()];
+        for (const auto& [enemy, count] : spawned) {
+            const auto* pool = pools->FindPool(*enemy->GetComponent<Core::Utilities::Poolable>());
+            ASSERT_NE(pool, nullptr) << scene << ": " << enemy->name() << " has a pool from the start";
+            EXPECT_GE(pool->CountAll(), count) << scene << ": " << enemy->name();
+        }
     }
 }
