@@ -26,6 +26,9 @@ namespace engine {
 struct RoutineFrames {
     static void* Take(std::size_t bytes);
     static void Give(void* frame, std::size_t bytes) noexcept;
+    // Makes this thread's lists hold at least `count` frames of every size class up to `upToBytes` (the world
+    // does, so that the first routines of a scene take no heap in play).
+    static void Keep(std::size_t count, std::size_t upToBytes);
 
     struct Counts {
         std::uint64_t fromHeap = 0;  // frames this thread took from the heap

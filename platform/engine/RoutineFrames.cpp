@@ -84,6 +84,21 @@ void RoutineFrames::Give(void* frame, std::size_t bytes) noexcept {
     ++lists.counts.kept;
 }
 
+void RoutineFrames::Keep(std::size_t count, std::size_t upToBytes) {
+    RoutineFrameLists& lists = t_routineFrames;
+    if (lists.ended) return;
+    if (!lists.guarded) GuardRoutineFrameLists();
+    const std::size_t classes = std::min((upToBytes + kRoutineFrameGrain - 1) / kRoutineFrameGrain, kRoutineFrameClasses);
+    for (std::size_t cls = 1; cls <= classes; ++cls) {
+        std::size_t kept = 0;
+        for (FreeRoutineFrame* f = lists.heads[cls - 1]; f && kept < count; f = f->next) ++kept;
+        for (; kept < count; ++kept) {
+            lists.heads[cls - 1] = ::new (::operator new(cls * kRoutineFrameGrain)) FreeRoutineFrame{lists.heads[cls - 1]};
+            ++lists.counts.kept;
+        }
+    }
+}
+
 RoutineFrames::Counts RoutineFrames::ThisThread() { return t_routineFrames.counts; }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ bool TransformSameVector(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y
 bool TransformSameRotation(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
 // The walks' scratch lists, one per thread, made with room for hierarchies far deeper and wider than a scene's
-// (made at the first walk, at load): a walk grows them only past that, and they keep what they grew to.
+// (made with the world, MakeWalkScratch): a walk grows them only past that, and they keep what they grew to.
 constexpr std::size_t k_TransformWalkReserved = 256;
 template <typename T>
 std::vector<T>& TransformWalkScratch() {
@@ -26,6 +26,11 @@ std::vector<T>& TransformWalkScratch() {
 }
 
 }  // namespace
+
+void Transform::MakeWalkScratch() {
+    TransformWalkScratch<Transform*>();
+    TransformWalkScratch<const Transform*>();
+}
 
 void Transform::SetLocalPosition(Vector3 p) {
     if (TransformSameVector(p, m_localPosition)) return;

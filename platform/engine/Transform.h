@@ -27,6 +27,10 @@ protected:
 
 class Transform : public Component {
 public:
+    // Makes this thread's scratch lists of the transform walks now (the world does when it is made), so the
+    // first walk in play does not make them.
+    static void MakeWalkScratch();
+
     Vector3 localPosition() const { return m_localPosition; }
     Quaternion localRotation() const { return m_localRotation; }
     Vector3 localScale() const { return m_localScale; }

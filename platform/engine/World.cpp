@@ -85,6 +85,11 @@ World::World(WorldOptions options) : m_options(std::move(options)) {
     m_hierarchyScratch.reserve(256);
     m_walk.reserve(1024);  // the handle stack of the walks over objects and components
     m_spareRoutines.reserve(64);
+    // Routines started in play (a result panel's delay, a camera shake) take kept entries and frames.
+    m_routines.reserve(64);
+    for (int i = 0; i < 16; ++i) m_spareRoutines.push_back(std::make_unique<RoutineEntry>());
+    RoutineFrames::Keep(4, 1024);
+    Transform::MakeWalkScratch();
     const auto& entries = SystemEntries();
     std::vector<std::size_t> order(entries.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;

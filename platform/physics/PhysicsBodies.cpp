@@ -345,19 +345,15 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
         rb.m_velocity = FromBt(b.body->getLinearVelocity());
         rb.m_angularVelocity = FromBt(b.body->getAngularVelocity());
     }
-    struct Member {
-        Collider* collider;
-        std::uint32_t serial;
-        int ignores;
-        bool stays;
-    };
-    std::vector<Member> members;
+    // The kept list (a removal started inside this one would make its own).
+    std::vector<RemovedMember> members = std::move(removedMembers);
+    members.clear();
     for (const auto* list : {&b.children, &b.followers})
         for (int s : *list) {
             const ColliderEntry& e = colliders[s];
             members.push_back({e.collider, e.serial, e.ignoreCount, e.collider->isActiveAndEnabled()});
         }
-    for (const Member& m : members) RemoveCollider(*m.collider, true, m.stays);
+    for (const RemovedMember& m : members) RemoveCollider(*m.collider, true, m.stays);
     dynamics.removeRigidBody(b.body.get());
     bodies[slot] = BodyEntry{};
     freeBodies.push_back(slot);
@@ -365,11 +361,13 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
     rb.m_world = nullptr;
     rb.m_slot = -1;
     // Colliders that stay enabled carry on without the body, keeping their contacts.
-    for (const Member& m : members) {
+    for (const RemovedMember& m : members) {
         if (!m.stays) continue;
         AddCollider(*m.collider, m.serial, m.ignores);
         contacts.Rebind(m.serial, m.collider->m_slot);
     }
+    members.clear();
+    removedMembers = std::move(members);
 }
 
 void PhysicsWorld::Impl::RebuildCompound(int slot) {

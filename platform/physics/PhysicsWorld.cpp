@@ -11,6 +11,7 @@ PhysicsWorld::Impl::Impl(World& w, PhysicsWorld& o) : world(w), owner(o) {
     dynamics.setGravity(ToBt(gravity));
     moved.reserve(256);
     review.reserve(256);
+    removedMembers.reserve(64);
     syncing.reserve(256);
     pairReports.reserve(256);
     reports.reserve(256);

@@ -183,6 +183,14 @@ struct PhysicsWorld::Impl : TransformWatcher {
     // Bodies switched on or off since the last step, looked at again before it: a part left off while its body
     // came back leaves the body, a body left off while parts came back lets them go on alone.
     std::vector<int> review;
+    // RemoveBody's list of the body's colliders, kept from one removal to the next.
+    struct RemovedMember {
+        Collider* collider;
+        std::uint32_t serial;
+        int ignores;
+        bool stays;
+    };
+    std::vector<RemovedMember> removedMembers;
 
     std::array<std::uint32_t, LayerMask::k_layerCount> layerMatrix{};
     // Pairs of colliders told to ignore each other (IgnoreCollision), by their serials' pair key, kept sorted;

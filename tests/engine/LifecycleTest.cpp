@@ -1,6 +1,7 @@
 // Lifecycle order within a frame and across a scene load, destruction timing, handles, routines, delayed calls.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <set>
 #include <utility>
@@ -372,6 +373,36 @@ TEST_F(LifecycleTest, AWorldsFirstDestroysAllocateNothing) {
     });
     EXPECT_EQ(made, 0);
     for (const Ref<GameObject>& r : refs) EXPECT_FALSE(r);
+}
+
+TEST_F(LifecycleTest, AWorldsFirstRoutinesInPlayAllocateNothing) {
+    class Routines : public Component {
+    public:
+        int done = 0;
+        Routine Short() {
+            co_await NextFrame();
+            ++done;
+        }
+        Routine Long() {
+            std::array<int, 120> kept{};  // held across the wait: a frame of some 500 bytes
+            kept[7] = 2;
+            co_await Seconds(0.05f);
+            done += kept[7];
+        }
+    };
+    TestWorld w(0.02f);
+    auto* r = w.Create("routines")->AddComponent<Routines>();
+    w.Step();
+    const long long made = testing_support::AllocationsDuring([&] {
+        for (int i = 0; i < 3; ++i) {
+            r->StartRoutine(r->Short());
+            r->StartRoutine(r->Long());
+        }
+        w.Step(5);
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(r->done, 9);
+    EXPECT_EQ(w->RunningRoutineCount(), 0u);
 }
 
 TEST_F(LifecycleTest, HandleOfReusedSlotStaysAbsent) {
