@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -289,6 +290,19 @@ TEST(TransformWorldPose, ARunOfRandomChangesAndReadsAlwaysReadsTheTruth) {
         }
         if (HasFailure()) return;
     }
+}
+
+// The first move in play that has children to mark (or a chain to bring up to date) must find the walks' lists
+// already made; a moved transform whose children are all stale marks itself alone, so that first walk can come
+// long after load.
+TEST(TransformWorldPose, TheFirstWalksInPlayAllocateNothing) {
+    Chain c;
+    (void)c.leaf->position();
+    EXPECT_EQ(testing_support::AllocationsDuring([&] {
+                  c.top->SetPosition({3, 0, 0});
+                  (void)c.leaf->position();
+              }),
+              0);
 }
 
 TEST(TransformWorldPose, AVeryDeepChainIsPlacedWithoutRecursion) {
