@@ -24,8 +24,10 @@ public:
             std::lock_guard lock(m_mutex);
             for (const std::shared_ptr<Ad>& kept : m_ads)
                 if (kept.use_count() == 1) {
-                    // The last outside holder let go; what it did to the ad before is seen from here on.
-                    std::atomic_thread_fence(std::memory_order_acquire);
+                    // The last outside holder let go. Copying the pointer adds to the count with an
+                    // acquire-release exchange that reads the holder's releasing one, so what it did to the ad
+                    // before is seen from here on (and the thread sanitizer sees it too, where it cannot follow a
+                    // bare fence).
                     ad = kept;
                     break;
                 }
