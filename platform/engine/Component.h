@@ -89,8 +89,10 @@ public:
     static void* operator new(std::size_t size) { return detail::ComponentHeap::Allocate(size); }
     static void operator delete(void* memory, std::size_t size) noexcept { detail::ComponentHeap::Free(memory, size); }
     static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
-    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
-        ::operator delete(memory, size, alignment);
+    // The global deletes called here are the unsized ones: clang declares the sized ones only with
+    // -fsized-deallocation, and the memory is the same either way.
+    static void operator delete(void* memory, std::size_t, std::align_val_t alignment) noexcept {
+        ::operator delete(memory, alignment);
     }
     static void* operator new(std::size_t, void* where) noexcept { return where; }
     static void operator delete(void*, void*) noexcept {}

@@ -72,7 +72,7 @@ void* ComponentHeap::Allocate(std::size_t size) {
 void ComponentHeap::Free(void* memory, std::size_t size) noexcept {
     if (!memory) return;
     if (!k_componentSlots || size == 0 || size > k_largestSlot) {
-        ::operator delete(memory, size);
+        ::operator delete(memory);  // unsized: clang declares the sized one only with -fsized-deallocation
         return;
     }
     SlotClass& slots = TheSlotHeap().classes[SlotClassOf(size)];
